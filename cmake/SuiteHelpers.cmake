@@ -1,0 +1,62 @@
+execute_process(COMMAND id -u OUTPUT_VARIABLE _suite_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(_suite_uid STREQUAL "0")
+  set(SUITE_RUNNING_AS_ROOT TRUE)
+endif()
+
+# suite_library(<name> [DEPS <targets>...])
+# A static library of every .cpp/.h in the calling folder; with no source yet
+# it is an INTERFACE library so that dependants can already link it.
+function(suite_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(cpps ${sources})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(cpps)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC suite_common ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE suite_common ${ARG_DEPS})
+  endif()
+endfunction()
+
+# suite_tests(<prefix> [DEPS <targets>...] [WEBENGINE] [LABELS <labels>...])
+# One executable and one CTest entry per tests/tst_*.cpp of the calling folder.
+# Tests run headless; tests/data is reachable through SUITE_TEST_DATA.
+# WEBENGINE marks tests that start Qt WebEngine (skipped under sanitizers).
+function(suite_tests prefix)
+  if(NOT SUITE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "WEBENGINE" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.h)
+  foreach(test ${tests})
+    get_filename_component(base ${test} NAME_WE)
+    set(target ${prefix}_${base})
+    add_executable(${target} ${test} ${support})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE suite_common Qt6::Test ${ARG_DEPS})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+      SUITE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      SUITE_OUTPUT_DIR="${SUITE_OUTPUT_DIR}")
+    add_test(NAME ${target} COMMAND ${target})
+    set(env "QT_QPA_PLATFORM=offscreen")
+    set(labels ${prefix} ${ARG_LABELS})
+    if(ARG_WEBENGINE)
+      list(APPEND labels webengine)
+      # Chromium refuses to start its sandbox as root; users never run as root.
+      if(SUITE_RUNNING_AS_ROOT)
+        list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox")
+      endif()
+    endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+  endforeach()
+endfunction()
