@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The system's millisecond clock (timeGetTime): a monotonic clock in
+// milliseconds. Tests replace it with a ManualClock.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t milliseconds() const = 0;
+
+    static Clock &instance();
+    static void setInstance(Clock *clock); // nullptr restores the steady clock
+};
+
+inline std::uint32_t timeGetTime() { return Clock::instance().milliseconds(); }
+
+class SteadyClock final : public Clock
+{
+public:
+    std::uint32_t milliseconds() const override;
+};
+
+class ManualClock final : public Clock
+{
+public:
+    explicit ManualClock(std::uint32_t start = 1000) : m_now(start) {}
+    std::uint32_t milliseconds() const override { return m_now; }
+    void advance(std::uint32_t ms) { m_now += ms; }
+    void set(std::uint32_t ms) { m_now = ms; }
+
+private:
+    std::uint32_t m_now;
+};
+
+// Installs a clock for the lifetime of the object (tests).
+class ScopedClock
+{
+public:
+    explicit ScopedClock(Clock *clock) { Clock::setInstance(clock); }
+    ~ScopedClock() { Clock::setInstance(nullptr); }
+    ScopedClock(const ScopedClock &) = delete;
+    ScopedClock &operator=(const ScopedClock &) = delete;
+};
+
+} // namespace platform

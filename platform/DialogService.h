@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+// Modal message boxes, questions, input boxes and file dialogs, all through
+// one service so that tests can answer them by script.
+// The flags and results follow the system's message-box convention.
+namespace Msg {
+enum Buttons : int {
+    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+};
+enum Icon : int { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum DefaultButton : int { DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512 };
+enum Result : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace Msg
+
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    // flags: Buttons + Icon + DefaultButton. An empty title shows the program's
+    // title (QCoreApplication::applicationName()). Returns a Msg::Result.
+    virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {}) = 0;
+    // Returns the typed text, or an empty text when cancelled (as the original does).
+    virtual QString InputBox(const QString &prompt, const QString &title = {},
+                             const QString &defaultText = {}) = 0;
+    // Return the chosen path, or an empty text when cancelled.
+    virtual QString GetOpenFileName(const QString &caption, const QString &folder,
+                                    const QString &filter) = 0;
+    virtual QString GetSaveFileName(const QString &caption, const QString &folder,
+                                    const QString &filter) = 0;
+    virtual QString GetExistingFolder(const QString &caption, const QString &folder) = 0;
+
+    static DialogService &instance();
+    static void setInstance(DialogService *service); // nullptr restores the Qt service
+};
+
+inline int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {})
+{
+    return DialogService::instance().MsgBox(prompt, flags, title);
+}
+
+// The real service: QMessageBox / QInputDialog / QFileDialog over the active window.
+class QtDialogService final : public DialogService
+{
+public:
+    int MsgBox(const QString &prompt, int flags, const QString &title) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString GetExistingFolder(const QString &caption, const QString &folder) override;
+};
+
+// The test service: records every box and answers from a queue.
+// With no queued answer a box answers its first button (Ok, Yes, Abort, Retry)
+// and an input or file dialog answers empty (cancel).
+class ScriptedDialogService final : public DialogService
+{
+public:
+    struct Shown
+    {
+        enum Kind { Message, Input, OpenFile, SaveFile, Folder } kind = Message;
+        QString prompt;
+        QString title;   // as given (empty when the caller named none)
+        int flags = 0;
+        int icon() const { return flags & 0x70; }
+        int buttons() const { return flags & 0x0f; }
+    };
+
+    int MsgBox(const QString &prompt, int flags, const QString &title) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString GetExistingFolder(const QString &caption, const QString &folder) override;
+
+    void queueAnswer(int result) { m_answers.append(result); }
+    void queueText(const QString &text) { m_texts.append(text); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList prompts() const;
+    void clear();
+
+private:
+    QList<Shown> m_shown;
+    QList<int> m_answers;
+    QStringList m_texts;
+};
+
+// Installs a service for the lifetime of the object (tests).
+class ScopedDialogService
+{
+public:
+    explicit ScopedDialogService(DialogService *service) { DialogService::setInstance(service); }
+    ~ScopedDialogService() { DialogService::setInstance(nullptr); }
+    ScopedDialogService(const ScopedDialogService &) = delete;
+    ScopedDialogService &operator=(const ScopedDialogService &) = delete;
+};
+
+} // namespace platform

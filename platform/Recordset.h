@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DatabaseError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace platform {
+
+// A snapshot of the rows of one selection, with a current row.
+// Fields are found by name without regard to case. Reading a field with no
+// current row throws NoCurrentRecord; an unknown field throws FieldNotFound.
+// A null field value comes back as an invalid/null QVariant.
+class Recordset
+{
+public:
+    Recordset() = default;
+    Recordset(QStringList fieldNames, QVector<QVariantList> rows);
+
+    int count() const { return int(m_rows.size()); }   // RecordCount
+    bool eof() const { return m_pos >= m_rows.size(); } // EOF: past the last row (or empty)
+    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    void moveFirst();   // MoveFirst (on an empty set: stays at EOF)
+    void moveNext();    // MoveNext (past the last row: EOF; at EOF throws NoCurrentRecord)
+    void moveLast();
+    int position() const { return int(m_pos); }
+
+    QStringList fieldNames() const { return m_fields; }
+    bool hasField(const QString &name) const;
+    QVariant value(const QString &field) const;
+    QVariant value(int index) const;
+    QVariant operator[](const QString &field) const { return value(field); }
+
+private:
+    int indexOf(const QString &field) const; // throws FieldNotFound
+
+    QStringList m_fields;
+    QVector<QVariantList> m_rows;
+    qsizetype m_pos = 0;
+};
+
+} // namespace platform
