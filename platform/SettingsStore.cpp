@@ -1,0 +1,112 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString &rootOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// Finds `wanted` among `names` without regard to case, preferring the exact
+// spelling; returns `wanted` itself when no name matches.
+QString matchName(const QStringList &names, const QString &wanted)
+{
+    if (names.contains(wanted))
+        return wanted;
+    for (const QString &name : names) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return wanted;
+}
+
+QString sectionOnFile(QSettings &settings, const QString &section)
+{
+    return matchName(settings.childGroups(), section);
+}
+
+QString keyOnFile(QSettings &settings, const QString &key)
+{
+    return matchName(settings.childKeys(), key);
+}
+
+} // namespace
+
+QString SettingsStore::root()
+{
+    if (!rootOverride().isEmpty())
+        return rootOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/sorvanta-suite");
+}
+
+void SettingsStore::setRoot(const QString &folder)
+{
+    rootOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString SettingsStore::fileOf(const QString &application)
+{
+    const QString folder = root();
+    const QString fileName = application + QStringLiteral(".ini");
+    if (!QFileInfo::exists(folder + u'/' + fileName)) {
+        const QStringList existing = QDir(folder).entryList({QStringLiteral("*.ini")}, QDir::Files,
+                                                            QDir::Name);
+        return folder + u'/' + matchName(existing, fileName);
+    }
+    return folder + u'/' + fileName;
+}
+
+QString SettingsStore::GetSetting(const QString &application, const QString &section,
+                                  const QString &key, const QString &defaultValue)
+{
+    QSettings settings(fileOf(application), QSettings::IniFormat);
+    settings.beginGroup(sectionOnFile(settings, section));
+    const QVariant value = settings.value(keyOnFile(settings, key));
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+bool SettingsStore::SaveSetting(const QString &application, const QString &section,
+                                const QString &key, const QString &value)
+{
+    QSettings settings(fileOf(application), QSettings::IniFormat);
+    settings.beginGroup(sectionOnFile(settings, section));
+    settings.setValue(keyOnFile(settings, key), value);
+    settings.endGroup();
+    // Other programs of the suite read these values while this one runs
+    // (the custom-item hand-over), so they go to disk at once.
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void SettingsStore::DeleteSetting(const QString &application, const QString &section,
+                                  const QString &key)
+{
+    QSettings settings(fileOf(application), QSettings::IniFormat);
+    const QString group = sectionOnFile(settings, section);
+    if (key.isEmpty()) {
+        settings.remove(group);
+    } else {
+        settings.beginGroup(group);
+        settings.remove(keyOnFile(settings, key));
+        settings.endGroup();
+    }
+    settings.sync();
+}
+
+QStringList SettingsStore::keys(const QString &application, const QString &section)
+{
+    QSettings settings(fileOf(application), QSettings::IniFormat);
+    settings.beginGroup(sectionOnFile(settings, section));
+    return settings.childKeys();
+}
+
+} // namespace platform
