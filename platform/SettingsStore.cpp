@@ -1,7 +1,8 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/PathHelper.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -9,11 +10,7 @@ namespace platform {
 
 namespace {
 
-QString &rootOverride()
-{
-    static QString folder;
-    return folder;
-}
+QString rootOverride; // empty: the platform's own folder
 
 // Finds `wanted` among `names` without regard to case, preferring the exact
 // spelling; returns `wanted` itself when no name matches.
@@ -42,27 +39,21 @@ QString keyOnFile(QSettings &settings, const QString &key)
 
 QString SettingsStore::root()
 {
-    if (!rootOverride().isEmpty())
-        return rootOverride();
+    if (!rootOverride.isEmpty())
+        return rootOverride;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/sorvanta-suite");
 }
 
 void SettingsStore::setRoot(const QString &folder)
 {
-    rootOverride() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    rootOverride = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 QString SettingsStore::fileOf(const QString &application)
 {
-    const QString folder = root();
-    const QString fileName = application + QStringLiteral(".ini");
-    if (!QFileInfo::exists(folder + u'/' + fileName)) {
-        const QStringList existing = QDir(folder).entryList({QStringLiteral("*.ini")}, QDir::Files,
-                                                            QDir::Name);
-        return folder + u'/' + matchName(existing, fileName);
-    }
-    return folder + u'/' + fileName;
+    // The registry that this store stands in for does not tell "Sorvanta" from "sorvanta".
+    return PathHelper::resolve(root() + u'/' + application + QStringLiteral(".ini"));
 }
 
 QString SettingsStore::GetSetting(const QString &application, const QString &section,
