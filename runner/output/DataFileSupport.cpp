@@ -1,0 +1,180 @@
+#include "runner/output/DataFileSupport.h"
+
+#include "platform/DialogService.h"
+#include "platform/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace output::datafiles {
+
+namespace {
+std::function<QDateTime()> &nowSource()
+{
+    static std::function<QDateTime()> source;
+    return source;
+}
+} // namespace
+
+QString StemBase(const QString &experimentTitle)
+{
+    QString base = experimentTitle.left(qMax<qsizetype>(0, experimentTitle.size() - 4));
+    return base.replace(u' ', u'_');
+}
+
+QString StationSuffix(const QString &stationCode)
+{
+    return stationCode.trimmed();
+}
+
+QDateTime Now()
+{
+    return nowSource() ? nowSource()() : QDateTime::currentDateTime();
+}
+
+void setNow(std::function<QDateTime()> now)
+{
+    nowSource() = std::move(now);
+}
+
+QString DateText(const QDateTime &moment)
+{
+    QString text = QLocale().toString(moment.date(), QLocale::ShortFormat);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+QString TimeText(const QDateTime &moment)
+{
+    return moment.time().toString(u"HH:mm:ss"_s);
+}
+
+QString Identification(const DataSession &session, const QString &separator)
+{
+    const QDateTime moment = Now();
+    return QStringList{session.SubjectId, session.ConditionCode, session.ExperimentPath,
+                       session.LoadedPreferenceFile, DateText(moment), TimeText(moment)}
+        .join(separator);
+}
+
+QString AnswerText(const QVariant &answer)
+{
+    if (!answer.isValid() || answer.isNull())
+        return {};
+    switch (answer.typeId()) {
+    case QMetaType::QString:
+        return answer.toString();
+    case QMetaType::Bool:
+        return answer.toBool() ? u"True"_s : u"False"_s;
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        // Single-precision answers carry the digits a single can tell.
+        const int digits = answer.typeId() == QMetaType::Float ? 7 : 15;
+        const double value = answer.toDouble();
+        QString text = (value == std::floor(value) && std::fabs(value) < 1e15)
+            ? QString::number(qint64(value))
+            : QString::number(value, 'g', digits);
+        return text.replace(u'.', QLocale().decimalPoint());
+    }
+    default:
+        return answer.toString();
+    }
+}
+
+bool IsEmptyAnswer(const QVariant &answer)
+{
+    if (!answer.isValid() || answer.isNull())
+        return true;
+    return answer.typeId() == QMetaType::QString && answer.toString().isEmpty();
+}
+
+QString Defused(const QString &text)
+{
+    QString defused = text;
+    defused.replace(u'\'', u'"');
+    defused.replace(u',', u' ');
+    return defused;
+}
+
+QString InUseMessage(const QString &fileName, bool fullStop)
+{
+    return u"Can't write data to "_s + fileName + u". File is currently open or in use by another program"_s
+        + (fullStop ? u"."_s : QString());
+}
+
+void ShowInUse(const QString &fileName, bool fullStop)
+{
+    platform::MsgBox(InUseMessage(fileName, fullStop), platform::Msg::Information);
+}
+
+QString ByQuestionnaireFolder(const QString &dataRoot)
+{
+    return QDir::cleanPath(dataRoot + u"/data/byquestionnaire"_s);
+}
+
+QString ByVariableFolder(const QString &dataRoot)
+{
+    return QDir::cleanPath(dataRoot + u"/data/byvariablename"_s);
+}
+
+bool MakeAndEnterFolder(const QString &folder, bool stay)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    if (stay)
+        return QDir::setCurrent(folder);
+    return QFileInfo(folder).isDir();
+}
+
+QString CurrentFolder()
+{
+    return QDir::toNativeSeparators(QDir::currentPath());
+}
+
+platform::FileAccess::Result AppendFile::open(const QString &path)
+{
+    m_text.clear();
+    return platform::FileAccess::open(m_file, path, platform::FileAccess::Mode::Append);
+}
+
+bool AppendFile::close()
+{
+    if (!m_file.isOpen())
+        return false;
+    const bool ok = platform::FileAccess::writeAndClose(m_file, platform::TextCodec::encode(m_text));
+    m_text.clear();
+    return ok;
+}
+
+bool HoldsNoLine(const QString &path)
+{
+    return QFileInfo(path).size() == 0;
+}
+
+platform::FileAccess::Result CheckWritable(const QString &path)
+{
+    QFile file;
+    return platform::FileAccess::open(file, path, platform::FileAccess::Mode::ReadWrite);
+}
+
+bool ReplaceFile(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = platform::TextCodec::encode(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace output::datafiles

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "runner/output/DataSession.h"
+
+#include "platform/FileAccess.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// What every data writer of a session shares: the file stem, the date and
+// time of a record, the text of an answer, the folders and the "in use"
+// message. Plain functions; the writers are the modules that use them.
+namespace output::datafiles {
+
+// ExperimentTitle without its last four characters, blanks turned into "_".
+QString StemBase(const QString &experimentTitle);
+// The station code as the file names carry it: its surrounding blanks removed.
+QString StationSuffix(const QString &stationCode);
+
+// The moment a record is written. Tests fix it.
+QDateTime Now();
+void setNow(std::function<QDateTime()> now); // empty: the real clock
+QString DateText(const QDateTime &moment);   // the short date of the locale, trailing blanks removed
+QString TimeText(const QDateTime &moment);   // hh:mm:ss, 24-hour clock
+
+// The six values that open every record: subject, condition, experiment,
+// preference file, date and time (taken now), joined by the separator.
+QString Identification(const DataSession &session, const QString &separator);
+
+// A stored answer as text: numbers in plain decimal with the locale's
+// decimal separator, texts unchanged, nothing for an absent answer.
+QString AnswerText(const QVariant &answer);
+// Nothing stored, or an empty text. A stored 0 is an answer.
+bool IsEmptyAnswer(const QVariant &answer);
+// The replacements made in a text answer before it is written: every "'"
+// becomes a double quote and every "," a blank.
+QString Defused(const QString &text);
+
+// "Can't write data to <file>. File is currently open or in use by another program."
+QString InUseMessage(const QString &fileName, bool fullStop = true);
+void ShowInUse(const QString &fileName, bool fullStop = true);
+
+QString ByQuestionnaireFolder(const QString &dataRoot);
+QString ByVariableFolder(const QString &dataRoot);
+// Creates every missing level of the folder and, with stay, makes it the
+// current folder (the data writers open their files by bare name and the
+// end of the session relies on the folder they leave current).
+bool MakeAndEnterFolder(const QString &folder, bool stay);
+// The current folder as the syntax files name it.
+QString CurrentFolder();
+
+// A data file opened for appending: the text is encoded in the system's
+// character set and on the disk before the file is closed.
+class AppendFile
+{
+public:
+    platform::FileAccess::Result open(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    void write(const QString &text) { m_text += text; }
+    bool close(); // writes, flushes, closes; false when anything failed
+    void discard() { m_text.clear(); m_file.close(); }
+
+private:
+    QFile m_file;
+    QString m_text;
+};
+
+// True when the file holds no line at all (an empty line counts as one).
+bool HoldsNoLine(const QString &path);
+
+// Replaces a whole file: refused when another program holds it; written to
+// a new file that takes the old one's place only when complete.
+platform::FileAccess::Result CheckWritable(const QString &path);
+bool ReplaceFile(const QString &path, const QString &text);
+
+} // namespace output::datafiles

@@ -1,0 +1,456 @@
+#include "runner/output/SpssDioInterface.h"
+
+#include "runner/output/LeadingNumber.h"
+
+#include "platform/DialogService.h"
+#include "platform/FileAccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <readstat.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace output {
+
+namespace {
+
+constexpr int StringWidth = 50;
+
+std::function<bool(qint64)> &writeProbe()
+{
+    static std::function<bool(qint64)> probe;
+    return probe;
+}
+
+QString matchKey(const QString &name)
+{
+    QString key = name;
+    key.remove(QChar(0));
+    return key.trimmed().toLower();
+}
+
+// Names an SPSS reader accepts; a name it would refuse is left out of a new
+// file instead of spoiling the whole file.
+bool isValidSpssName(const QString &name)
+{
+    static const QStringList reserved = {
+        u"all"_s, u"and"_s, u"by"_s, u"eq"_s, u"ge"_s, u"gt"_s, u"le"_s,
+        u"lt"_s, u"ne"_s, u"not"_s, u"or"_s, u"to"_s, u"with"_s,
+    };
+    if (name.isEmpty() || name.size() > 64 || name.endsWith(u'.'))
+        return false;
+    const QChar first = name.front();
+    if (!(first.isLetter() || first == u'@' || first == u'#' || first == u'$'))
+        return false;
+    for (QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'@' || c == u'#' || c == u'$'))
+            return false;
+    }
+    return !reserved.contains(name.toLower());
+}
+
+// The shortest decimal text that reads back as the same number.
+QString numberText(double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+// Cuts a text to a string variable's byte width without splitting a character.
+std::string fitted(const QString &text, size_t width)
+{
+    QByteArray bytes = text.toUtf8();
+    if (size_t(bytes.size()) <= width)
+        return bytes.toStdString();
+    qsizetype cut = qsizetype(width);
+    while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return bytes.left(cut).toStdString();
+}
+
+struct Cell
+{
+    bool missing = true;
+    double number = 0;
+    std::string text;
+};
+
+struct MissingValue
+{
+    bool isString = false;
+    double lo = 0, hi = 0;
+    std::string textLo, textHi;
+};
+
+struct FileVariable
+{
+    std::string name;
+    readstat_type_t type = READSTAT_TYPE_DOUBLE;
+    size_t width = 0; // strings only
+    std::string label;
+    std::string format;
+    readstat_measure_t measure = READSTAT_MEASURE_UNKNOWN;
+    readstat_alignment_t alignment = READSTAT_ALIGNMENT_UNKNOWN;
+    int displayWidth = 0;
+    std::vector<MissingValue> missing;
+    std::string labelSet;
+
+    bool isString() const { return type == READSTAT_TYPE_STRING; }
+};
+
+struct ValueLabel
+{
+    bool isString = false;
+    double number = 0;
+    std::string text;
+    std::string label;
+};
+
+struct LabelSet
+{
+    std::string name;
+    readstat_type_t type = READSTAT_TYPE_DOUBLE;
+    std::vector<ValueLabel> labels;
+};
+
+struct SavContents
+{
+    std::string fileLabel;
+    std::vector<FileVariable> variables;
+    std::vector<LabelSet> labelSets;
+    std::vector<std::vector<Cell>> rows;
+};
+
+// ---- reading -------------------------------------------------------------
+
+int onMetadata(readstat_metadata_t *metadata, void *ctx)
+{
+    auto *contents = static_cast<SavContents *>(ctx);
+    if (const char *label = readstat_get_file_label(metadata))
+        contents->fileLabel = label;
+    const int rows = readstat_get_row_count(metadata);
+    if (rows > 0)
+        contents->rows.reserve(size_t(rows) + 1);
+    return READSTAT_HANDLER_OK;
+}
+
+int onVariable(int index, readstat_variable_t *variable, const char *valLabels, void *ctx)
+{
+    auto *contents = static_cast<SavContents *>(ctx);
+    if (size_t(index) >= contents->variables.size())
+        contents->variables.resize(size_t(index) + 1);
+    FileVariable &v = contents->variables[size_t(index)];
+    v.name = readstat_variable_get_name(variable);
+    v.type = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING ? READSTAT_TYPE_STRING
+                                                                                      : READSTAT_TYPE_DOUBLE;
+    v.width = v.isString() ? readstat_variable_get_storage_width(variable) : 0;
+    if (const char *label = readstat_variable_get_label(variable))
+        v.label = label;
+    if (const char *format = readstat_variable_get_format(variable))
+        v.format = format;
+    v.measure = readstat_variable_get_measure(variable);
+    v.alignment = readstat_variable_get_alignment(variable);
+    v.displayWidth = readstat_variable_get_display_width(variable);
+    for (int i = 0; i < readstat_variable_get_missing_ranges_count(variable); ++i) {
+        const readstat_value_t lo = readstat_variable_get_missing_range_lo(variable, i);
+        const readstat_value_t hi = readstat_variable_get_missing_range_hi(variable, i);
+        MissingValue m;
+        m.isString = readstat_value_type_class(lo) == READSTAT_TYPE_CLASS_STRING;
+        if (m.isString) {
+            const char *l = readstat_string_value(lo);
+            const char *h = readstat_string_value(hi);
+            m.textLo = l ? l : "";
+            m.textHi = h ? h : "";
+        } else {
+            m.lo = readstat_double_value(lo);
+            m.hi = readstat_double_value(hi);
+        }
+        v.missing.push_back(std::move(m));
+    }
+    if (valLabels)
+        v.labelSet = valLabels;
+    return READSTAT_HANDLER_OK;
+}
+
+int onValue(int obsIndex, readstat_variable_t *variable, readstat_value_t value, void *ctx)
+{
+    auto *contents = static_cast<SavContents *>(ctx);
+    if (obsIndex < 0)
+        return READSTAT_HANDLER_OK;
+    if (size_t(obsIndex) >= contents->rows.size())
+        contents->rows.resize(size_t(obsIndex) + 1, std::vector<Cell>(contents->variables.size()));
+    std::vector<Cell> &row = contents->rows[size_t(obsIndex)];
+    const int index = readstat_variable_get_index(variable);
+    if (index < 0 || size_t(index) >= row.size())
+        return READSTAT_HANDLER_OK;
+    Cell &cell = row[size_t(index)];
+    if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
+        const char *text = readstat_string_value(value);
+        cell.missing = false;
+        cell.text = text ? text : "";
+    } else if (!readstat_value_is_system_missing(value)) {
+        cell.missing = false;
+        cell.number = readstat_double_value(value);
+    }
+    return READSTAT_HANDLER_OK;
+}
+
+int onValueLabel(const char *valLabels, readstat_value_t value, const char *label, void *ctx)
+{
+    auto *contents = static_cast<SavContents *>(ctx);
+    if (!valLabels)
+        return READSTAT_HANDLER_OK;
+    LabelSet *set = nullptr;
+    for (LabelSet &s : contents->labelSets) {
+        if (s.name == valLabels)
+            set = &s;
+    }
+    if (!set) {
+        contents->labelSets.push_back({valLabels, READSTAT_TYPE_DOUBLE, {}});
+        set = &contents->labelSets.back();
+    }
+    ValueLabel l;
+    l.isString = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING;
+    if (l.isString) {
+        set->type = READSTAT_TYPE_STRING;
+        const char *text = readstat_string_value(value);
+        l.text = text ? text : "";
+    } else {
+        l.number = readstat_double_value(value);
+    }
+    l.label = label ? label : "";
+    set->labels.push_back(std::move(l));
+    return READSTAT_HANDLER_OK;
+}
+
+bool readSav(const QString &path, SavContents &contents)
+{
+    std::unique_ptr<readstat_parser_t, decltype(&readstat_parser_free)> parser(readstat_parser_init(),
+                                                                               &readstat_parser_free);
+    readstat_set_metadata_handler(parser.get(), &onMetadata);
+    readstat_set_variable_handler(parser.get(), &onVariable);
+    readstat_set_value_handler(parser.get(), &onValue);
+    readstat_set_value_label_handler(parser.get(), &onValueLabel);
+    const QByteArray native = QFile::encodeName(path);
+    if (readstat_parse_sav(parser.get(), native.constData(), &contents) != READSTAT_OK)
+        return false;
+    for (auto &row : contents.rows)
+        row.resize(contents.variables.size());
+    return true;
+}
+
+// ---- writing -------------------------------------------------------------
+
+struct Sink
+{
+    QSaveFile *file = nullptr;
+    qint64 written = 0;
+};
+
+ssize_t writeBytes(const void *data, size_t len, void *ctx)
+{
+    auto *sink = static_cast<Sink *>(ctx);
+    if (writeProbe() && !writeProbe()(sink->written))
+        return -1;
+    const qint64 n = sink->file->write(static_cast<const char *>(data), qint64(len));
+    if (n != qint64(len))
+        return -1;
+    sink->written += n;
+    return ssize_t(n);
+}
+
+bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, const FileVariable &v,
+            const Cell &cell)
+{
+    if (v.isString())
+        return readstat_insert_string_value(writer, variable,
+                                            cell.missing ? "" : fitted(QString::fromStdString(cell.text), v.width).c_str())
+            == READSTAT_OK;
+    if (cell.missing)
+        return readstat_insert_missing_value(writer, variable) == READSTAT_OK;
+    return readstat_insert_double_value(writer, variable, cell.number) == READSTAT_OK;
+}
+
+bool writeSav(const QString &path, const SavContents &contents)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    Sink sink{&file, 0};
+
+    std::unique_ptr<readstat_writer_t, decltype(&readstat_writer_free)> writer(readstat_writer_init(),
+                                                                               &readstat_writer_free);
+    readstat_set_data_writer(writer.get(), &writeBytes);
+    readstat_writer_set_compression(writer.get(), READSTAT_COMPRESS_ROWS);
+    if (!contents.fileLabel.empty())
+        readstat_writer_set_file_label(writer.get(), contents.fileLabel.c_str());
+
+    QHash<QString, readstat_label_set_t *> labelSets;
+    for (const LabelSet &set : contents.labelSets) {
+        readstat_label_set_t *s = readstat_add_label_set(writer.get(), set.type, set.name.c_str());
+        for (const ValueLabel &l : set.labels) {
+            if (l.isString)
+                readstat_label_string_value(s, l.text.c_str(), l.label.c_str());
+            else
+                readstat_label_double_value(s, l.number, l.label.c_str());
+        }
+        labelSets.insert(QString::fromStdString(set.name), s);
+    }
+
+    std::vector<readstat_variable_t *> handles;
+    handles.reserve(contents.variables.size());
+    for (const FileVariable &v : contents.variables) {
+        readstat_variable_t *variable = readstat_add_variable(writer.get(), v.name.c_str(), v.type, v.width);
+        if (!v.label.empty())
+            readstat_variable_set_label(variable, v.label.c_str());
+        if (!v.format.empty())
+            readstat_variable_set_format(variable, v.format.c_str());
+        if (v.measure != READSTAT_MEASURE_UNKNOWN)
+            readstat_variable_set_measure(variable, v.measure);
+        if (v.alignment != READSTAT_ALIGNMENT_UNKNOWN)
+            readstat_variable_set_alignment(variable, v.alignment);
+        if (v.displayWidth > 0)
+            readstat_variable_set_display_width(variable, v.displayWidth);
+        for (const MissingValue &m : v.missing) {
+            if (m.isString) {
+                if (m.textLo == m.textHi)
+                    readstat_variable_add_missing_string_value(variable, m.textLo.c_str());
+                else
+                    readstat_variable_add_missing_string_range(variable, m.textLo.c_str(), m.textHi.c_str());
+            } else if (m.lo == m.hi) {
+                readstat_variable_add_missing_double_value(variable, m.lo);
+            } else {
+                readstat_variable_add_missing_double_range(variable, m.lo, m.hi);
+            }
+        }
+        if (!v.labelSet.empty()) {
+            if (readstat_label_set_t *s = labelSets.value(QString::fromStdString(v.labelSet)))
+                readstat_variable_set_label_set(variable, s);
+        }
+        handles.push_back(variable);
+    }
+
+    bool ok = readstat_begin_writing_sav(writer.get(), &sink, long(contents.rows.size())) == READSTAT_OK;
+    for (size_t r = 0; ok && r < contents.rows.size(); ++r) {
+        ok = readstat_begin_row(writer.get()) == READSTAT_OK;
+        for (size_t i = 0; ok && i < handles.size(); ++i)
+            ok = insert(writer.get(), handles[i], contents.variables[i], contents.rows[r][i]);
+        ok = ok && readstat_end_row(writer.get()) == READSTAT_OK;
+    }
+    ok = ok && readstat_end_writing(writer.get()) == READSTAT_OK;
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    // QSaveFile flushes, syncs and renames over the old file only here.
+    return file.commit();
+}
+
+// ---- one case ------------------------------------------------------------
+
+void defineVariables(const SpssVariableList &list, SavContents &contents)
+{
+    QList<QString> defined;
+    for (const SpssVariable &entry : list) {
+        const QString name = entry.Name.trimmed();
+        if (!isValidSpssName(name) || defined.contains(name.toLower()))
+            continue;
+        defined.append(name.toLower());
+        FileVariable v;
+        v.name = name.toStdString();
+        v.type = entry.Type == SpssVariable::Numeric ? READSTAT_TYPE_DOUBLE : READSTAT_TYPE_STRING;
+        v.width = v.isString() ? StringWidth : 0;
+        v.label = entry.Label.trimmed().toStdString();
+        contents.variables.push_back(std::move(v));
+    }
+}
+
+std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<FileVariable> &fileVariables)
+{
+    std::vector<Cell> cells(fileVariables.size());
+    for (const SpssVariable &entry : list) {
+        const QString key = matchKey(entry.Name);
+        for (size_t i = 0; i < fileVariables.size(); ++i) {
+            const FileVariable &v = fileVariables[i];
+            if (matchKey(QString::fromStdString(v.name)) != key)
+                continue;
+            Cell &cell = cells[i];
+            const bool entryIsString = entry.Type != SpssVariable::Numeric;
+            const QString shownName = entry.Name.leftJustified(9, u' ', true);
+            if (!v.isString() && entryIsString) {
+                platform::MsgBox(u"The variable "_s + shownName
+                                     + u" is a string but is stored in the SPSS file as numeric.  It will be "
+                                       u"converted to a number to match the exisiting data file.  Non-numeric "
+                                       u"characters may be lost in this process."_s,
+                                 platform::Msg::Information);
+                cell.missing = false;
+                cell.number = LeadingNumber(entry.StrValue);
+            } else if (v.isString() && !entryIsString) {
+                platform::MsgBox(u"The variable "_s + shownName
+                                     + u" is numeric but is stored in the SPSS file as a string.  It will be "
+                                       u"converted to a string to match the exisiting data file."_s,
+                                 platform::Msg::Information);
+                cell.missing = false;
+                cell.text = numberText(entry.NumValue).toStdString();
+            } else if (v.isString()) {
+                cell.missing = false;
+                cell.text = entry.StrValue.toStdString();
+            } else {
+                cell.missing = !std::isfinite(entry.NumValue);
+                cell.number = entry.NumValue;
+            }
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &variables)
+{
+    if (variables.isEmpty())
+        return SpssAppendResult::NothingToWrite;
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    SavContents contents;
+    if (QFileInfo(absolute).isFile()) {
+        for (;;) {
+            QFile probe;
+            const auto opened = platform::FileAccess::open(probe, absolute, platform::FileAccess::Mode::ReadWrite);
+            if (opened == platform::FileAccess::Result::Ok)
+                break;
+            if (opened == platform::FileAccess::Result::Failed)
+                return SpssAppendResult::Failed;
+            const int answer = platform::MsgBox(
+                u"Error opening SPSS file for append.  Make sure file is not already open."_s,
+                int(platform::Msg::OkCancel) + platform::Msg::Information);
+            if (answer != platform::Msg::Ok)
+                return SpssAppendResult::Cancelled;
+        }
+        // A file that cannot be read is never replaced: its sessions would be lost.
+        if (!readSav(absolute, contents))
+            return SpssAppendResult::Failed;
+    } else {
+        defineVariables(variables, contents);
+    }
+
+    contents.rows.push_back(caseCells(variables, contents.variables));
+    return writeSav(absolute, contents) ? SpssAppendResult::Written : SpssAppendResult::Failed;
+}
+
+void setSpssWriteProbe(std::function<bool(qint64 offset)> probe)
+{
+    writeProbe() = std::move(probe);
+}
+
+} // namespace output
