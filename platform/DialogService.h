@@ -12,12 +12,24 @@ namespace platform {
 // one service so that tests can answer them by script.
 // The flags and results follow the system's message-box convention.
 namespace Msg {
-enum Buttons : int {
+// One enumeration, so that flags combine without casts (Msg::YesNo + Msg::Question).
+enum Flags : int {
     OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512,
+    ApplicationModal = 0, SystemModal = 4096, // SystemModal: the box stays on top
 };
-enum Icon : int { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum DefaultButton : int { DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512 };
+using Buttons = Flags;
+using Icon = Flags;
+using DefaultButton = Flags;
+using Modality = Flags;
 enum Result : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// The results that a box of these flags offers, in the order of its buttons.
+QList<int> resultsOf(int flags);
+// The result of the default button that the flags name (the first button when
+// they name one the box does not have).
+int defaultResultOf(int flags);
 } // namespace Msg
 
 class DialogService
@@ -25,13 +37,17 @@ class DialogService
 public:
     virtual ~DialogService() = default;
 
-    // flags: Buttons + Icon + DefaultButton. An empty title shows the program's
-    // title (QCoreApplication::applicationName()). Returns a Msg::Result.
+    // flags: Buttons + Icon + DefaultButton (+ SystemModal). An empty title shows
+    // the program's title (QCoreApplication::applicationName()). Returns a Msg::Result.
+    // Escape answers Cancel where the box has it, Ok in an OK-only box, and
+    // nothing in Yes/No and Abort/Retry/Ignore boxes, which must be answered.
     virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {}) = 0;
     // Returns the typed text, or an empty text when cancelled (as the original does).
     virtual QString InputBox(const QString &prompt, const QString &title = {},
                              const QString &defaultText = {}) = 0;
-    // Return the chosen path, or an empty text when cancelled.
+    // Return the chosen path, or an empty text when cancelled. `filter` is Qt's
+    // "Pictures (*.bmp *.jpg);;All files (*)" or the common dialog's
+    // "Pictures|*.bmp;*.jpg|All files|*.*".
     virtual QString GetOpenFileName(const QString &caption, const QString &folder,
                                     const QString &filter) = 0;
     virtual QString GetSaveFileName(const QString &caption, const QString &folder,
@@ -48,6 +64,7 @@ inline int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString 
 }
 
 // The real service: QMessageBox / QInputDialog / QFileDialog over the active window.
+// Object names for tests: "MsgBox", "InputBox", "FileDialog".
 class QtDialogService final : public DialogService
 {
 public:
@@ -60,7 +77,9 @@ public:
 
 // The test service: records every box and answers from a queue.
 // With no queued answer a box answers its first button (Ok, Yes, Abort, Retry)
-// and an input or file dialog answers empty (cancel).
+// and an input or file dialog answers empty (cancel). Input and file dialogs
+// share the text queue. A queued answer that is not a button of the box is
+// still returned, with a warning.
 class ScriptedDialogService final : public DialogService
 {
 public:
@@ -70,6 +89,9 @@ public:
         QString prompt;
         QString title;   // as given (empty when the caller named none)
         int flags = 0;
+        QString defaultText; // InputBox
+        QString folder;      // file dialogs
+        QString filter;      // file dialogs
         int icon() const { return flags & 0x70; }
         int buttons() const { return flags & 0x0f; }
     };
@@ -85,9 +107,11 @@ public:
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList prompts() const;
-    void clear();
+    void clear(); // forgets what was shown and every queued answer
 
 private:
+    QString takeText();
+
     QList<Shown> m_shown;
     QList<int> m_answers;
     QStringList m_texts;
