@@ -15,12 +15,16 @@ public:
     virtual bool start(const QString &program, const QStringList &arguments,
                        const QString &workingFolder = {}) = 0;
     // Starts and waits until the program ends (timeoutMs < 0: no limit).
-    // Returns the exit code, or -1 when it could not be started or did not end in time.
+    // Returns the exit code, or -1 when it could not be started, crashed, or did
+    // not end in time (it is then killed). Its output goes to this program's.
     virtual int startAndWait(const QString &program, const QStringList &arguments,
                              int timeoutMs = -1, const QString &workingFolder = {}) = 0;
     // Opens a document or address with the desktop's handler (shell "open").
+    // A path (Windows or native, found as PathHelper::resolve finds it) must exist.
     virtual bool openWithDesktop(const QString &pathOrUrl) = 0;
-    // Finds an executable: an existing path as given, else on PATH. Empty when none.
+    // Finds an executable: a name holding a separator is a path, returned
+    // (resolved) when that file exists; a bare name is looked up on PATH.
+    // Empty when none.
     virtual QString findProgram(const QString &name) const = 0;
 
     static ProcessLauncher &instance();
@@ -37,7 +41,9 @@ public:
     QString findProgram(const QString &name) const override;
 };
 
-// Records every start; programs named in `missing` fail to start.
+// Records every start, also those that fail; programs named in `missing`
+// (by path or by file name) fail to start and are not found, and paths named
+// there fail to open.
 class FakeProcessLauncher final : public ProcessLauncher
 {
 public:
@@ -59,6 +65,16 @@ public:
     int exitCode = 0;
     QList<Started> started;
     QStringList opened;       // openWithDesktop arguments
+};
+
+// Installs a launcher for the lifetime of the object (tests).
+class ScopedProcessLauncher
+{
+public:
+    explicit ScopedProcessLauncher(ProcessLauncher *launcher) { ProcessLauncher::setInstance(launcher); }
+    ~ScopedProcessLauncher() { ProcessLauncher::setInstance(nullptr); }
+    ScopedProcessLauncher(const ScopedProcessLauncher &) = delete;
+    ScopedProcessLauncher &operator=(const ScopedProcessLauncher &) = delete;
 };
 
 } // namespace platform

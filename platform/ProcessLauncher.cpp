@@ -1,0 +1,127 @@
+#include "platform/ProcessLauncher.h"
+
+#include "platform/PathHelper.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+ProcessLauncher *installedLauncher = nullptr;
+
+// "http://...", "mailto:..." are addresses; anything else, "C:\x" included, is a path.
+bool isAddress(const QString &text)
+{
+    const QUrl url(text);
+    return url.isValid() && url.scheme().size() > 1 && !text.startsWith(u'/');
+}
+
+bool namesProgram(const QStringList &programs, const QString &program)
+{
+    return programs.contains(program) || programs.contains(QFileInfo(program).fileName());
+}
+
+} // namespace
+
+ProcessLauncher &ProcessLauncher::instance()
+{
+    static QtProcessLauncher qtLauncher;
+    return installedLauncher ? *installedLauncher : qtLauncher;
+}
+
+void ProcessLauncher::setInstance(ProcessLauncher *launcher)
+{
+    installedLauncher = launcher;
+}
+
+bool QtProcessLauncher::start(const QString &program, const QStringList &arguments,
+                              const QString &workingFolder)
+{
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
+                                    const QString &workingFolder)
+{
+    if (program.isEmpty())
+        return -1;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    // The program talks to the terminal as it would if started by hand; it
+    // never waits on input that nobody will give.
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        return -1;
+    if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        // A QProcess cannot let go of its child; rather than leave it running
+        // unwatched, a program that overstays its time is ended.
+        process.kill();
+        process.waitForFinished(-1);
+        return -1;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+bool QtProcessLauncher::openWithDesktop(const QString &pathOrUrl)
+{
+    if (pathOrUrl.isEmpty())
+        return false;
+    if (isAddress(pathOrUrl))
+        return QDesktopServices::openUrl(QUrl(pathOrUrl));
+    const QString path = PathHelper::resolve(pathOrUrl);
+    if (!QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString QtProcessLauncher::findProgram(const QString &name) const
+{
+    if (name.isEmpty())
+        return {};
+    const QString native = PathHelper::toNative(name);
+    if (native.contains(u'/')) {
+        const QString path = PathHelper::resolve(native);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    return QStandardPaths::findExecutable(native);
+}
+
+bool FakeProcessLauncher::start(const QString &program, const QStringList &arguments,
+                                const QString &workingFolder)
+{
+    started.append({program, arguments, workingFolder, false});
+    return !namesProgram(missing, program);
+}
+
+int FakeProcessLauncher::startAndWait(const QString &program, const QStringList &arguments, int,
+                                      const QString &workingFolder)
+{
+    started.append({program, arguments, workingFolder, true});
+    return namesProgram(missing, program) ? -1 : exitCode;
+}
+
+bool FakeProcessLauncher::openWithDesktop(const QString &pathOrUrl)
+{
+    opened.append(pathOrUrl);
+    return !missing.contains(pathOrUrl);
+}
+
+QString FakeProcessLauncher::findProgram(const QString &name) const
+{
+    return namesProgram(missing, name) ? QString() : name;
+}
+
+} // namespace platform
