@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseError.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,9 +11,9 @@
 namespace platform {
 
 // A snapshot of the rows of one selection, with a current row.
-// Fields are found by name without regard to case. Reading a field with no
-// current row throws NoCurrentRecord; an unknown field throws FieldNotFound.
-// A null field value comes back as an invalid/null QVariant.
+// Fields are found by name without regard to case ("[Name]" brackets allowed).
+// Reading a field with no current row throws NoCurrentRecord; an unknown
+// field throws FieldNotFound. A null field value comes back as a null QVariant.
 class Recordset
 {
 public:
@@ -24,8 +25,8 @@ public:
     bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
     void moveFirst();   // MoveFirst (on an empty set: stays at EOF)
     void moveNext();    // MoveNext (past the last row: EOF; at EOF throws NoCurrentRecord)
-    void moveLast();
-    int position() const { return int(m_pos); }
+    void moveLast();    // MoveLast (on an empty set: stays at EOF)
+    int position() const { return int(m_pos); } // 0-based index of the current row
 
     QStringList fieldNames() const { return m_fields; }
     bool hasField(const QString &name) const;
@@ -35,8 +36,10 @@ public:
 
 private:
     int indexOf(const QString &field) const; // throws FieldNotFound
+    const QVariantList &currentRow() const;  // throws NoCurrentRecord
 
     QStringList m_fields;
+    QHash<QString, int> m_index; // case-folded name -> first column of that name
     QVector<QVariantList> m_rows;
     qsizetype m_pos = 0;
 };
