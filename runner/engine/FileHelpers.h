@@ -25,8 +25,8 @@ qint16 MakeAndEnterFolder(QString &path, qint16 stay);
 // outside 32 bits throws RoutineError 6.
 QString ColourToHtmlHex(const QString &colour);
 
-// Moves a file or folder into the desktop trash after the experimenter
-// confirms it; the outcome is not reported.
+// Moves a file or folder into the desktop trash (its callers have asked the
+// experimenter first); the outcome is not reported.
 void RecycleFile(const QString &path);
 
 // Opens "\help\html\" + topic of the program folder with the desktop's handler.

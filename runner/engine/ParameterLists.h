@@ -33,7 +33,7 @@ QString ParseParameterList(const QString &text);
 // The value (piece less its code letter) of the first piece with that code
 // letter in the "Parameters" field of the recordset's current row, or "".
 // Parses that field with ParseParameterList. A missing field or no current
-// row throws platform::DatabaseError; a null field is an empty list.
+// row throws platform::DatabaseError; a null field throws RoutineError 94.
 QString GetParameterValue(const platform::Recordset &data, const QString &code);
 
 // The label without its part in braces; records the braced text (untrimmed)

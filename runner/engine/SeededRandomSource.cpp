@@ -1,0 +1,12 @@
+#include "runner/engine/SeededRandomSource.h"
+
+float SeededRandomSource::next()
+{
+    if (!script.isEmpty())
+        return script.takeFirst();
+    for (;;) {
+        const float u = std::generate_canonical<float, 24>(m_engine);
+        if (u < 1.0f)
+            return u;
+    }
+}

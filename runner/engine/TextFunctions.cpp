@@ -1,0 +1,17 @@
+#include "runner/engine/TextFunctions.h"
+
+QString RemoveAll(const QString &find, const QString &text)
+{
+    if (find.isEmpty())
+        return text;
+    QString result = text;
+    for (int removed = 0; removed < 100; ++removed) {
+        const qsizetype at = result.indexOf(find);
+        if (at < 0)
+            return result;
+        if (result.size() == find.size())
+            return QString();
+        result.remove(at, find.size());
+    }
+    return result;
+}
