@@ -64,6 +64,16 @@ protected:
     }
 };
 
+// Widgets need a QApplication; a program without one (a console tool, a
+// logic test) gets the box's text on standard error instead of a crash.
+bool canShowWidgets(const QString &text)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    qWarning("No window can be shown here: %s", qUtf8Printable(text));
+    return false;
+}
+
 QString titleOr(const QString &title)
 {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
@@ -92,6 +102,8 @@ QString qtFilter(const QString &filter)
 QString runFileDialog(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
                       const QString &caption, const QString &folder, const QString &filter)
 {
+    if (!canShowWidgets(caption))
+        return {};
     QFileDialog dialog(QApplication::activeWindow(), caption, folder, qtFilter(filter));
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setAcceptMode(acceptMode);
@@ -136,6 +148,8 @@ void DialogService::setInstance(DialogService *service)
 
 int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &title)
 {
+    if (!canShowWidgets(prompt))
+        return Msg::defaultResultOf(flags);
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(titleOr(title));
@@ -166,6 +180,8 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
 
 QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    if (!canShowWidgets(prompt))
+        return {};
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(titleOr(title));

@@ -64,7 +64,9 @@ inline int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString 
 }
 
 // The real service: QMessageBox / QInputDialog / QFileDialog over the active window.
-// Object names for tests: "MsgBox", "InputBox", "FileDialog".
+// Object names for tests: "MsgBox", "InputBox", "FileDialog". Without a
+// QApplication nothing is shown: a warning carries the text, a box answers its
+// default button and the other dialogs answer empty.
 class QtDialogService final : public DialogService
 {
 public:

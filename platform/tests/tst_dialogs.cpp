@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+int answerWithoutApplication = 0;
+
 // Runs `action` on the modal dialog of type Dialog as soon as it shows; the
 // service's call waits inside the dialog's own event loop meanwhile.
 template <typename Dialog>
@@ -94,6 +96,11 @@ private slots:
         QFETCH(int, result);
         ScriptedDialogService script;
         QCOMPARE(script.MsgBox(u"x"_s, flags, {}), result);
+    }
+
+    void withoutApplicationNothingShows()
+    {
+        QCOMPARE(answerWithoutApplication, int(Msg::No));
     }
 
     void instanceIsQtUnlessSet()
@@ -277,5 +284,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_dialogs)
+int main(int argc, char **argv)
+{
+    answerWithoutApplication =
+        platform::QtDialogService().MsgBox(u"Before the application"_s, Msg::YesNo + Msg::DefaultButton2, {});
+    QApplication app(argc, argv);
+    tst_dialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_dialogs.moc"
