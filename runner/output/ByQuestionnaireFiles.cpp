@@ -180,7 +180,7 @@ void WriteDataByQuestionnaire(DataSession &session)
         return;
     }
 
-    txt.write(u"'"_s + Identification(session, u"','"_s) + u"'\r\n"_s);
+    txt.write(QuotedIdentification(session) + u"\r\n"_s);
     csv.write(Identification(session, u","_s));
 
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {

@@ -218,7 +218,7 @@ VariableList WriteDataByVariable(const DataSession &session)
         return list;
     }
 
-    txt.write(u"'"_s + Identification(session, u"','"_s) + u"'\r\n"_s);
+    txt.write(QuotedIdentification(session) + u"\r\n"_s);
     csv.write(Identification(session, u","_s));
 
     QStringList values;

@@ -64,6 +64,11 @@ QString Identification(const DataSession &session, const QString &separator)
         .join(separator);
 }
 
+QString QuotedIdentification(const DataSession &session)
+{
+    return u"'"_s + Identification(session, u"\x01"_s).replace(u'\'', u'"').replace(u'\x01', u"','"_s) + u"'"_s;
+}
+
 QString AnswerText(const QVariant &answer)
 {
     if (!answer.isValid() || answer.isNull())

@@ -31,6 +31,12 @@ QString TimeText(const QDateTime &moment);   // hh:mm:ss, 24-hour clock
 // preference file, date and time (taken now), joined by the separator.
 QString Identification(const DataSession &session, const QString &separator);
 
+// The same values each in single quotes, as the SPSS data texts open a
+// session. A quote inside a value (a subject "O'Brien", a folder "Bob's
+// study") would end the quoted value early and shift every later value of
+// the file for SPSS, so it becomes a double quote, as in text answers.
+QString QuotedIdentification(const DataSession &session);
+
 // A stored answer as text: numbers in plain decimal with the locale's
 // decimal separator, texts unchanged, nothing for an absent answer.
 QString AnswerText(const QVariant &answer);

@@ -43,7 +43,8 @@ void SyntaxText::closing()
     endLine();
     line();
     line(u"* A sample command."_s);
-    line(u"frequencies/variables cond date."_s);
+    // SPSS takes the subcommand with or without "="; PSPP only with it.
+    line(u"frequencies/variables=cond date."_s);
     line();
     line();
 }
@@ -57,6 +58,9 @@ void SyntaxText::line(const QString &text)
 void SyntaxText::write(const QString &text)
 {
     m_text += text;
+    const qsizetype lastBreak = text.lastIndexOf(u'\n');
+    if (lastBreak >= 0)
+        m_lineStart = m_text.size() - text.size() + lastBreak + 1;
 }
 
 void SyntaxText::placeAt(int column, const QString &text)
