@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The data output's services that the session engine calls (the data
+// layout, the data files, the response workbook). The data output
+// implements them and installs its implementation with setInstance(); until
+// then every call does nothing, so a session runs without writing data.
+class DataOutputServices
+{
+public:
+    virtual ~DataOutputServices() = default;
+
+    // Experiment reader (through SessionHooks).
+    virtual void BuildDataLayout() {}
+    virtual void PrepareDataFiles() {}
+    virtual void ClearDataOutputTables() {}
+
+    // End of the session. WriteDataByQuestionnaire leaves the by-questionnaire
+    // data folder current, which the question-order file relies on.
+    virtual void WriteDataByQuestionnaire() {}
+    virtual void WriteDataByVariable() {}
+
+    // The response workbook window fResponsesXLS (loaded at session start,
+    // unloaded at its end) and its per-pass update, which may set SkipTarget.
+    virtual void LoadResponsesXLS() {}
+    virtual void UnloadResponsesXLS() {}
+    virtual void UpdateResponsesXLS(QString &varName) { (void)varName; }
+
+    static DataOutputServices &instance();
+    static void setInstance(DataOutputServices *services); // nullptr: the do-nothing default
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// The services of the measurement items and devices that the session
+// engine calls: the voice key, the port and probe windows, the serial port
+// and the custom-item answer hook. Installed with setInstance() by the
+// measurement subsystem; until then every call does nothing.
+class DeviceServices
+{
+public:
+    virtual ~DeviceServices() = default;
+
+    // Experiment and questionnaire readers (through SessionHooks).
+    virtual void InitialiseVoiceKey() {}
+    virtual void LoadPortWindow() {}
+    virtual void LoadProbeWindow() {}
+
+    // Session window load: opens the serial port from "comport.txt".
+    virtual void LoadComPortWindow() {}
+    // Start of the session / query-unload of the session window.
+    virtual void InstallCopyDataHook() {}
+    virtual void RemoveCopyDataHook() {}
+
+    // End of the session: fProbe.WriteProbeData then unload fProbe;
+    // fComPort.MSC_SaveComDump.
+    virtual void WriteProbeData() {}
+    virtual void UnloadProbeWindow() {}
+    virtual void SaveComDump() {}
+
+    static DeviceServices &instance();
+    static void setInstance(DeviceServices *services); // nullptr: the do-nothing default
+};

@@ -1,0 +1,78 @@
+#include "runner/engine/RunnerStartup.h"
+
+#include "runner/engine/FileHelpers.h"
+#include "runner/engine/RunnerCommandLine.h"
+#include "runner/engine/RunnerSessionHooks.h"
+#include "runner/engine/SessionShell.h"
+#include "runner/engine/SessionState.h"
+#include "runner/engine/fSplash.h"
+
+#include <QDir>
+
+namespace {
+QString processCommandLine;
+}
+
+QString RunnerStartup::RawCommandLine(const QStringList &arguments)
+{
+    return arguments.mid(1).join(u' ');
+}
+
+QString RunnerStartup::ProcessCommandLine()
+{
+    return processCommandLine;
+}
+
+void RunnerStartup::SetProcessCommandLine(const QString &raw)
+{
+    processCommandLine = raw;
+}
+
+void RunnerStartup::Run(const QStringList &arguments)
+{
+    static RunnerSessionHooks hooks;
+    SessionHooks::setInstance(&hooks);
+
+    Session().CursorState = 1;
+    processCommandLine = RawCommandLine(arguments);
+    auto *splash = new fSplash;
+    if (processCommandLine.isEmpty())
+        splash->ShowSplash();
+    else
+        splash->Load();
+}
+
+void RunnerStartup::StartCommandLineRun()
+{
+    SessionState &s = Session();
+    if (s.CommandLine.isEmpty())
+        return;
+    const RunnerCommandLine parsed = RunnerCommandLine::Parse(s.CommandLine, QDir::currentPath());
+    s.CommandLine = parsed.CommandLine;
+    if (parsed.AutoContinue)
+        s.AutoContinue = -1;
+    s.Identity.SubjectId = parsed.SubjectId;
+    s.Identity.ConditionCode = parsed.ConditionCode;
+    s.Identity.ExperimentPath = parsed.ExperimentPath;
+    if (!parsed.Valid) {
+        // Nothing can be run; the experimenter gets the main window instead
+        // of a program that waits invisibly.
+        SessionShell::instance().ShowMainWindow();
+        return;
+    }
+    s.Identity.ExperimentTitle = parsed.ExperimentTitle;
+    s.Identity.ExperimentFolder = parsed.ExperimentFolder;
+    s.FolderResult = MakeAndEnterFolder(s.Identity.ExperimentFolder, -1);
+
+    switch (parsed.RunKind) {
+    case RunnerCommandLine::Run::Experiment:
+        SessionShell::instance().mRunExperiment_Click();
+        break;
+    case RunnerCommandLine::Run::Questionnaire:
+        SessionShell::instance().mRunQuestionnaire_Click();
+        break;
+    case RunnerCommandLine::Run::None:
+        SessionShell::instance().ShowMainWindow();
+        break;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The runner's start-up routine, called by the program's main() once the
+// application object exists. With an empty command line it shows the splash
+// window over the main window; with a command line
+// ("<path>[,<subject>[,<condition>]]") it prepares the main window
+// full-screen and hands the run to its run-experiment or run-questionnaire
+// command. From then on the program lives in its windows.
+class RunnerStartup
+{
+public:
+    // `arguments` as QCoreApplication::arguments() gives them (program first).
+    static void Run(const QStringList &arguments);
+
+    // The process command line: the arguments after the program, joined by blanks.
+    static QString RawCommandLine(const QStringList &arguments);
+    // The command line the program was started with, as Run() received it;
+    // the end of a session decides from it whether the program ends.
+    static QString ProcessCommandLine();
+    static void SetProcessCommandLine(const QString &raw); // tests
+
+    // The command-line parse of the splash window's unload: fills the
+    // session identity and the run mode from Session().CommandLine, enters
+    // the experiment folder and starts the run through the runner shell.
+    static void StartCommandLineRun();
+};

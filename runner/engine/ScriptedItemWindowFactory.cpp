@@ -1,0 +1,33 @@
+#include "runner/engine/ScriptedItemWindowFactory.h"
+
+const QStringList &ScriptedItemWindowFactory::AllWindowNames()
+{
+    static const QStringList names = {
+        QStringLiteral("fScale"),      QStringLiteral("fMultResp"),     QStringLiteral("fRank"),
+        QStringLiteral("fThoughtListing"), QStringLiteral("fThoughtRate"), QStringLiteral("fFillBlank"),
+        QStringLiteral("fEssay"),      QStringLiteral("fHtml"),         QStringLiteral("fImage"),
+        QStringLiteral("fSound"),      QStringLiteral("fMovie"),        QStringLiteral("fDocument"),
+        QStringLiteral("fExecutable"), QStringLiteral("fInstruction"),  QStringLiteral("fVoiceResponse"),
+        QStringLiteral("fCustom"),     QStringLiteral("fOnLine"),
+    };
+    return names;
+}
+
+ScriptedItemWindowFactory::ScriptedItemWindowFactory(const QStringList &only)
+{
+    for (const QString &name : only)
+        registerWindow(name, [this, name]() -> ItemForm * { return new ScriptedItemWindow(name, *this); });
+}
+
+QStringList ScriptedItemWindowFactory::loadedNames() const
+{
+    QStringList names;
+    for (const LoadRecord &load : loads)
+        names.append(load.name);
+    return names;
+}
+
+ScriptedItemWindow::Reply ScriptedItemWindowFactory::replyFor(const QString &name) const
+{
+    return replies.value(name.toLower(), defaultReply);
+}

@@ -1,0 +1,363 @@
+#include "runner/engine/fMain.h"
+
+#include "platform/Clock.h"
+#include "platform/DialogService.h"
+#include "platform/PathHelper.h"
+#include "platform/TextCodec.h"
+#include "runner/engine/ColourNumber.h"
+#include "runner/engine/DataOutputServices.h"
+#include "runner/engine/DeviceServices.h"
+#include "runner/engine/ErrorTrap.h"
+#include "runner/engine/ExperimenterKeys.h"
+#include "runner/engine/FileHelpers.h"
+#include "runner/engine/FileSequencer.h"
+#include "runner/engine/ItemSequencer.h"
+#include "runner/engine/ItemWindowFactory.h"
+#include "runner/engine/MessageLoader.h"
+#include "runner/engine/NumberRules.h"
+#include "runner/engine/RandomSource.h"
+#include "runner/engine/SessionEnd.h"
+#include "runner/engine/SessionShell.h"
+#include "runner/engine/SessionState.h"
+#include "runner/engine/Twips.h"
+#include "runner/engine/VirtualKey.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QPointer<fMain> loadedWindow;
+
+QString experimentFile(const QString &name)
+{
+    return Session().Identity.ExperimentFolder + u'\\' + name;
+}
+
+} // namespace
+
+fMain *fMain::LoadSessionWindow(ItemWindowFactory *factory)
+{
+    if (loadedWindow)
+        loadedWindow->UnloadSessionWindow();
+    auto *window = new fMain(factory ? factory : &ItemWindowFactory::instance());
+    loadedWindow = window;
+    window->Load();
+    return window;
+}
+
+fMain *fMain::instance()
+{
+    return loadedWindow.data();
+}
+
+fMain::fMain(ItemWindowFactory *factory)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_factory(factory),
+      m_files(new FileSequencer(*this)), m_items(new ItemSequencer(*this))
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Sorvanta_Main"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    m_picture1 = new QWidget(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(Twips::toPixelsX(150), Twips::toPixelsY(150), Twips::toPixelsX(9285),
+                            Twips::toPixelsY(6465));
+    m_picture1->setEnabled(false);
+    m_picture1->setAutoFillBackground(true);
+    m_image1 = new QLabel(m_picture1);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setEnabled(false);
+    m_image1->resize(0, 0);
+
+    m_timer2.setObjectName(QStringLiteral("Timer2"));
+    m_timer2.setTimerType(Qt::PreciseTimer);
+    m_timer2.setInterval(1000);
+    connect(&m_timer2, &QTimer::timeout, this, &fMain::Timer2_Timer);
+    m_tachyraTimer.setObjectName(QStringLiteral("TachyraTimer"));
+    m_tachyraTimer.setTimerType(Qt::PreciseTimer);
+    m_tachyraTimer.setInterval(2000);
+    connect(&m_tachyraTimer, &QTimer::timeout, this, [this] { m_files->TachyraTimer_Timer(); });
+}
+
+fMain::~fMain()
+{
+    delete m_items;
+    delete m_files;
+}
+
+QWidget *fMain::Picture1()
+{
+    return m_picture1;
+}
+
+QLabel *fMain::Image1()
+{
+    return m_image1;
+}
+
+void fMain::Load()
+{
+    SessionState &s = Session();
+    ErrorTrap::quiet([&] { s.SessionWindowHandle = this; });
+    ErrorTrap::quiet([&] { lower(); });
+    ErrorTrap::quiet([&] {
+        if (FileExists(experimentFile(QStringLiteral("comport.txt"))) != 0 && s.ComPortOpen == 0)
+            DeviceServices::instance().LoadComPortWindow();
+    });
+    ErrorTrap::quiet([&] {
+        QString styles = experimentFile(QStringLiteral("sv.styles.txt"));
+        if (FileExists(styles) == 0)
+            styles = platform::PathHelper::programPath(QStringLiteral("\\styles\\sv.styles.txt"));
+        if (FileExists(styles) == 0)
+            return;
+        QStringList lines;
+        if (!platform::TextCodec::readLines(platform::PathHelper::resolve(styles), lines))
+            return;
+        s.WebStyleText.clear();
+        for (const QString &line : std::as_const(lines))
+            s.WebStyleText += line + u'\n';
+    });
+    ErrorTrap::quiet([&] {
+        s.MissingValueCode.clear();
+        const QString missing = experimentFile(QStringLiteral("missing.txt"));
+        QStringList lines;
+        if (FileExists(missing) != 0 && platform::TextCodec::readLines(platform::PathHelper::resolve(missing), lines)
+            && !lines.isEmpty()) {
+            QString field = lines.first().section(u',', 0, 0).trimmed();
+            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
+                field = field.mid(1, field.size() - 2);
+            s.MissingValueCode = field;
+        }
+        if (s.MissingValueCode.isEmpty() || NumberRules::LeadingNumber(s.MissingValueCode) == 0)
+            s.MissingValueCode = QStringLiteral("99");
+        s.MissingValueCode = s.MissingValueCode.trimmed();
+    });
+    m_timer2.start();
+}
+
+void fMain::Unload()
+{
+    // Closing the session window through the experimenter keys keeps it:
+    // its sequencers are called right after, and the session lives on in it.
+}
+
+void fMain::UnloadSessionWindow()
+{
+    m_timer2.stop();
+    m_tachyraTimer.stop();
+    DeviceServices::instance().RemoveCopyDataHook();
+    if (loadedWindow == this)
+        loadedWindow.clear();
+    hide();
+    deleteLater();
+}
+
+bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QWidget> *created)
+{
+    ItemForm *form = m_factory->create(formName);
+    if (!form) {
+        // The window for this kind of item is not part of this build yet:
+        // the experimenter is told, and the item or file is skipped.
+        qWarning().noquote() << "Sorvanta: no item window" << formName << "is available; the item is skipped.";
+        platform::MsgBox(u"The item window '" + formName
+                             + u"' is not yet available in this version of Sorvanta.  This item will be skipped.",
+                         platform::Msg::OkOnly | platform::Msg::Exclamation, QString());
+        return false;
+    }
+    if (created)
+        *created = form->formWidget();
+    if (modal)
+        form->ShowModal();
+    else
+        form->Load();
+    return true;
+}
+
+void fMain::StartExperiment()
+{
+    SessionState &s = Session();
+    SessionShell::instance().LoadPreferences(QString());
+    if (s.Preferences.DisableSystemKeys)
+        s.SystemKeysPrevious = 0; // full-screen frameless windows stand in for locked task-switching keys
+    ErrorTrap::quiet([] { RandomSource::instance().seedFromClock(); });
+
+    ErrorTrap::quiet([&] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        setPalette(palette);
+        setAutoFillBackground(true);
+        QPalette stage = m_picture1->palette();
+        stage.setColor(QPalette::Window, ColourNumber::toColor(s.Preferences.QuestionBackColour));
+        m_picture1->setPalette(stage);
+    });
+    ErrorTrap::quiet([&] { WriteCurrentSubjectInfo(); });
+    ErrorTrap::quiet([&] {
+        if (s.ResponsesXLSActive == -1)
+            DataOutputServices::instance().LoadResponsesXLS();
+    });
+    ErrorTrap::quiet([&] {
+        // The session window takes the main window's place, as every item window does.
+        s.ActiveItemForm = this;
+        s.CurrentItemForm = this;
+        const MainWindowGeometry &g = s.Geometry;
+        if (g.Width > 0 && g.Height > 0)
+            setGeometry(Twips::toPixelsX(g.Left), Twips::toPixelsY(g.Top), Twips::toPixelsX(g.Width),
+                        Twips::toPixelsY(g.Height));
+        m_picture1->setGeometry(0, 0, width(), height());
+    });
+    ErrorTrap::quiet([&] { s.AnswerCount = 0; });
+    ErrorTrap::quiet([&] {
+        SessionShell::instance().SetStatusBarVisible(false);
+        if (s.Geometry.WindowState == 2)
+            showFullScreen();
+        else
+            show();
+        SessionShell::instance().SetMainWindowState(1);
+    });
+    ErrorTrap::quiet([] { LoadMessages(); });
+    ErrorTrap::quiet([&] {
+        s.SessionStartTime = platform::timeGetTime();
+        s.LastStampTime = s.SessionStartTime;
+    });
+    ErrorTrap::quiet([&] {
+        if (s.CopyDataHookActive == -1)
+            DeviceServices::instance().InstallCopyDataHook();
+    });
+    NextFile();
+}
+
+void fMain::NextFile()
+{
+    m_files->NextFile();
+}
+
+void fMain::NextQuestion()
+{
+    m_items->NextQuestion();
+}
+
+void fMain::PowerPoint()
+{
+    m_files->PowerPoint();
+}
+
+void fMain::WriteCurrentSubjectInfo()
+{
+    m_files->WriteCurrentSubjectInfo();
+}
+
+qint16 fMain::CheckRating()
+{
+    return m_items->CheckRating();
+}
+
+void fMain::EndSession()
+{
+    SessionEnd::Run(*this);
+}
+
+void fMain::Timer2_Timer()
+{
+    // A tick that arrives while this handler's own message box is open must
+    // not end the questionnaire a second time.
+    if (m_timeLimitBusy)
+        return;
+    SessionState &s = Session();
+    lower();
+    if (s.CurrentFileEntry <= 0 || s.CurrentItem <= 0 || s.CurrentFileEntry >= s.FileList.size())
+        return;
+    if (SessionShell::instance().MainWindowState() != 1)
+        SessionShell::instance().SetMainWindowState(1);
+    const qint32 duration = s.FileList.at(s.CurrentFileEntry).Duration;
+    if (duration == 0)
+        return;
+    const std::uint32_t limit = std::uint32_t(qAbs(qint64(duration)));
+    if (platform::timeGetTime() - s.QuestionnaireStartTime <= limit)
+        return;
+
+    // An essay without text stays open past the limit; its message is shown once.
+    const bool firstTick = m_limitShownFor != s.QuestionnaireStartTime || m_limitShownEntry != s.CurrentFileEntry;
+    m_limitShownFor = s.QuestionnaireStartTime;
+    m_limitShownEntry = s.CurrentFileEntry;
+    if (firstTick && !s.Message(107).isEmpty()) {
+        m_timeLimitBusy = true;
+        s.Answer = platform::MsgBox(s.Message(107), platform::Msg::OkOnly | platform::Msg::Information, QString());
+        m_timeLimitBusy = false;
+    }
+    s.ItemPosition = s.ItemCount;
+    if (duration < 0 && s.CountdownShown == -1) {
+        ErrorTrap::quiet([] { SessionShell::instance().UnloadCountdownWindow(); });
+        s.CountdownShown = 0;
+    }
+    auto *form = dynamic_cast<ItemForm *>(s.CurrentItemForm.data());
+    if (form && form->formName() == u"fEssay") {
+        if (form->Text1HoldsText())
+            ErrorTrap::quiet([&] { form->Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("0")); });
+        return;
+    }
+    if (form)
+        ErrorTrap::quiet([&] { form->Unload(); });
+    NextQuestion();
+}
+
+void fMain::PauseTimeLimits()
+{
+    SessionState &s = Session();
+    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() && s.FileList.at(s.CurrentFileEntry).Duration != 0)
+        m_timer2.stop();
+    if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size() && s.ItemTable.at(s.CurrentItem).Duration != 0)
+        if (auto *form = dynamic_cast<ItemForm *>(s.ActiveItemForm.data()))
+            form->SetTimer1Enabled(false);
+}
+
+void fMain::ResumeTimeLimits()
+{
+    SessionState &s = Session();
+    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() && s.FileList.at(s.CurrentFileEntry).Duration != 0)
+        m_timer2.start();
+    if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size() && s.ItemTable.at(s.CurrentItem).Duration != 0)
+        if (auto *form = dynamic_cast<ItemForm *>(s.ActiveItemForm.data()))
+            form->SetTimer1Enabled(true);
+}
+
+void fMain::sendToBack()
+{
+    lower();
+}
+
+bool fMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::FocusIn)
+        sendToBack();
+    return QWidget::event(event);
+}
+
+void fMain::keyPressEvent(QKeyEvent *event)
+{
+    if (VirtualKey::code(event) != VirtualKey::Right)
+        return;
+    Session().ActiveItemForm = this;
+    qint16 keyCode = VirtualKey::Right;
+    qint16 shift = qint16(VirtualKey::shiftMask(event->modifiers()));
+    HandleExperimenterKeys(keyCode, shift);
+}
+
+void fMain::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    sendToBack();
+}
+
+void fMain::closeEvent(QCloseEvent *event)
+{
+    DeviceServices::instance().RemoveCopyDataHook();
+    QWidget::closeEvent(event);
+}
