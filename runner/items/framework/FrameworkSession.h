@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runner/engine/SessionState.h"
+
+// The parts of the session state the framework reads, with the current
+// records found safely (nullptr when the index names no record).
+class FrameworkSession
+{
+public:
+    static QWidget *activeItemForm() { return Session().ActiveItemForm; }
+    static void setActiveItemForm(QWidget *window) { Session().ActiveItemForm = window; }
+    static QWidget *currentItemForm() { return Session().CurrentItemForm; }
+    static void setCurrentItemForm(QWidget *window) { Session().CurrentItemForm = window; }
+
+    static int currentItem() { return Session().CurrentItem; }
+    static ItemRecord *currentRecord()
+    {
+        SessionState &s = Session();
+        return s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size() ? &s.ItemTable[s.CurrentItem] : nullptr;
+    }
+    static FileEntry *currentFile()
+    {
+        SessionState &s = Session();
+        return s.CurrentFileEntry >= 0 && s.CurrentFileEntry < s.FileList.size()
+            ? &s.FileList[s.CurrentFileEntry]
+            : nullptr;
+    }
+
+    static QString experimentFolder() { return Session().Identity.ExperimentFolder; }
+    static const MainWindowGeometry &mainWindowGeometry() { return Session().Geometry; }
+    static const PreferenceSet &preferences() { return Session().Preferences; }
+    static const RunnerSettings &runnerSettings() { return Session().Settings; }
+    static qint16 &cursorState() { return Session().CursorState; }
+};

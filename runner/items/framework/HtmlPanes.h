@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QWebEngineView;
+
+// Web pages shown inside an item window's display area: a borderless box in
+// Picture1 ("HTML_PB<n>") holding a browser ("HTML_BW<n>") that reaches past
+// the box's edges, so that the box shows only the page and no frame.
+class HtmlPanes
+{
+public:
+    // left, top, width, height: twips in Picture1 of ActiveItemForm; file
+    // relative to the experiment folder, changed into the full path.
+    static void AddHtmlPane(qint16 left, qint16 top, qint16 width, qint16 height, QString &file);
+    // Forgets the panes (the controls stay with their window).
+    static void ClearHtmlPanes();
+
+    // The same on a given window and folder.
+    static void addPane(QWidget *window, const QString &experimentFolder, qint16 left, qint16 top,
+                        qint16 width, qint16 height, QString &file);
+
+    static qint16 HtmlPaneCount();
+    static QList<QPointer<QWidget>> HtmlPaneBoxes();
+    static QList<QPointer<QWebEngineView>> HtmlPaneBrowsers();
+};

@@ -1,0 +1,155 @@
+#include "runner/items/framework/ItemPlacement.h"
+
+#include "runner/engine/Twips.h"
+#include "runner/items/framework/FrameworkSession.h"
+#include "runner/items/framework/FrameworkState.h"
+#include "runner/items/framework/ItemControls.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+bool placesItself(const QWidget *control)
+{
+    // The two video players size and place themselves.
+    const QString name = control->objectName();
+    return name.contains(QLatin1String("Ovidane")) || name.contains(QLatin1String("AceMedia"));
+}
+
+} // namespace
+
+void ItemPlacement::PlaceItemForm()
+{
+    QWidget *window = FrameworkSession::activeItemForm();
+    FrameworkSession::setCurrentItemForm(window);
+    if (!window)
+        return;
+    recordLayoutRatios(window);
+    placeWindow(window, FrameworkSession::mainWindowGeometry());
+    applyLayoutRatios(window);
+    applyPointerRule(pointerSources());
+}
+
+void ItemPlacement::RecordLayoutRatios()
+{
+    recordLayoutRatios(FrameworkSession::activeItemForm());
+}
+
+void ItemPlacement::ApplyLayoutRatios()
+{
+    applyLayoutRatios(FrameworkSession::activeItemForm());
+}
+
+float ItemPlacement::FontScaleFactor()
+{
+    return FrameworkState::instance().FontScaleFactor;
+}
+
+void ItemPlacement::recordLayoutRatios(QWidget *window)
+{
+    FrameworkState &state = FrameworkState::instance();
+    state.ControlRatios.clear();
+    if (!window)
+        return;
+    const QList<QWidget *> controls = ItemControls::controls(window);
+    const double width = window->width();
+    const double height = window->height();
+    state.ControlRatios.reserve(controls.size());
+    for (QWidget *control : controls) {
+        ControlRatio ratio;
+        ratio.control = control;
+        if (height > 0) {
+            ratio.HeightRatio = float(control->height() / height);
+            ratio.TopRatio = float(control->y() / height);
+        }
+        if (width > 0) {
+            ratio.WidthRatio = float(control->width() / width);
+            ratio.LeftRatio = float(control->x() / width);
+        }
+        if (ItemControls::hasFont(control))
+            ratio.FontSize = float(control->font().pointSizeF());
+        state.ControlRatios.append(ratio);
+    }
+    state.RecordedFormHeight = Twips::fromPixelsY(height);
+}
+
+void ItemPlacement::applyLayoutRatios(QWidget *window)
+{
+    FrameworkState &state = FrameworkState::instance();
+    if (!window)
+        return;
+    const double width = window->width();
+    const double height = window->height();
+    const double heightTwips = Twips::fromPixelsY(height);
+    const double factor = state.RecordedFormHeight > 0 ? heightTwips / state.RecordedFormHeight : 1.0;
+    state.FontScaleFactor = float(factor);
+    for (const ControlRatio &ratio : std::as_const(state.ControlRatios)) {
+        QWidget *control = ratio.control;
+        if (!control || placesItself(control))
+            continue;
+        control->setGeometry(qRound(width * ratio.LeftRatio), qRound(height * ratio.TopRatio),
+                             qRound(width * ratio.WidthRatio), qRound(height * ratio.HeightRatio));
+        if (ratio.FontSize > 0) {
+            QFont font = control->font();
+            font.setPointSizeF(factor * ratio.FontSize);
+            control->setFont(font);
+        }
+    }
+}
+
+void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geometry)
+{
+    if (!window)
+        return;
+    switch (geometry.WindowState) {
+    case 2: {
+        // A maximised window refuses size and position: it takes the screen's
+        // working area. The size is set now as well, because the layout is
+        // applied before the window is shown.
+        window->setWindowState(Qt::WindowMaximized);
+        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            window->setGeometry(screen->availableGeometry());
+        return;
+    }
+    case 1:
+        window->setWindowState(Qt::WindowMinimized);
+        return;
+    default:
+        window->setWindowState(Qt::WindowNoState);
+        break;
+    }
+    window->resize(Twips::toPixelsX(geometry.Width), Twips::toPixelsY(geometry.Height));
+    window->move(Twips::toPixelsX(geometry.Left), Twips::toPixelsY(geometry.Top));
+}
+
+void ItemPlacement::applyPointerRule(const QStringList &sources)
+{
+    for (const QString &source : sources) {
+        const QString code = source.toLower();
+        qint16 &cursor = FrameworkSession::cursorState();
+        if (code == QLatin1String("-mouse") && cursor == 1) {
+            QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+            cursor = -1;
+        }
+        if (code == QLatin1String("+mouse") && cursor == -1) {
+            QGuiApplication::restoreOverrideCursor();
+            cursor = 1;
+        }
+    }
+}
+
+QStringList ItemPlacement::pointerSources()
+{
+    const int item = FrameworkSession::currentItem();
+    QStringList sources;
+    if (item == 0 || item == 1)
+        if (const FileEntry *entry = FrameworkSession::currentFile())
+            sources << entry->ComLinePar;
+    if (item >= 1)
+        if (const ItemRecord *record = FrameworkSession::currentRecord())
+            sources << record->ComLinePar;
+    return sources;
+}

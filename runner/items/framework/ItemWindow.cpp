@@ -1,0 +1,271 @@
+#include "runner/items/framework/ItemWindow.h"
+
+#include "platform/Clock.h"
+#include "runner/engine/RoutineError.h"
+#include "runner/engine/Twips.h"
+#include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/AnswerTags.h"
+#include "runner/items/framework/FrameworkServices.h"
+#include "runner/items/framework/FrameworkSession.h"
+#include "runner/items/framework/HtmlPanes.h"
+#include "runner/items/framework/ItemButtonBar.h"
+#include "runner/items/framework/ItemMedia.h"
+#include "runner/items/framework/ItemPlacement.h"
+#include "runner/items/framework/ItemPreparation.h"
+#include "runner/items/framework/ItemToolbar.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcItemWindow, "sorvanta.itemwindow")
+
+namespace {
+constexpr int BarHeightTwips = 600;
+} // namespace
+
+ItemWindow::ItemWindow(const QString &formName, int parts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(formName);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight));
+    if (parts & WithPicture1) {
+        auto *picture = new QFrame(this);
+        picture->setObjectName(QStringLiteral("Picture1"));
+        picture->setFrameShape(QFrame::NoFrame);
+        picture->setGeometry(0, 0, width(), height());
+        picture->setFocusPolicy(Qt::NoFocus);
+        m_picture1 = picture;
+        if (parts & WithImage1) {
+            m_image1 = new QLabel(picture);
+            m_image1->setObjectName(QStringLiteral("Image1"));
+            m_image1->setGeometry(0, 0, 0, 0);
+            m_image1->hide();
+        }
+    }
+    if (parts & WithBar1) {
+        m_bar1 = new ItemButtonBar(this);
+        m_bar1->setGeometry(0, height() - Twips::toPixelsY(BarHeightTwips), width(),
+                            Twips::toPixelsY(BarHeightTwips));
+        connect(m_bar1, &ItemButtonBar::ButtonDown, this,
+                [this](const QString &name) { Bar1_ButtonDown(name, QString()); });
+    }
+}
+
+ItemWindow::~ItemWindow() = default;
+
+void ItemWindow::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    FormUnload();
+    if (m_timer1)
+        m_timer1->stop();
+    // The caller may be one of this window's own handlers: the object goes
+    // with the event loop, never here.
+    hide();
+    deleteLater();
+}
+
+void ItemWindow::SetTimer1Enabled(bool enabled)
+{
+    if (!m_timer1)
+        return;
+    if (enabled)
+        m_timer1->start();
+    else
+        m_timer1->stop();
+}
+
+void ItemWindow::AddHtmlPane(int left, int top, int width, int height, const QString &pageFile)
+{
+    QString file = pageFile;
+    HtmlPanes::addPane(this, FrameworkSession::experimentFolder(), qint16(left), qint16(top),
+                       qint16(width), qint16(height), file);
+}
+
+void ItemWindow::SetActiveItemForm()
+{
+    FrameworkSession::setActiveItemForm(this);
+}
+
+void ItemWindow::PrepareItemForm()
+{
+    ItemPreparation::PrepareItemForm();
+}
+
+void ItemWindow::StartItemMedia()
+{
+    ItemMedia::StartItemMedia();
+}
+
+void ItemWindow::BuildItemToolbar(bool showContinue)
+{
+    ItemToolbar::BuildItemToolbar(showContinue);
+}
+
+void ItemWindow::ShowDelayedContinue()
+{
+    ItemToolbar::ShowDelayedContinue();
+}
+
+void ItemWindow::PlaceItemForm()
+{
+    ItemPlacement::PlaceItemForm();
+}
+
+QString ItemWindow::SubstituteTags(QString &text)
+{
+    return AnswerTags::SubstituteTags(text);
+}
+
+QLabel *ItemWindow::addLabel(QWidget *container, const QString &name, int left, int top, int width,
+                             int height, const QString &caption)
+{
+    auto *label = addControl<QLabel>(container, name, left, top, width, height);
+    // Item texts are shown as written, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(caption);
+    return label;
+}
+
+void ItemWindow::placeControl(QWidget *control, const QString &name, int left, int top, int width,
+                              int height)
+{
+    control->setObjectName(name);
+    control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
+                         Twips::toPixelsY(height));
+}
+
+void ItemWindow::setSubstitutedCaption(QLabel *label, const QString &rawText)
+{
+    if (!label)
+        return;
+    QString text = rawText;
+    AnswerTags::Insertions insertions;
+    AnswerTags::SubstituteTags(text, &insertions);
+    label->setText(text);
+    AnswerTags::markResearcherText(label, text, insertions);
+}
+
+QTimer *ItemWindow::createTimer1(int intervalMs)
+{
+    if (!m_timer1) {
+        m_timer1 = new QTimer(this);
+        m_timer1->setObjectName(QStringLiteral("Timer1"));
+        m_timer1->setTimerType(Qt::PreciseTimer);
+    }
+    m_timer1->setInterval(intervalMs);
+    return m_timer1;
+}
+
+void ItemWindow::ShowItem()
+{
+    show();
+    raise();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ItemWindow::TakeOnset()
+{
+    Session().ItemOnsetTime = platform::timeGetTime();
+}
+
+qint32 ItemWindow::TakeResponseTime()
+{
+    SessionState &session = Session();
+    session.ResponseStamp = platform::timeGetTime();
+    return qint32(session.ResponseStamp - session.ItemOnsetTime);
+}
+
+bool ItemWindow::StoreResponse(const QVariant &answer, qint32 responseTime, int column)
+{
+    SessionState &session = Session();
+    const int col = column > 0 ? column : session.ResponseColumn;
+    const int questionnaire = session.CurrentQuestionnaire;
+    const int item = session.CurrentItem;
+    if (!session.Responses.contains(questionnaire, item, col)
+        || !session.ResponseTimes.contains(questionnaire, item, col)) {
+        qCWarning(lcItemWindow) << objectName() << "answer outside the response stores at"
+                                << questionnaire << item << col;
+        return false;
+    }
+    session.Responses(questionnaire, item, col) = answer;
+    session.ResponseTimes(questionnaire, item, col) = responseTime;
+    return true;
+}
+
+void ItemWindow::EndItem(const QString &skipTarget)
+{
+    FrameworkServices::instance().ShowSessionWindow();
+    Unload();
+    Session().SkipTarget = skipTarget;
+    callSequencer();
+}
+
+void ItemWindow::EndItemGoBack()
+{
+    FrameworkServices::instance().ShowSessionWindow();
+    Unload();
+    SessionState &session = Session();
+    session.GoBackRequest = -1;
+    session.SkipTarget = QStringLiteral("none");
+    callSequencer();
+}
+
+void ItemWindow::callSequencer()
+{
+    FrameworkServices &services = FrameworkServices::instance();
+    if (FrameworkSession::currentItem() > 0)
+        services.NextQuestion();
+    else
+        services.NextFile();
+}
+
+bool ItemWindow::ButtonKeyReady(const QString &button) const
+{
+    const qint32 sinceOnset = qint32(platform::timeGetTime() - Session().ItemOnsetTime);
+    return sinceOnset >= 200 && m_bar1 && m_bar1->ButtonState(button) == 0;
+}
+
+bool ItemWindow::KeysIgnored() const
+{
+    const ItemRecord *record = FrameworkSession::currentRecord();
+    return record && record->Variables == -1;
+}
+
+void ItemWindow::KeyDown(int &keyCode, int shift)
+{
+    if (keyCode == VirtualKey::Right) {
+        SetActiveItemForm();
+        FrameworkServices::instance().HandleExperimenterKeys(keyCode, shift);
+    }
+}
+
+void ItemWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_unloaded || KeysIgnored()) {
+        event->accept();
+        return;
+    }
+    int keyCode = VirtualKey::code(event);
+    const int shift = VirtualKey::shiftMask(event->modifiers());
+    if (keyCode == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    try {
+        KeyDown(keyCode, shift);
+    } catch (const RoutineError &error) {
+        qCWarning(lcItemWindow) << objectName() << "key handler failed:" << error.number()
+                                << error.description();
+    }
+    event->accept();
+}

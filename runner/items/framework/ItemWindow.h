@@ -1,0 +1,118 @@
+#pragma once
+
+#include "runner/engine/ItemForm.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "runner/items/framework/ItemButtonBar.h"
+#include <QTimer>
+
+// The base of every item window: a borderless window designed at 9600 by
+// 7200 twips, named as the system names it ("fScale"), carrying the stage
+// Picture1, the background picture Image1 inside it and the button bar
+// Bar1. It keeps the item-window contract:
+//
+//   Load():   SetActiveItemForm(), then the framework calls in the window's
+//             own order (PrepareItemForm, StartItemMedia, BuildItemToolbar,
+//             PlaceItemForm), then ShowItem() and TakeOnset().
+//   the end:  StoreResponse(...) for each column, then EndItem(skipTarget)
+//             or EndItemGoBack(): the window unloads itself (hide and
+//             deleteLater, never delete) and only then calls the sequencer.
+//
+// Keys arrive as Windows virtual-key codes with the shift mask in KeyDown();
+// the Right arrow goes to the experimenter keys. Clicks on the bar arrive in
+// Bar1_ButtonDown().
+class ItemWindow : public QWidget, public ItemForm
+{
+    Q_OBJECT
+
+public:
+    enum Part { WithPicture1 = 1, WithImage1 = 2, WithBar1 = 4, Standard = 7 };
+
+    explicit ItemWindow(const QString &formName, int parts = Standard, QWidget *parent = nullptr);
+    ~ItemWindow() override;
+
+    // ItemForm
+    QWidget *formWidget() override { return this; }
+    QString formName() const override { return objectName(); }
+    void Unload() override;
+    void SetTimer1Enabled(bool enabled) override;
+    QWidget *Picture1() override { return m_picture1; }
+    QLabel *Image1() override { return m_image1; }
+    void AddHtmlPane(int left, int top, int width, int height, const QString &pageFile) override;
+
+    ItemButtonBar *Bar1() const { return m_bar1; }
+    QTimer *Timer1() const { return m_timer1; }
+    bool isUnloaded() const { return m_unloaded; }
+
+    // ---- The framework's calls (each acts on ActiveItemForm, as in the system) ----
+    void SetActiveItemForm();
+    static void PrepareItemForm();
+    static void StartItemMedia();
+    static void BuildItemToolbar(bool showContinue);
+    static void ShowDelayedContinue();
+    static void PlaceItemForm();
+    static QString SubstituteTags(QString &text);
+
+protected:
+    // ---- Design helpers: positions in twips of the design size ----
+    QLabel *addLabel(QWidget *container, const QString &name, int left, int top, int width, int height,
+                     const QString &caption = {});
+    template<typename T>
+    T *addControl(QWidget *container, const QString &name, int left, int top, int width, int height)
+    {
+        auto *control = new T(container);
+        placeControl(control, name, left, top, width, height);
+        return control;
+    }
+    void placeControl(QWidget *control, const QString &name, int left, int top, int width, int height);
+    // Sets a label's caption from a text whose tags were substituted, and
+    // remembers which characters came from answers: those never turn the
+    // label into a web pane.
+    void setSubstitutedCaption(QLabel *label, const QString &rawText);
+    // A timer of the window's own (Timer1 is its time limit), precise, off.
+    QTimer *createTimer1(int intervalMs);
+
+    // ---- Running the item ----
+    // Shows the window on top of everything and gives it the keys.
+    void ShowItem();
+    // ItemOnsetTime := now.
+    void TakeOnset();
+    // ResponseStamp := now; returns ResponseStamp - ItemOnsetTime.
+    qint32 TakeResponseTime();
+    // Responses / ResponseTimes at (CurrentQuestionnaire, CurrentItem, column);
+    // column 0 means ResponseColumn. Returns false when the stores do not
+    // reach that cell (nothing is written then).
+    bool StoreResponse(const QVariant &answer, qint32 responseTime, int column = 0);
+    // Unload, SkipTarget := skipTarget, then NextQuestion (NextFile for an
+    // experiment-level file). Do nothing after calling it.
+    void EndItem(const QString &skipTarget);
+    // Unload, GoBackRequest := -1 with SkipTarget "none", then NextQuestion.
+    void EndItemGoBack();
+    // Space (Continue) and Backspace (GoBack) act only from 200 ms after the
+    // onset and while the bar offers that button.
+    bool ButtonKeyReady(const QString &button) const;
+    // An item whose k or v code is -1 ignores every key.
+    bool KeysIgnored() const;
+
+    // The window's key handler. The base hands the Right arrow to the
+    // experimenter keys (with ActiveItemForm set to this window first).
+    virtual void KeyDown(int &keyCode, int shift);
+    // The window's unload handler: stop timers, release devices.
+    virtual void FormUnload() {}
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void callSequencer();
+
+    QPointer<QWidget> m_picture1;
+    QPointer<QLabel> m_image1;
+    QPointer<ItemButtonBar> m_bar1;
+    QPointer<QTimer> m_timer1;
+    bool m_unloaded = false;
+};
