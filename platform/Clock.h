@@ -16,7 +16,10 @@ public:
     static void setInstance(Clock *clock); // nullptr restores the steady clock
 };
 
-inline std::uint32_t timeGetTime() { return Clock::instance().milliseconds(); }
+inline std::uint32_t timeGetTime()
+{
+    return Clock::instance().milliseconds();
+}
 
 class SteadyClock final : public Clock
 {

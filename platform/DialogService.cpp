@@ -21,13 +21,20 @@ constexpr int defaultMask = 0x300;
 QMessageBox::StandardButton standardButtonOf(int result)
 {
     switch (result) {
-    case Msg::Ok: return QMessageBox::Ok;
-    case Msg::Cancel: return QMessageBox::Cancel;
-    case Msg::Abort: return QMessageBox::Abort;
-    case Msg::Retry: return QMessageBox::Retry;
-    case Msg::Ignore: return QMessageBox::Ignore;
-    case Msg::Yes: return QMessageBox::Yes;
-    case Msg::No: return QMessageBox::No;
+    case Msg::Ok:
+        return QMessageBox::Ok;
+    case Msg::Cancel:
+        return QMessageBox::Cancel;
+    case Msg::Abort:
+        return QMessageBox::Abort;
+    case Msg::Retry:
+        return QMessageBox::Retry;
+    case Msg::Ignore:
+        return QMessageBox::Ignore;
+    case Msg::Yes:
+        return QMessageBox::Yes;
+    case Msg::No:
+        return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
@@ -35,10 +42,14 @@ QMessageBox::StandardButton standardButtonOf(int result)
 QMessageBox::Icon iconOf(int flags)
 {
     switch (flags & iconMask) {
-    case Msg::Critical: return QMessageBox::Critical;
-    case Msg::Question: return QMessageBox::Question;
-    case Msg::Exclamation: return QMessageBox::Warning;
-    case Msg::Information: return QMessageBox::Information;
+    case Msg::Critical:
+        return QMessageBox::Critical;
+    case Msg::Question:
+        return QMessageBox::Question;
+    case Msg::Exclamation:
+        return QMessageBox::Warning;
+    case Msg::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -53,8 +64,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
             return true;
         if (event->type() == QEvent::Close) {
             event->ignore();
@@ -120,12 +131,18 @@ QString runFileDialog(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode 
 QList<int> Msg::resultsOf(int flags)
 {
     switch (flags & buttonsMask) {
-    case OkCancel: return {Ok, Cancel};
-    case AbortRetryIgnore: return {Abort, Retry, Ignore};
-    case YesNoCancel: return {Yes, No, Cancel};
-    case YesNo: return {Yes, No};
-    case RetryCancel: return {Retry, Cancel};
-    default: return {Ok};
+    case OkCancel:
+        return {Ok, Cancel};
+    case AbortRetryIgnore:
+        return {Abort, Retry, Ignore};
+    case YesNoCancel:
+        return {Yes, No, Cancel};
+    case YesNo:
+        return {Yes, No};
+    case RetryCancel:
+        return {Retry, Cancel};
+    default:
+        return {Ok};
     }
 }
 
@@ -162,7 +179,8 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
     QList<QAbstractButton *> buttons;
     for (int result : results)
         buttons << box.addButton(standardButtonOf(result));
-    box.setDefaultButton(static_cast<QPushButton *>(buttons.at(results.indexOf(Msg::defaultResultOf(flags)))));
+    box.setDefaultButton(
+        static_cast<QPushButton *>(buttons.at(results.indexOf(Msg::defaultResultOf(flags)))));
     EscapeBlocker escapeBlocker;
     if (results.contains(Msg::Cancel))
         box.setEscapeButton(buttons.at(results.indexOf(Msg::Cancel)));
@@ -178,7 +196,8 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
     return clicked >= 0 ? results.at(clicked) : Msg::defaultResultOf(flags);
 }
 
-QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+QString QtDialogService::InputBox(const QString &prompt, const QString &title,
+                                  const QString &defaultText)
 {
     if (!canShowWidgets(prompt))
         return {};
@@ -193,12 +212,15 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title, c
     return dialog.textValue();
 }
 
-QString QtDialogService::GetOpenFileName(const QString &caption, const QString &folder, const QString &filter)
+QString QtDialogService::GetOpenFileName(const QString &caption, const QString &folder,
+                                         const QString &filter)
 {
-    return runFileDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, caption, folder, filter);
+    return runFileDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, caption, folder,
+                         filter);
 }
 
-QString QtDialogService::GetSaveFileName(const QString &caption, const QString &folder, const QString &filter)
+QString QtDialogService::GetSaveFileName(const QString &caption, const QString &folder,
+                                         const QString &filter)
 {
     return runFileDialog(QFileDialog::AcceptSave, QFileDialog::AnyFile, caption, folder, filter);
 }
@@ -221,7 +243,8 @@ int ScriptedDialogService::MsgBox(const QString &prompt, int flags, const QStrin
     return answer;
 }
 
-QString ScriptedDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+QString ScriptedDialogService::InputBox(const QString &prompt, const QString &title,
+                                        const QString &defaultText)
 {
     m_shown.append({Shown::Input, prompt, title, 0, defaultText, {}, {}});
     return takeText();

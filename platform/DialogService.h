@@ -14,10 +14,21 @@ namespace platform {
 namespace Msg {
 // One enumeration, so that flags combine without casts (Msg::YesNo + Msg::Question).
 enum Flags : int {
-    OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
-    DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512,
-    ApplicationModal = 0, SystemModal = 4096, // SystemModal: the box stays on top
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton1 = 0,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
+    ApplicationModal = 0,
+    SystemModal = 4096, // SystemModal: the box stays on top
 };
 using Buttons = Flags;
 using Icon = Flags;
@@ -41,7 +52,8 @@ public:
     // the program's title (QCoreApplication::applicationName()). Returns a Msg::Result.
     // Escape answers Cancel where the box has it, Ok in an OK-only box, and
     // nothing in Yes/No and Abort/Retry/Ignore boxes, which must be answered.
-    virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {}) = 0;
+    virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly,
+                       const QString &title = {}) = 0;
     // Returns the typed text, or an empty text when cancelled (as the original does).
     virtual QString InputBox(const QString &prompt, const QString &title = {},
                              const QString &defaultText = {}) = 0;
@@ -71,9 +83,12 @@ class QtDialogService final : public DialogService
 {
 public:
     int MsgBox(const QString &prompt, int flags, const QString &title) override;
-    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
-    QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) override;
-    QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString InputBox(const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    QString GetOpenFileName(const QString &caption, const QString &folder,
+                            const QString &filter) override;
+    QString GetSaveFileName(const QString &caption, const QString &folder,
+                            const QString &filter) override;
     QString GetExistingFolder(const QString &caption, const QString &folder) override;
 };
 
@@ -89,7 +104,7 @@ public:
     {
         enum Kind { Message, Input, OpenFile, SaveFile, Folder } kind = Message;
         QString prompt;
-        QString title;   // as given (empty when the caller named none)
+        QString title; // as given (empty when the caller named none)
         int flags = 0;
         QString defaultText; // InputBox
         QString folder;      // file dialogs
@@ -99,9 +114,12 @@ public:
     };
 
     int MsgBox(const QString &prompt, int flags, const QString &title) override;
-    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
-    QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) override;
-    QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString InputBox(const QString &prompt, const QString &title,
+                     const QString &defaultText) override;
+    QString GetOpenFileName(const QString &caption, const QString &folder,
+                            const QString &filter) override;
+    QString GetSaveFileName(const QString &caption, const QString &folder,
+                            const QString &filter) override;
     QString GetExistingFolder(const QString &caption, const QString &folder) override;
 
     void queueAnswer(int result) { m_answers.append(result); }

@@ -47,8 +47,8 @@ bool QtProcessLauncher::start(const QString &program, const QStringList &argumen
     return QProcess::startDetached(program, arguments, workingFolder);
 }
 
-int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
-                                    const QString &workingFolder)
+int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments,
+                                    int timeoutMs, const QString &workingFolder)
 {
     if (program.isEmpty())
         return -1;

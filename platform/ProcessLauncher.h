@@ -34,7 +34,8 @@ public:
 class QtProcessLauncher final : public ProcessLauncher
 {
 public:
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
+    bool start(const QString &program, const QStringList &arguments,
+               const QString &workingFolder) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
@@ -55,23 +56,27 @@ public:
         bool waited = false;
     };
 
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
+    bool start(const QString &program, const QStringList &arguments,
+               const QString &workingFolder) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 
-    QStringList missing;      // programs that cannot be started / found
+    QStringList missing; // programs that cannot be started / found
     int exitCode = 0;
     QList<Started> started;
-    QStringList opened;       // openWithDesktop arguments
+    QStringList opened; // openWithDesktop arguments
 };
 
 // Installs a launcher for the lifetime of the object (tests).
 class ScopedProcessLauncher
 {
 public:
-    explicit ScopedProcessLauncher(ProcessLauncher *launcher) { ProcessLauncher::setInstance(launcher); }
+    explicit ScopedProcessLauncher(ProcessLauncher *launcher)
+    {
+        ProcessLauncher::setInstance(launcher);
+    }
     ~ScopedProcessLauncher() { ProcessLauncher::setInstance(nullptr); }
     ScopedProcessLauncher(const ScopedProcessLauncher &) = delete;
     ScopedProcessLauncher &operator=(const ScopedProcessLauncher &) = delete;

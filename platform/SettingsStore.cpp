@@ -41,8 +41,8 @@ QString SettingsStore::root()
 {
     if (!rootOverride.isEmpty())
         return rootOverride;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/sorvanta-suite");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/sorvanta-suite");
 }
 
 void SettingsStore::setRoot(const QString &folder)

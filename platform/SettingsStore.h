@@ -19,8 +19,8 @@ public:
     static QString GetSetting(const QString &application, const QString &section,
                               const QString &key, const QString &defaultValue = {});
     // Written to disk before returning; false when the file cannot be written.
-    static bool SaveSetting(const QString &application, const QString &section,
-                            const QString &key, const QString &value);
+    static bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                            const QString &value);
     // An empty key deletes the whole section.
     static void DeleteSetting(const QString &application, const QString &section,
                               const QString &key = {});

@@ -12,8 +12,8 @@ namespace platform {
 class TextCodec
 {
 public:
-    static QString decode(const QByteArray &bytes);   // Windows-1252 -> Unicode
-    static QByteArray encode(const QString &text);    // Unicode -> Windows-1252 ('?' for unmappable)
+    static QString decode(const QByteArray &bytes); // Windows-1252 -> Unicode
+    static QByteArray encode(const QString &text);  // Unicode -> Windows-1252 ('?' for unmappable)
 
     // Lines of a text file, without their line ends. Returns false when the file cannot be read.
     static bool readLines(const QString &path, QStringList &lines);

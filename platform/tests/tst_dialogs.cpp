@@ -21,8 +21,7 @@ int answerWithoutApplication = 0;
 
 // Runs `action` on the modal dialog of type Dialog as soon as it shows; the
 // service's call waits inside the dialog's own event loop meanwhile.
-template <typename Dialog>
-void whenShown(std::function<void(Dialog *)> action)
+template <typename Dialog> void whenShown(std::function<void(Dialog *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -54,7 +53,8 @@ private slots:
         script.queueText(u"S01"_s);
         QCOMPARE(MsgBox(u"Begin next session?"_s, Msg::YesNo + Msg::Question), int(Msg::No));
         QCOMPARE(DialogService::instance().InputBox(u"Subject ID"_s, u"Codes"_s, u"1"_s), u"S01"_s);
-        QCOMPARE(DialogService::instance().GetOpenFileName(u"Open"_s, u"/lab"_s, u"*.exp"_s), QString());
+        QCOMPARE(DialogService::instance().GetOpenFileName(u"Open"_s, u"/lab"_s, u"*.exp"_s),
+                 QString());
 
         QCOMPARE(script.shown().size(), 3);
         const auto &box = script.shown().at(0);
@@ -68,7 +68,8 @@ private slots:
         QCOMPARE(script.shown().at(2).kind, ScriptedDialogService::Shown::OpenFile);
         QCOMPARE(script.shown().at(2).folder, u"/lab"_s);
         QCOMPARE(script.shown().at(2).filter, u"*.exp"_s);
-        QCOMPARE(script.prompts(), (QStringList{u"Begin next session?"_s, u"Subject ID"_s, u"Open"_s}));
+        QCOMPARE(script.prompts(),
+                 (QStringList{u"Begin next session?"_s, u"Subject ID"_s, u"Open"_s}));
 
         script.queueAnswer(Msg::Cancel);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not a button"_s));
@@ -76,7 +77,8 @@ private slots:
         script.queueAnswer(Msg::Yes);
         script.clear();
         QVERIFY(script.shown().isEmpty());
-        QCOMPARE(MsgBox(u"x"_s, Msg::YesNo), int(Msg::Yes)); // first button, the queued answer is gone
+        QCOMPARE(MsgBox(u"x"_s, Msg::YesNo),
+                 int(Msg::Yes)); // first button, the queued answer is gone
     }
 
     void scriptedDefaults_data()
@@ -98,10 +100,7 @@ private slots:
         QCOMPARE(script.MsgBox(u"x"_s, flags, {}), result);
     }
 
-    void withoutApplicationNothingShows()
-    {
-        QCOMPARE(answerWithoutApplication, int(Msg::No));
-    }
+    void withoutApplicationNothingShows() { QCOMPARE(answerWithoutApplication, int(Msg::No)); }
 
     void instanceIsQtUnlessSet()
     {
@@ -123,31 +122,32 @@ private slots:
         QTest::addColumn<int>("result");  // of the default button
         QTest::addColumn<QString>("shownTitle");
         QTest::newRow("ok only, program title")
-            << int(Msg::OkOnly) << QString() << int(QMessageBox::Ok) << int(QMessageBox::NoIcon) << int(Msg::Ok)
-            << u"Sorvanta"_s;
+            << int(Msg::OkOnly) << QString() << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
+            << int(Msg::Ok) << u"Sorvanta"_s;
         QTest::newRow("ok cancel, second default")
             << Msg::OkCancel + Msg::Question + Msg::DefaultButton2 << u"Run"_s
-            << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Question) << int(Msg::Cancel)
-            << u"Run"_s;
+            << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Question)
+            << int(Msg::Cancel) << u"Run"_s;
         QTest::newRow("yes no cancel, third default")
             << Msg::YesNoCancel + Msg::Exclamation + Msg::DefaultButton3 << QString()
-            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << int(QMessageBox::Warning)
-            << int(Msg::Cancel) << u"Sorvanta"_s;
+            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+            << int(QMessageBox::Warning) << int(Msg::Cancel) << u"Sorvanta"_s;
         QTest::newRow("yes no, second default")
             << Msg::YesNo + Msg::Critical + Msg::DefaultButton2 << QString()
             << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Critical) << int(Msg::No)
             << u"Sorvanta"_s;
         QTest::newRow("yes no, third default is not there")
-            << Msg::YesNo + Msg::DefaultButton3 << QString() << int(QMessageBox::Yes | QMessageBox::No)
-            << int(QMessageBox::NoIcon) << int(Msg::Yes) << u"Sorvanta"_s;
+            << Msg::YesNo + Msg::DefaultButton3 << QString()
+            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::NoIcon) << int(Msg::Yes)
+            << u"Sorvanta"_s;
         QTest::newRow("abort retry ignore")
             << Msg::AbortRetryIgnore + Msg::DefaultButton2 << QString()
-            << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore) << int(QMessageBox::NoIcon)
-            << int(Msg::Retry) << u"Sorvanta"_s;
+            << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
+            << int(QMessageBox::NoIcon) << int(Msg::Retry) << u"Sorvanta"_s;
         QTest::newRow("retry cancel, system modal")
             << Msg::RetryCancel + Msg::Information + Msg::SystemModal << QString()
-            << int(QMessageBox::Retry | QMessageBox::Cancel) << int(QMessageBox::Information) << int(Msg::Retry)
-            << u"Sorvanta"_s;
+            << int(QMessageBox::Retry | QMessageBox::Cancel) << int(QMessageBox::Information)
+            << int(Msg::Retry) << u"Sorvanta"_s;
     }
     void qtMessageBox()
     {
@@ -286,8 +286,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    answerWithoutApplication =
-        platform::QtDialogService().MsgBox(u"Before the application"_s, Msg::YesNo + Msg::DefaultButton2, {});
+    answerWithoutApplication = platform::QtDialogService().MsgBox(
+        u"Before the application"_s, Msg::YesNo + Msg::DefaultButton2, {});
     QApplication app(argc, argv);
     tst_dialogs test;
     return QTest::qExec(&test, argc, argv);

@@ -44,11 +44,16 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("native");
         QTest::addColumn<bool>("absolute");
-        QTest::newRow("relative") << "Stimuli\\Face1.JPG" << "Stimuli/Face1.JPG" << false;
-        QTest::newRow("rooted") << "\\styles\\messages.txt" << "/styles/messages.txt" << true;
-        QTest::newRow("native") << "/home/lab/exp.exp" << "/home/lab/exp.exp" << true;
-        QTest::newRow("drive stays text") << "C:\\data\\x.txt" << "C:/data/x.txt" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("relative") << "Stimuli\\Face1.JPG"
+                                  << "Stimuli/Face1.JPG" << false;
+        QTest::newRow("rooted") << "\\styles\\messages.txt"
+                                << "/styles/messages.txt" << true;
+        QTest::newRow("native") << "/home/lab/exp.exp"
+                                << "/home/lab/exp.exp" << true;
+        QTest::newRow("drive stays text") << "C:\\data\\x.txt"
+                                          << "C:/data/x.txt" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
     void toNativeAndAbsolute()
     {
@@ -64,14 +69,27 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("windows relative") << "/lab" << "Stimuli\\Face1.JPG" << "/lab/Stimuli/Face1.JPG";
-        QTest::newRow("leading backslash") << "/opt/suite" << "\\styles\\messages.txt"
+        QTest::newRow("windows relative") << "/lab"
+                                          << "Stimuli\\Face1.JPG"
+                                          << "/lab/Stimuli/Face1.JPG";
+        QTest::newRow("leading backslash") << "/opt/suite"
+                                           << "\\styles\\messages.txt"
                                            << "/opt/suite/styles/messages.txt";
-        QTest::newRow("trailing separator") << "/lab/" << "x.txt" << "/lab/x.txt";
-        QTest::newRow("windows folder") << "\\lab\\exp\\" << "data.txt" << "/lab/exp/data.txt";
-        QTest::newRow("dot dot") << "/lab/exp" << "..\\other\\x.txt" << "/lab/other/x.txt";
-        QTest::newRow("empty folder") << "" << "a\\b" << "a/b";
-        QTest::newRow("empty relative") << "/lab" << "" << "/lab";
+        QTest::newRow("trailing separator") << "/lab/"
+                                            << "x.txt"
+                                            << "/lab/x.txt";
+        QTest::newRow("windows folder") << "\\lab\\exp\\"
+                                        << "data.txt"
+                                        << "/lab/exp/data.txt";
+        QTest::newRow("dot dot") << "/lab/exp"
+                                 << "..\\other\\x.txt"
+                                 << "/lab/other/x.txt";
+        QTest::newRow("empty folder") << ""
+                                      << "a\\b"
+                                      << "a/b";
+        QTest::newRow("empty relative") << "/lab"
+                                        << ""
+                                        << "/lab";
     }
     void join()
     {
@@ -118,7 +136,8 @@ private slots:
             QVERIFY(QDir::setCurrent(m_root));
         else
             prefix = m_root + u'/';
-        const QString expected = found.isEmpty() ? PathHelper::toNative(prefix + given) : prefix + found;
+        const QString expected =
+            found.isEmpty() ? PathHelper::toNative(prefix + given) : prefix + found;
         QCOMPARE(PathHelper::resolve(prefix + given), expected);
         QCOMPARE(PathHelper::exists(prefix + given), !found.isEmpty());
     }
@@ -139,7 +158,8 @@ private slots:
         touch(m_root + QStringLiteral("/styles/Messages.txt"));
         QCOMPARE(PathHelper::programPath(QStringLiteral("\\styles\\messages.txt")),
                  m_root + QStringLiteral("/styles/Messages.txt"));
-        QCOMPARE(PathHelper::programPath(QStringLiteral("\\ini\\new.ini")), m_root + QStringLiteral("/ini/new.ini"));
+        QCOMPARE(PathHelper::programPath(QStringLiteral("\\ini\\new.ini")),
+                 m_root + QStringLiteral("/ini/new.ini"));
     }
 
 private:

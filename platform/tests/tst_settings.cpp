@@ -25,8 +25,8 @@ private slots:
     {
         SettingsStore::setRoot({});
         QCOMPARE(SettingsStore::root(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + QStringLiteral("/sorvanta-suite"));
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/sorvanta-suite"));
         QCOMPARE(SettingsStore::fileOf(QStringLiteral("Sorvanta Experiment Editor")),
                  SettingsStore::root() + QStringLiteral("/Sorvanta Experiment Editor.ini"));
     }
@@ -36,20 +36,48 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "Settings" << "CharacterSet" << "0";
-        QTest::newRow("blanks in names") << "Recent Runs" << "Last File 1" << "/data/my exp.exp";
-        QTest::newRow("boolean text") << "Settings" << "customContinue" << "True";
-        QTest::newRow("comma") << "Settings" << "List" << "a, b,c";
-        QTest::newRow("outer blanks") << "Settings" << "Padded" << "  x  ";
-        QTest::newRow("quotes") << "Settings" << "Quoted" << "say \"hi\"";
-        QTest::newRow("variant look-alike") << "Settings" << "At" << "@Variant(abc)";
-        QTest::newRow("backslashes") << "Settings" << "Path" << "C:\\Program Files\\Tachyra\\";
-        QTest::newRow("ini syntax") << "Settings" << "Ini" << "[x] a=b ;c #d";
-        QTest::newRow("line break") << "Settings" << "Text" << "one\r\ntwo";
-        QTest::newRow("non-ASCII") << "Einstellungen Ä" << "Größe" << "Ünïcødé €";
-        QTest::newRow("empty value") << "Settings" << "Empty" << "";
-        QTest::newRow("INI's own General") << "General" << "Key" << "v";
-        QTest::newRow("escape look-alike key") << "Settings" << "%20 x" << "v";
+        QTest::newRow("plain") << "Settings"
+                               << "CharacterSet"
+                               << "0";
+        QTest::newRow("blanks in names") << "Recent Runs"
+                                         << "Last File 1"
+                                         << "/data/my exp.exp";
+        QTest::newRow("boolean text") << "Settings"
+                                      << "customContinue"
+                                      << "True";
+        QTest::newRow("comma") << "Settings"
+                               << "List"
+                               << "a, b,c";
+        QTest::newRow("outer blanks") << "Settings"
+                                      << "Padded"
+                                      << "  x  ";
+        QTest::newRow("quotes") << "Settings"
+                                << "Quoted"
+                                << "say \"hi\"";
+        QTest::newRow("variant look-alike") << "Settings"
+                                            << "At"
+                                            << "@Variant(abc)";
+        QTest::newRow("backslashes") << "Settings"
+                                     << "Path"
+                                     << "C:\\Program Files\\Tachyra\\";
+        QTest::newRow("ini syntax") << "Settings"
+                                    << "Ini"
+                                    << "[x] a=b ;c #d";
+        QTest::newRow("line break") << "Settings"
+                                    << "Text"
+                                    << "one\r\ntwo";
+        QTest::newRow("non-ASCII") << "Einstellungen Ä"
+                                   << "Größe"
+                                   << "Ünïcødé €";
+        QTest::newRow("empty value") << "Settings"
+                                     << "Empty"
+                                     << "";
+        QTest::newRow("INI's own General") << "General"
+                                           << "Key"
+                                           << "v";
+        QTest::newRow("escape look-alike key") << "Settings"
+                                               << "%20 x"
+                                               << "v";
     }
     void roundTrip()
     {
@@ -62,15 +90,17 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting(app, section, key, QStringLiteral("default")), value);
         QVERIFY(SettingsStore::keys(app, section).contains(key));
         // Another key of the same section is untouched.
-        QCOMPARE(SettingsStore::GetSetting(app, section, key + u'2', QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(SettingsStore::GetSetting(app, section, key + u'2', QStringLiteral("d")),
+                 QStringLiteral("d"));
     }
 
     void missingGivesDefault()
     {
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"), QStringLiteral("K")),
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"),
+                                           QStringLiteral("K")),
                  QString());
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"), QStringLiteral("K"),
-                                           QStringLiteral("False")),
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"),
+                                           QStringLiteral("K"), QStringLiteral("False")),
                  QStringLiteral("False"));
     }
 
@@ -89,7 +119,8 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
                                            QStringLiteral("CharacterSet")),
                  QStringLiteral("2"));
-        QCOMPARE(QDir(SettingsStore::root()).entryList(QDir::Files), QStringList{QStringLiteral("Sorvanta.ini")});
+        QCOMPARE(QDir(SettingsStore::root()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Sorvanta.ini")});
     }
 
     void applicationsAreSeparateFiles()
@@ -112,12 +143,14 @@ private slots:
         const QString sec = QStringLiteral("Settings");
         SettingsStore::SaveSetting(app, sec, QStringLiteral("a"), QStringLiteral("1"));
         SettingsStore::SaveSetting(app, sec, QStringLiteral("b"), QStringLiteral("2"));
-        SettingsStore::SaveSetting(app, QStringLiteral("Other"), QStringLiteral("c"), QStringLiteral("3"));
+        SettingsStore::SaveSetting(app, QStringLiteral("Other"), QStringLiteral("c"),
+                                   QStringLiteral("3"));
         SettingsStore::DeleteSetting(app, QStringLiteral("SETTINGS"), QStringLiteral("A"));
         QCOMPARE(SettingsStore::keys(app, sec), QStringList{QStringLiteral("b")});
         SettingsStore::DeleteSetting(app, sec);
         QVERIFY(SettingsStore::keys(app, sec).isEmpty());
-        QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Other"), QStringLiteral("c")), QStringLiteral("3"));
+        QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Other"), QStringLiteral("c")),
+                 QStringLiteral("3"));
     }
 
     // Another program of the suite writes the file while this one runs.
@@ -125,12 +158,14 @@ private slots:
     {
         const QString app = QStringLiteral("Sorvanta");
         const QString sec = QStringLiteral("Settings");
-        QVERIFY(SettingsStore::SaveSetting(app, sec, QStringLiteral("customContinue"), QStringLiteral("False")));
+        QVERIFY(SettingsStore::SaveSetting(app, sec, QStringLiteral("customContinue"),
+                                           QStringLiteral("False")));
         {
             QSettings other(SettingsStore::fileOf(app), QSettings::IniFormat);
             other.setValue(QStringLiteral("Settings/customContinue"), QStringLiteral("True"));
         }
-        QCOMPARE(SettingsStore::GetSetting(app, sec, QStringLiteral("customContinue")), QStringLiteral("True"));
+        QCOMPARE(SettingsStore::GetSetting(app, sec, QStringLiteral("customContinue")),
+                 QStringLiteral("True"));
     }
 
     void unwritableFolderFails()
@@ -140,9 +175,10 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore::setRoot(blocker.fileName() + QStringLiteral("/config"));
-        QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"), QStringLiteral("K"),
-                                            QStringLiteral("v")));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"), QStringLiteral("K")),
+        QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"),
+                                            QStringLiteral("K"), QStringLiteral("v")));
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"),
+                                           QStringLiteral("K")),
                  QString());
     }
 
