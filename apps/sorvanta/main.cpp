@@ -1,9 +1,24 @@
+#include "platform/DialogService.h"
+#include "runner/shell/EngineSessionLauncher.h"
+#include "runner/shell/RunnerShell.h"
+
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTextStream(stdout) << QStringLiteral("This program is still being built.\n");
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Sorvanta"));
+    QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+
+    RunnerShell shell;
+    SessionShell::setInstance(&shell);
+    EngineSessionLauncher launcher;
+    SessionLauncher::setInstance(&launcher);
+
+    shell.ShowMainWindow();
+    const int result = QApplication::exec();
+
+    SessionLauncher::setInstance(nullptr);
+    SessionShell::setInstance(nullptr);
+    return result;
 }

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, bool *shown, QWidget *parent)
+fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_shown(shown),
       lTimeLeft(new QLabel(QStringLiteral("00:00"), this)),
@@ -17,7 +17,7 @@ fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, bool
     setObjectName(QStringLiteral("fTimer"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (m_shown)
-        *m_shown = true;
+        *m_shown = -1;
 
     const int width = Twips::toPixelsX(1596);
     const int height = Twips::toPixelsY(336);
@@ -54,7 +54,7 @@ fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, bool
 fTimer::~fTimer()
 {
     if (m_shown)
-        *m_shown = false;
+        *m_shown = 0;
 }
 
 int fTimer::countdownSeconds(qint32 durationMs)

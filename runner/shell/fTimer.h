@@ -17,8 +17,8 @@ class fTimer : public QWidget
 public:
     // durationMs: the file entry's (negative) duration; sessionWindowHeight
     // and screenWidth in twips place the box. `shown` (CountdownShown) is
-    // true while the window lives.
-    fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, bool *shown,
+    // -1 while the window lives.
+    fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown,
            QWidget *parent = nullptr);
     ~fTimer() override;
 
@@ -32,7 +32,7 @@ private:
     void tick();
 
     std::uint32_t m_end = 0; // clock reading at which the countdown reads zero
-    bool *m_shown;
+    qint16 *m_shown;
     QLabel *lTimeLeft;
     QTimer *Timer1;
 };

@@ -1,0 +1,14 @@
+#include "runner/shell/EngineSessionLauncher.h"
+
+#include "runner/engine/ExperimentReader.h"
+#include "runner/engine/fMain.h"
+
+void EngineSessionLauncher::LoadSessionWindow()
+{
+    fMain::LoadSessionWindow();
+}
+
+void EngineSessionLauncher::ReadExperimentInfo(const QString &condition)
+{
+    ::ReadExperimentInfo(condition);
+}
