@@ -37,8 +37,8 @@ QString savDate(const QDateTime &moment)
         }
     }
     const QDate d = moment.date();
-    return u"%1%4%2%4%3"_s.arg(d.month(), 2, 10, QChar(u'0')).arg(d.day(), 2, 10, QChar(u'0')).arg(d.year() % 100, 2, 10, QChar(u'0'))
-        .arg(separator);
+    auto two = [](int n) { return QString::number(n % 100).rightJustified(2, u'0'); };
+    return two(d.month()) + separator + two(d.day()) + separator + two(d.year());
 }
 
 double numberOf(const QVariant &value)

@@ -158,6 +158,12 @@ int onVariable(int index, readstat_variable_t *variable, const char *valLabels, 
         v.label = label;
     if (const char *format = readstat_variable_get_format(variable))
         v.format = format;
+    // The declared width ("A50"), not the storage, which is rounded up to 8 bytes.
+    if (v.isString() && v.format.size() > 1 && (v.format[0] == 'A' || v.format[0] == 'a')) {
+        const int declared = std::atoi(v.format.c_str() + 1);
+        if (declared > 0 && size_t(declared) <= v.width)
+            v.width = size_t(declared);
+    }
     v.measure = readstat_variable_get_measure(variable);
     v.alignment = readstat_variable_get_alignment(variable);
     v.displayWidth = readstat_variable_get_display_width(variable);
@@ -257,14 +263,16 @@ struct Sink
     qint64 written = 0;
 };
 
+// A failure is reported as 0 bytes written: ReadStat compares the result as
+// an unsigned size, so -1 would pass for success.
 ssize_t writeBytes(const void *data, size_t len, void *ctx)
 {
     auto *sink = static_cast<Sink *>(ctx);
     if (writeProbe() && !writeProbe()(sink->written))
-        return -1;
+        return 0;
     const qint64 n = sink->file->write(static_cast<const char *>(data), qint64(len));
     if (n != qint64(len))
-        return -1;
+        return 0;
     sink->written += n;
     return ssize_t(n);
 }

@@ -22,8 +22,8 @@ class tst_golden : public QObject
 private slots:
     void sessions_data();
     void sessions();
-    void psppReadsTheSyntaxFiles_data() { sessions_data(); }
-    void psppReadsTheSyntaxFiles();
+    void psppReadsTheOutput_data() { sessions_data(); }
+    void psppReadsTheOutput();
 };
 
 void tst_golden::sessions_data()
@@ -81,8 +81,9 @@ void tst_golden::sessions()
     QVERIFY(!QDir(fixture.byVariable()).entryList({QStringLiteral("*.sav")}).isEmpty());
 }
 
-// A real peer runs the generated syntax over the data text of both folders.
-void tst_golden::psppReadsTheSyntaxFiles()
+// A real peer runs the generated syntax over the data text of both folders
+// and opens the SPSS data file.
+void tst_golden::psppReadsTheOutput()
 {
     QFETCH(QString, name);
     const QString pspp = QStandardPaths::findExecutable(QStringLiteral("pspp"));
@@ -96,27 +97,45 @@ void tst_golden::psppReadsTheSyntaxFiles()
         QSKIP("the case writes data that differ from their syntax on purpose");
     golden.run(fixture);
 
+    auto runPspp = [&](const QString &folder, const QByteArray &commands) {
+        QFile check(fixture.root() + QStringLiteral("/check.sps"));
+        if (!check.open(QIODevice::WriteOnly))
+            return QByteArray("cannot write check.sps");
+        check.write(commands);
+        check.close();
+        QProcess run;
+        run.setWorkingDirectory(folder);
+        run.start(pspp, {QStringLiteral("-O"), QStringLiteral("format=txt"), QStringLiteral("-o"),
+                         fixture.root() + QStringLiteral("/pspp.txt"), check.fileName()});
+        run.waitForFinished(60000);
+        QByteArray output = OutputFixture::read(fixture.root() + QStringLiteral("/pspp.txt"))
+            + run.readAllStandardOutput() + run.readAllStandardError();
+        if (run.exitCode() != 0)
+            output += "\nerror: exit code " + QByteArray::number(run.exitCode());
+        return output;
+    };
+    auto quotedPath = [](const QString &path) { return QString(path).replace(u'\'', QStringLiteral("''")).toUtf8(); };
+
+    QStringList expected;
+    for (const QJsonValue &e : golden.json[u"listed"].toArray())
+        expected.append(e.toString());
     for (const QString &folder : {fixture.byQuestionnaire(), fixture.byVariable()}) {
         for (const QString &sps : QDir(folder).entryList({QStringLiteral("*.sps")})) {
             // The syntax as it stands, then a listing of what it read.
-            QFile check(fixture.root() + QStringLiteral("/check.sps"));
-            QVERIFY(check.open(QIODevice::WriteOnly));
-            check.write("INSERT FILE='" + QDir(folder).filePath(sps).replace(u'\'', QStringLiteral("''")).toUtf8()
-                        + "'.\nLIST.\n");
-            check.close();
-            QProcess run;
-            run.setWorkingDirectory(folder);
-            run.start(pspp, {QStringLiteral("-O"), QStringLiteral("format=txt"), QStringLiteral("-o"),
-                             fixture.root() + QStringLiteral("/pspp.txt"), check.fileName()});
-            QVERIFY(run.waitForFinished(60000));
-            const QByteArray output = OutputFixture::read(fixture.root() + QStringLiteral("/pspp.txt"))
-                + run.readAllStandardOutput() + run.readAllStandardError();
-            QVERIFY2(run.exitCode() == 0 && !output.contains("rror") && !output.contains("arning"),
-                     qPrintable(folder + u'/' + sps + u'\n' + QString::fromUtf8(output)));
-            // Every session became one case, its values in their places.
-            for (const QJsonValue &expected : golden.json[u"listed"].toArray())
-                QVERIFY2(output.contains(expected.toString().toUtf8()), output.constData());
+            const QByteArray output =
+                runPspp(folder, "INSERT FILE='" + quotedPath(QDir(folder).filePath(sps)) + "'.\nLIST.\n");
+            QVERIFY2(!output.contains("rror") && !output.contains("arning"), output.constData());
+            for (const QString &e : expected)
+                QVERIFY2(output.contains(e.toUtf8()), output.constData());
         }
+    }
+    for (const QString &sav : QDir(fixture.byVariable()).entryList({QStringLiteral("*.sav")})) {
+        const QByteArray output = runPspp(fixture.byVariable(),
+                                          "GET FILE='" + quotedPath(QDir(fixture.byVariable()).filePath(sav))
+                                              + "'.\nDISPLAY DICTIONARY.\nLIST.\n");
+        QVERIFY2(!output.contains("rror") && !output.contains("arning"), output.constData());
+        for (const QJsonValue &e : golden.json[u"sav"].toArray())
+            QVERIFY2(output.contains(e.toString().toUtf8()), qPrintable(e.toString() + u'\n' + QString::fromUtf8(output)));
     }
 }
 
