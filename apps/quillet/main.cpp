@@ -1,9 +1,22 @@
+#include "editor/shell/MainModule.h"
+#include "editor/shell/StandInDocumentWindow.h"
+#include "platform/DialogService.h"
+
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QTextStream(stdout) << QStringLiteral("This program is still being built.\n");
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Sorvanta Experiment Editor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta Experiment Editor"));
+
+    // The grid document windows take this place once they exist.
+    editor::StandInDocumentWindowFactory windows;
+    editor::MainModule::Options options;
+    options.commandLine = editor::MainModule::commandLineOf(QApplication::arguments());
+    options.windowFactory = &windows;
+    editor::MainModule module(options);
+    if (!module.Main())
+        return module.exitCode();
+    return QApplication::exec();
 }

@@ -1,0 +1,201 @@
+// The single-instance link: a second editor hands its document to the first
+// and ends; without a document it says the editor runs and ends; a link that
+// fails lets it run on. Both in one process and with a real second Quillet.
+
+#include "support/EditorTestEnvironment.h"
+
+#include "docfiles/DocumentTable.h"
+#include "editor/shell/DocumentWindow.h"
+#include "editor/shell/InstanceLink.h"
+#include "editor/shell/frmMain.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using editor::InstanceLink;
+
+class TestInstanceLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handOverBetweenTwoLinks();
+    void acceptsOnlyPaths_data();
+    void acceptsOnlyPaths();
+    void rejectsOtherItems();
+    void secondMainWindow();
+    void failedLinkRunsOn();
+    void staleSocketIsTakenOver();
+    void secondProcessHandsOver();
+};
+
+void TestInstanceLink::handOverBetweenTwoLinks()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("link"));
+    InstanceLink first(name);
+    QVERIFY(!first.otherInstanceRunning());
+    QVERIFY(first.listen());
+    QSignalSpy received(&first, &InstanceLink::pathReceived);
+
+    InstanceLink second(name);
+    QVERIFY(second.otherInstanceRunning());
+    QString answer;
+    QCOMPARE(second.SendCommand(QStringLiteral("/x/a.que"), nullptr, nullptr, &answer),
+             InstanceLink::SendResult::Answered);
+    QCOMPARE(answer, QStringLiteral("OK"));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toString(), QStringLiteral("/x/a.que"));
+
+    // "OK" and an empty text are answered but open nothing.
+    QCOMPARE(second.SendCommand(QStringLiteral("OK")), InstanceLink::SendResult::Answered);
+    QCOMPARE(second.SendCommand(QString()), InstanceLink::SendResult::Answered);
+    QTest::qWait(50);
+    QCOMPARE(received.size(), 1);
+}
+
+void TestInstanceLink::acceptsOnlyPaths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("absolute path") << "/home/lab/study 1/a.que" << true;
+    QTest::newRow("relative path") << "a.que" << false;
+    QTest::newRow("line break") << "/x/a.que\nrm" << false;
+    QTest::newRow("control character") << QStringLiteral("/x/a") + QChar(0x1b) + QStringLiteral(".que") << false;
+    QTest::newRow("too long") << QStringLiteral("/") + QString(5000, QLatin1Char('a')) << false;
+}
+
+void TestInstanceLink::acceptsOnlyPaths()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QCOMPARE(InstanceLink::acceptable(text), accepted);
+
+    QTemporaryDir dir;
+    InstanceLink first(dir.filePath(QStringLiteral("link")));
+    QVERIFY(first.listen());
+    QSignalSpy received(&first, &InstanceLink::pathReceived);
+    InstanceLink second(dir.filePath(QStringLiteral("link")));
+    const auto result = second.SendCommand(text);
+    QCOMPARE(result == InstanceLink::SendResult::Answered, accepted);
+    QTest::qWait(20);
+    QCOMPARE(received.size(), accepted ? 1 : 0);
+}
+
+void TestInstanceLink::rejectsOtherItems()
+{
+    QTemporaryDir dir;
+    InstanceLink first(dir.filePath(QStringLiteral("link")));
+    QVERIFY(first.listen());
+    QSignalSpy received(&first, &InstanceLink::pathReceived);
+    QLocalSocket socket;
+    socket.connectToServer(dir.filePath(QStringLiteral("link")));
+    QVERIFY(socket.waitForConnected(1000));
+    socket.write("otheritem\n/x/a.que\n");
+    socket.flush();
+    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(received.size(), 0);
+}
+
+void TestInstanceLink::secondMainWindow()
+{
+    EditorTestEnvironment env;
+    bool loaded = false;
+    auto first = env.makeMainWindow({}, &loaded);
+    QVERIFY(loaded);
+    QVERIFY(first->link().isListening());
+
+    // Without a document: the message, and the instance ends.
+    auto idle = env.makeMainWindow({}, &loaded);
+    QVERIFY(!loaded);
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Sorvanta Experiment Editor is Already Running")});
+
+    // With a document: the first instance opens it; no second window.
+    const QString path = env.createDocument(QStringLiteral("a.que"));
+    auto second = env.makeMainWindow(path, &loaded);
+    QVERIFY(!loaded);
+    QTRY_COMPARE(first->documentWindows().size(), 1);
+    QCOMPARE(docfiles::DocumentTable::instance().record(first->documentWindows().first()->documentNumber()).Path, path);
+    QCOMPARE(second->documentWindows().size(), 0);
+
+    // A handed-over path of another type is refused by the first instance.
+    env.dialogs.clear();
+    QVERIFY(!env.makeMainWindow(QDir(env.documents()).filePath(QStringLiteral("notes.txt")), &loaded).get()->isVisible());
+    QTRY_COMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("This is not an editable Sorvanta file type")});
+    QCOMPARE(first->documentWindows().size(), 1);
+}
+
+void TestInstanceLink::failedLinkRunsOn()
+{
+    // Something answers on the socket but never gives the answer: the second
+    // instance ends all the same, without a message.
+    EditorTestEnvironment env;
+    QLocalServer mute;
+    QVERIFY(mute.listen(env.linkName()));
+    const QString path = env.createDocument(QStringLiteral("b.que"));
+    bool loaded = true;
+    auto main = env.makeMainWindow(path, &loaded);
+    QVERIFY(!loaded);
+    QVERIFY(env.dialogs.shown().isEmpty());
+
+    // A link that cannot be opened reports its error for the failure message.
+    InstanceLink nobody(QDir(env.root()).filePath(QStringLiteral("nobody")));
+    int number = -1;
+    QString text;
+    QCOMPARE(nobody.SendCommand(path, &number, &text), InstanceLink::SendResult::LinkFailed);
+    QVERIFY(number > 0);
+    QVERIFY(!text.isEmpty());
+}
+
+void TestInstanceLink::staleSocketIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("link"));
+    {
+        // A crashed editor leaves its socket file behind.
+        QFile stale(name);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+    }
+    InstanceLink link(name);
+    QVERIFY(!link.otherInstanceRunning());
+    QVERIFY(link.listen());
+    QVERIFY(InstanceLink(name).otherInstanceRunning());
+}
+
+void TestInstanceLink::secondProcessHandsOver()
+{
+    EditorTestEnvironment env;
+    // The child finds the first instance through the shared runtime folder.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    editor::frmMain first(env.context, InstanceLink::defaultServerName());
+    QVERIFY(first.Form_Load({}));
+    QVERIFY(first.link().isListening());
+
+    const QString path = env.createDocument(QStringLiteral("handed.que"));
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(env.root()).filePath(QStringLiteral("child-config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(env.root()).filePath(QStringLiteral("child-data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {path});
+    QVERIFY(second.waitForStarted(5000));
+    // Run this instance's events while the other process talks to it.
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE(first.documentWindows().size(), 1);
+    QCOMPARE(docfiles::DocumentTable::instance().record(first.documentWindows().first()->documentNumber()).Path, path);
+    // The second instance wrote no associations of its own.
+    QVERIFY(!QFileInfo::exists(QDir(env.root()).filePath(QStringLiteral("child-data/applications"))));
+}
+
+QTEST_MAIN(TestInstanceLink)
+#include "tst_instancelink.moc"
