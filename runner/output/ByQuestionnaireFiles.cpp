@@ -86,8 +86,8 @@ void forEachColumn(const DataLayout &layout, int q, F f)
 void PrepareDataFiles(const DataSession &session)
 {
     const DataLayout &layout = *session.Layout;
-    MakeAndEnterFolder(ByVariableFolder(session.DataRoot), false);
-    if (!MakeAndEnterFolder(ByQuestionnaireFolder(session.DataRoot), true)) {
+    EnterFolder(ByVariableFolder(session.DataRoot), false);
+    if (!EnterFolder(ByQuestionnaireFolder(session.DataRoot), true)) {
         platform::MsgBox(u"Unable to create or access data folders.  If running experiment off of a CD-ROM, "
                          u"specify an alternate data folder in Preferences."_s,
                          platform::Msg::Information, u"Not a good thing."_s);
@@ -96,7 +96,7 @@ void PrepareDataFiles(const DataSession &session)
     const QString csvName = stem + u".csv"_s;
     const QString spsName = stem + u".sps"_s;
 
-    auto finish = [&] { MakeAndEnterFolder(session.ExperimentFolder, true); };
+    auto finish = [&] { EnterFolder(session.ExperimentFolder, true); };
 
     AppendFile csv;
     if (csv.open(csvName) == FileAccess::Result::Refused) {
@@ -162,7 +162,7 @@ void WriteDataByQuestionnaire(DataSession &session)
 {
     const DataLayout &layout = *session.Layout;
     AnswerStore &answers = *session.Answers;
-    MakeAndEnterFolder(ByQuestionnaireFolder(session.DataRoot), true);
+    EnterFolder(ByQuestionnaireFolder(session.DataRoot), true);
     const QString stem = session.ExperimentTitle + StationSuffix(session.StationCode);
     const QString txtName = stem + u".txt"_s;
     const QString csvName = stem + u".csv"_s;

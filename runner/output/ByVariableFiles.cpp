@@ -4,6 +4,8 @@
 #include "runner/output/SavAndVertical.h"
 #include "runner/output/SyntaxText.h"
 
+#include "runner/engine/NumberRules.h"
+
 #include <QDir>
 
 #include <cmath>
@@ -29,7 +31,7 @@ qint32 missingTime(const QString &missingValueCode)
     const double value = missingValueCode.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > 2147483647.0)
         return 0;
-    return qint32(std::nearbyint(value)); // halves to the even neighbour
+    return qint32(NumberRules::RoundHalfEven(value));
 }
 
 QString stemOf(const DataSession &session)
@@ -197,7 +199,7 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list)
 
 VariableList WriteDataByVariable(const DataSession &session)
 {
-    MakeAndEnterFolder(ByVariableFolder(session.DataRoot), true);
+    EnterFolder(ByVariableFolder(session.DataRoot), true);
     const VariableList list = MergeColumns(ColumnEntries(session), session.MissingValueCode);
     const QString stem = stemOf(session);
 

@@ -1,5 +1,8 @@
 #include "runner/output/DataFileSupport.h"
 
+#include "runner/engine/FileHelpers.h"
+#include "runner/engine/NumberRules.h"
+
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
 
@@ -8,7 +11,6 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -80,13 +82,11 @@ QString AnswerText(const QVariant &answer)
         return answer.toBool() ? u"True"_s : u"False"_s;
     case QMetaType::Float:
     case QMetaType::Double: {
-        // Single-precision answers carry the digits a single can tell.
-        const int digits = answer.typeId() == QMetaType::Float ? 7 : 15;
-        const double value = answer.toDouble();
-        QString text = (value == std::floor(value) && std::fabs(value) < 1e15)
-            ? QString::number(qint64(value))
-            : QString::number(value, 'g', digits);
-        return text.replace(u'.', QLocale().decimalPoint());
+        // A single-precision answer shows the digits a single holds (4.2, not 4.19999980926514).
+        const double value = answer.typeId() == QMetaType::Float
+            ? QString::number(answer.toFloat(), 'g', 7).toDouble()
+            : answer.toDouble();
+        return NumberRules::NumberText(value).replace(u'.', QLocale().decimalPoint());
     }
     default:
         return answer.toString();
@@ -129,13 +129,10 @@ QString ByVariableFolder(const QString &dataRoot)
     return QDir::cleanPath(dataRoot + u"/data/byvariablename"_s);
 }
 
-bool MakeAndEnterFolder(const QString &folder, bool stay)
+bool EnterFolder(const QString &folder, bool stay)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    if (stay)
-        return QDir::setCurrent(folder);
-    return QFileInfo(folder).isDir();
+    QString path = folder;
+    return ::MakeAndEnterFolder(path, stay ? 1 : 0) != 0;
 }
 
 QString CurrentFolder()

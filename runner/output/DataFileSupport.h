@@ -52,10 +52,10 @@ void ShowInUse(const QString &fileName, bool fullStop = true);
 
 QString ByQuestionnaireFolder(const QString &dataRoot);
 QString ByVariableFolder(const QString &dataRoot);
-// Creates every missing level of the folder and, with stay, makes it the
-// current folder (the data writers open their files by bare name and the
-// end of the session relies on the folder they leave current).
-bool MakeAndEnterFolder(const QString &folder, bool stay);
+// MakeAndEnterFolder: creates every missing level of the folder and, with
+// stay, makes it the current folder (the data writers open their files by
+// bare name and the end of the session relies on the folder they leave current).
+bool EnterFolder(const QString &folder, bool stay);
 // The current folder as the syntax files name it.
 QString CurrentFolder();
 

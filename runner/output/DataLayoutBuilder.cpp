@@ -1,6 +1,7 @@
 #include "runner/output/DataLayoutBuilder.h"
 
-#include "runner/output/LeadingNumber.h"
+#include "runner/engine/NumberRules.h"
+#include "runner/engine/ParameterLists.h"
 
 #include "platform/Database.h"
 #include "platform/DialogService.h"
@@ -14,27 +15,9 @@ namespace output {
 
 namespace {
 
-// The value of a code in the trailing parameter list "(...)" of a Parameters
-// text: pieces trimmed and lower-cased, the first of up to ten pieces that
-// begins with the code wins; empty when there is none.
-QString parameterValue(const QString &parameters, QChar code)
-{
-    const QString text = parameters.trimmed();
-    const qsizetype open = text.lastIndexOf(u'(');
-    if (!text.endsWith(u')') || open < 0)
-        return {};
-    const QStringList pieces = text.mid(open + 1, text.size() - open - 2).split(u',');
-    for (qsizetype i = 0; i < pieces.size() && i < 10; ++i) {
-        const QString piece = pieces[i].trimmed().toLower();
-        if (!piece.isEmpty() && piece.front() == code)
-            return piece.mid(1);
-    }
-    return {};
-}
-
 int wholeNumber(const QString &text)
 {
-    const double value = LeadingNumber(text);
+    const double value = NumberRules::LeadingNumber(text);
     return std::fabs(value) < 32768 ? int(std::nearbyint(value)) : 0;
 }
 
@@ -71,12 +54,12 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
             layout.setColumnsPerItem(q, item, 1);
             setColumn(1, base);
 
-            const QString parameters = rows.value(u"Parameters"_s).toString();
-            const int n = wholeNumber(parameterValue(parameters, u'n'));
-            const int p = wholeNumber(parameterValue(parameters, u'p'));
-            const QString qCode = parameterValue(parameters, u'q');
-            const QString r = parameterValue(parameters, u'r');
-            const QString v = parameterValue(parameters, u'v');
+            // Parameters of the row that is current, as the reader parses them.
+            const int n = wholeNumber(GetParameterValue(rows, u"n"_s));
+            const int p = wholeNumber(GetParameterValue(rows, u"p"_s));
+            const QString qCode = GetParameterValue(rows, u"q"_s);
+            const QString r = GetParameterValue(rows, u"r"_s);
+            const QString v = GetParameterValue(rows, u"v"_s);
             const QString type = rows.value(u"QuestionType"_s).toString();
 
             int count = 1;

@@ -1,7 +1,7 @@
 #include "runner/output/SavAndVertical.h"
 
 #include "runner/output/DataFileSupport.h"
-#include "runner/output/LeadingNumber.h"
+#include "runner/engine/NumberRules.h"
 
 #include "platform/Database.h"
 
@@ -55,7 +55,7 @@ double numberOf(const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? -1 : 0;
     default:
-        return LeadingNumber(value.toString());
+        return NumberRules::LeadingNumber(value.toString());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "runner/output/SpssDioInterface.h"
 
-#include "runner/output/LeadingNumber.h"
+#include "runner/engine/NumberRules.h"
 
 #include "platform/DialogService.h"
 #include "platform/FileAccess.h"
@@ -56,14 +56,6 @@ bool isValidSpssName(const QString &name)
             return false;
     }
     return !reserved.contains(name.toLower());
-}
-
-// The shortest decimal text that reads back as the same number.
-QString numberText(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 15);
 }
 
 // Cuts a text to a string variable's byte width without splitting a character.
@@ -402,14 +394,14 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"characters may be lost in this process."_s,
                                  platform::Msg::Information);
                 cell.missing = false;
-                cell.number = LeadingNumber(entry.StrValue);
+                cell.number = NumberRules::LeadingNumber(entry.StrValue);
             } else if (v.isString() && !entryIsString) {
                 platform::MsgBox(u"The variable "_s + shownName
                                      + u" is numeric but is stored in the SPSS file as a string.  It will be "
                                        u"converted to a string to match the exisiting data file."_s,
                                  platform::Msg::Information);
                 cell.missing = false;
-                cell.text = numberText(entry.NumValue).toStdString();
+                cell.text = NumberRules::NumberText(entry.NumValue).toStdString();
             } else if (v.isString()) {
                 cell.missing = false;
                 cell.text = entry.StrValue.toStdString();
