@@ -1,5 +1,9 @@
 #include "runner/engine/RoutineError.h"
 
+#include "platform/DatabaseError.h"
+
+#include <new>
+
 RoutineError::RoutineError(int number, const QString &description)
     : std::runtime_error(QString(QString::number(number) + u' ' + description).toStdString()),
       m_number(number), m_description(description)
@@ -9,6 +13,10 @@ RoutineError::RoutineError(int number, const QString &description)
 QString RoutineError::describe(int number)
 {
     switch (number) {
+    case InvalidProcedureCall:
+        return QStringLiteral("Invalid procedure call or argument");
+    case OutOfMemory:
+        return QStringLiteral("Out of memory");
     case Overflow:
         return QStringLiteral("Overflow");
     case SubscriptOutOfRange:
@@ -27,5 +35,22 @@ QString RoutineError::describe(int number)
         return QStringLiteral("Invalid use of Null");
     default:
         return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+RoutineError RoutineError::current()
+{
+    try {
+        throw;
+    } catch (const RoutineError &error) {
+        return error;
+    } catch (const platform::DatabaseError &error) {
+        return RoutineError(error.number(), error.description());
+    } catch (const std::bad_alloc &) {
+        return RoutineError(OutOfMemory, describe(OutOfMemory));
+    } catch (const std::exception &error) {
+        return RoutineError(51, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return RoutineError(51, QStringLiteral("Internal error"));
     }
 }

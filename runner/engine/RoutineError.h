@@ -12,7 +12,9 @@ class RoutineError : public std::runtime_error
 {
 public:
     enum Number : int {
+        InvalidProcedureCall = 5,
         Overflow = 6,
+        OutOfMemory = 7,
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
         BadFileName = 52,
@@ -30,6 +32,10 @@ public:
 
     // The system's own description of a numbered failure.
     static QString describe(int number);
+
+    // The number and description of the exception in flight, whatever its
+    // kind (a database error keeps the engine's number); call only in a catch block.
+    static RoutineError current();
 
     static RoutineError overflow() { return RoutineError(Overflow, describe(Overflow)); }
     static RoutineError subscript() { return RoutineError(SubscriptOutOfRange, describe(SubscriptOutOfRange)); }
