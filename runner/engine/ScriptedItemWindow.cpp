@@ -42,6 +42,7 @@ void ScriptedItemWindow::Load()
     record.item = s.CurrentItem;
     record.position = s.ItemPosition;
     record.skipTarget = s.SkipTarget;
+    record.onLineActive = s.OnLineRatingActive;
     if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size())
         record.name = s.ItemTable.at(s.CurrentItem).VarName;
     else if (s.CurrentFileEntry >= 0 && s.CurrentFileEntry < s.FileList.size())

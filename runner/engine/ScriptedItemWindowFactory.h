@@ -22,6 +22,7 @@ public:
         QString name;             // the item's VarName, or the file entry's File
         QString skipTarget;       // SkipTarget while the window is up
         QString input;            // the window input the sequencer set (file or page)
+        qint16 onLineActive = 0;  // OnLineRatingActive while the window loads
     };
 
     // The system's window names; `only` registers a subset (the rest stay

@@ -7,6 +7,8 @@
 #include "runner/engine/DeviceServices.h"
 #include "runner/engine/ErrorTrap.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/engine/ItemForm.h"
+#include "runner/engine/ItemSequencer.h"
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
@@ -68,6 +70,16 @@ void SessionEnd::Run(fMain &window)
     DataOutputServices &output = DataOutputServices::instance();
     DeviceServices &devices = DeviceServices::instance();
 
+    // An on-line rating window at the last position of the last questionnaire
+    // would stay open for good; closing it here writes its rating file.
+    if (s.OnLineRatingActive == -1) {
+        ErrorTrap::run([&] {
+            if (auto *form = dynamic_cast<ItemForm *>(window.itemSequencer().OnLineForm.data()))
+                form->Unload();
+        });
+        window.itemSequencer().OnLineForm.clear();
+        s.OnLineRatingActive = 0;
+    }
     ErrorTrap::run([&] {
         if (s.CursorState == -1) {
             if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
