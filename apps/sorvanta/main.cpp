@@ -1,4 +1,4 @@
-#include "platform/DialogService.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     EngineSessionLauncher launcher;
     SessionLauncher::setInstance(&launcher);
 
-    shell.ShowMainWindow();
+    RunnerStartup::Run(QCoreApplication::arguments());
     const int result = QApplication::exec();
 
     SessionLauncher::setInstance(nullptr);

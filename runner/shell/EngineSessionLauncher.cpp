@@ -5,7 +5,7 @@
 
 void EngineSessionLauncher::LoadSessionWindow()
 {
-    fMain::LoadSessionWindow();
+    fMain::LoadSessionWindow(m_factory);
 }
 
 void EngineSessionLauncher::ReadExperimentInfo(const QString &condition)

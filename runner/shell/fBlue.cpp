@@ -3,8 +3,8 @@
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
-#include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/PreferenceFile.h"
@@ -254,10 +254,8 @@ void fBlue::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mHelp"));
-    connect(addItem(help, "mHelpTopics", QStringLiteral("&Help Topics")), &QAction::triggered, this, [] {
-        platform::ProcessLauncher::instance().openWithDesktop(
-            PathHelper::programPath(QStringLiteral("\\help\\html\\sorvanta_overview.htm")));
-    });
+    connect(addItem(help, "mHelpTopics", QStringLiteral("&Help Topics")), &QAction::triggered, this,
+            [] { OpenHelpTopic(QStringLiteral("sorvanta_overview.htm")); });
     addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial"))->setEnabled(false);
     addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta"))->setEnabled(false);
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
@@ -521,11 +519,9 @@ void fBlue::mGetOptions_Click()
 
 bool fBlue::enterFolder(const QString &folder)
 {
-    if (folder.isEmpty() || !PathHelper::isAbsolute(folder))
-        return false;
-    if (!QDir().mkpath(folder))
-        return false;
-    return QDir::setCurrent(folder);
+    QString path = folder;
+    Session().FolderResult = MakeAndEnterFolder(path, -1);
+    return Session().FolderResult != 0;
 }
 
 void fBlue::GetDB(const QString &title, const QString &filter)
@@ -671,7 +667,7 @@ void fBlue::RunRecentExp()
     }
     const QString path = PathHelper::toNative(id.ExperimentPath);
     const QString resolved = PathHelper::resolve(path);
-    if (!QFileInfo(resolved).isFile()) {
+    if (FileExists(path) == 0 || !QFileInfo(resolved).isFile()) {
         dialogs.MsgBox(QStringLiteral("The requested experiment does not appear to exist any longer in the given "
                                       "location. Use the 'Select and run experiment' command to find and run the "
                                       "experiment."),

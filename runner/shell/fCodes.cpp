@@ -2,6 +2,7 @@
 
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
+#include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/AutoStartList.h"
@@ -37,9 +38,9 @@ qint16 toTwips16(double twips)
     return qint16(qBound(-32768.0, std::round(twips), 32767.0));
 }
 
-bool makeFolder(const QString &folder)
+bool makeFolder(QString &folder)
 {
-    return PathHelper::isAbsolute(folder) && QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    return MakeAndEnterFolder(folder, 0) != 0;
 }
 
 } // namespace
@@ -165,6 +166,9 @@ void fCodes::showForTypedCodes()
     move(Twips::toPixelsX((state.ScreenWidth - Twips::fromPixelsX(width())) / 2.0),
          Twips::toPixelsY((state.ScreenHeight - Twips::fromPixelsY(height())) / 2.0));
     CheckEdit->setChecked(state.Preferences.EditMode);
+    // A command-line run keeps its main window hidden until the codes have to be typed.
+    if (!m_main->isVisible())
+        m_main->show();
     show();
     raise();
     activateWindow();
@@ -274,9 +278,7 @@ void fCodes::cbData_Click()
         int(Msg::OkCancel) + int(Msg::Information));
     if (answer != Msg::Ok)
         return;
-    const QString data = PathHelper::resolve(PathHelper::join(Session().Identity.DataRoot, QStringLiteral("data")));
-    if (QFileInfo::exists(data))
-        QFile::moveToTrash(data);
+    RecycleFile(PathHelper::join(Session().Identity.DataRoot, QStringLiteral("data")));
     cbData->setEnabled(false);
 }
 

@@ -1,0 +1,161 @@
+#include "platform/DialogService.h"
+#include "platform/TextCodec.h"
+#include "runner/engine/RunnerSessionHooks.h"
+#include "runner/engine/ScriptedItemWindowFactory.h"
+#include "runner/engine/SessionHooks.h"
+#include "runner/engine/SessionState.h"
+#include "runner/shell/EngineSessionLauncher.h"
+#include "runner/shell/RunnerShell.h"
+#include "runner/shell/fBlue.h"
+#include "runner/shell/fCodes.h"
+#include "support/ShellTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using shelltest::L;
+
+// A whole session as the experimenter starts it: the main window, Run, the
+// experiment chosen in the file dialog, the codes typed into the codes
+// dialog, every item answered, message 106, and back at the main window.
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sessionFromTheMainWindow();
+    void automaticSessionsFromTheStartList();
+
+private:
+    void copySample(const QString &to);
+    fCodes *runFromMenu(const QString &experiment);
+
+    std::unique_ptr<shelltest::ShellFixture> m_fixture;
+    std::unique_ptr<ScriptedItemWindowFactory> m_windows;
+    std::unique_ptr<EngineSessionLauncher> m_launcher;
+    std::unique_ptr<RunnerSessionHooks> m_hooks;
+    std::unique_ptr<RunnerShell> m_shell;
+    std::unique_ptr<QTemporaryDir> m_study;
+};
+
+void TestSession::init()
+{
+    m_fixture = std::make_unique<shelltest::ShellFixture>();
+    m_windows = std::make_unique<ScriptedItemWindowFactory>();
+    m_launcher = std::make_unique<EngineSessionLauncher>(m_windows.get());
+    SessionLauncher::setInstance(m_launcher.get());
+    m_hooks = std::make_unique<RunnerSessionHooks>();
+    SessionHooks::setInstance(m_hooks.get());
+    m_shell = std::make_unique<RunnerShell>();
+    SessionShell::setInstance(m_shell.get());
+    m_study = std::make_unique<QTemporaryDir>();
+    copySample(m_study->path());
+    // Message 106 comes from the installed message file.
+    m_shell->ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell->mainWindow()));
+}
+
+void TestSession::cleanup()
+{
+    SessionShell::setInstance(nullptr);
+    SessionHooks::setInstance(nullptr);
+    m_shell.reset();
+    m_windows.reset();
+    m_fixture.reset();
+}
+
+void TestSession::copySample(const QString &to)
+{
+    const QDir sample(QStringLiteral(SUITE_OUTPUT_DIR "/examples/sample"));
+    QVERIFY2(sample.exists(QStringLiteral("sample.exp")), "the sample experiment is built with the project");
+    for (const QString &name : sample.entryList(QDir::Files))
+        QVERIFY(QFile::copy(sample.filePath(name), QDir(to).filePath(name)));
+}
+
+fCodes *TestSession::runFromMenu(const QString &experiment)
+{
+    m_fixture->dialogs().queueText(experiment);
+    fBlue *main = m_shell->mainWindow();
+    main->activateWindow();
+    main->action(QStringLiteral("mRunExperiment"))->trigger();
+    return main->CodesDialog();
+}
+
+void TestSession::sessionFromTheMainWindow()
+{
+    const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
+    fCodes *codes = runFromMenu(experiment);
+    QVERIFY(codes);
+    QVERIFY(QTest::qWaitForWindowExposed(codes));
+
+    auto *subject = codes->findChild<QLineEdit *>(QStringLiteral("TextSubject"));
+    auto *condition = codes->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
+    QTRY_VERIFY(subject->hasFocus());
+    QTRY_COMPARE(subject->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(subject, QStringLiteral("31"));
+    QTest::keyClick(subject, Qt::Key_Return);
+    QTRY_VERIFY(condition->hasFocus());
+    condition->selectAll();
+    QTest::keyClicks(condition, QStringLiteral("2"));
+    QTest::keyClick(condition, Qt::Key_Return);
+
+    // The session runs to its end; its last box is message 106 for the participant.
+    const QString thanks = Session().Message(106);
+    QVERIFY(!thanks.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->dialogs().prompts().contains(thanks), 10000);
+    const auto shown = m_fixture->dialogs().shown();
+    QCOMPARE(shown.last().title, QStringLiteral("Participant 31"));
+
+    // Condition 2: the activities, the mood items, then the picture.
+    QCOMPARE(m_windows->loadedNames().first(), QStringLiteral("today"));
+    QVERIFY(m_windows->loadedNames().contains(QStringLiteral("pleasant")));
+    QVERIFY(m_windows->loadedNames().last().contains(QStringLiteral("sunrise")));
+
+    fBlue *main = m_shell->mainWindow();
+    QTRY_VERIFY(!main->CodesDialog());
+    QVERIFY(main->isVisible());
+    QVERIFY(Session().Identity.ExperimentPath.isEmpty());
+    QCOMPARE(main->action(QStringLiteral("mRunAgain1"))->text(), experiment);
+    QVERIFY(main->action(QStringLiteral("mRunAgain1"))->isVisible());
+    QCOMPARE(main->StatusPanel(2), QStringLiteral("Sub 31, Cond 2"));
+    QStringList order;
+    QVERIFY(platform::TextCodec::readLines(
+        QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/question_order.csv")), order));
+    QVERIFY(order.value(0).startsWith(QStringLiteral("31,2,")));
+}
+
+void TestSession::automaticSessionsFromTheStartList()
+{
+    const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
+    QVERIFY(shelltest::writeBytes(QDir(m_study->path()).filePath(QStringLiteral("autostart.txt")),
+                                  "8,1\r\n9,2\r\n"));
+    platform::ScriptedDialogService &dialogs = m_fixture->dialogs();
+    dialogs.queueAnswer(platform::Msg::Yes); // "Use autostart file?"
+    dialogs.queueAnswer(platform::Msg::Ok);  // message 106
+    dialogs.queueAnswer(platform::Msg::Yes); // "Begin next session?"
+    dialogs.queueAnswer(platform::Msg::Ok);  // message 106
+    dialogs.queueAnswer(platform::Msg::No);  // "Begin next session?"
+    runFromMenu(experiment);
+
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.prompts().count(QStringLiteral("Begin next session?")) == 2, 20000);
+    QCOMPARE(dialogs.prompts().count(QStringLiteral("Use autostart file?")), 1);
+    QCOMPARE(shelltest::readBytes(QDir(m_study->path()).filePath(QStringLiteral("autostart.txt"))),
+             QByteArray("8,1*\r\n9,2*\r\n\r\n"));
+    QStringList order;
+    QVERIFY(platform::TextCodec::readLines(
+        QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/question_order.csv")), order));
+    QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^8,1,"))).isEmpty(), false);
+    QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^9,2,"))).isEmpty(), false);
+    QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
