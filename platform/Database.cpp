@@ -9,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -57,21 +56,20 @@ QString quoteIdentifier(QString name)
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
+bool isIntegral(const QVariant &value);
+
 DatabaseError closedError()
 {
     return DatabaseError(Kind::Sql, QStringLiteral("The database is not open."), 3420);
 }
 
-DatabaseError errorFrom(const QSqlError &error)
+DatabaseError errorFrom(int code, const QString &text)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (text.startsWith(QLatin1String("no such table")))
         return DatabaseError(Kind::TableNotFound, text);
     if (text.startsWith(QLatin1String("no such column")))
         return DatabaseError(Kind::FieldNotFound, text);
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    if (numeric) {
+    if (code >= 0) {
         switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -88,6 +86,45 @@ DatabaseError errorFrom(const QSqlError &error)
         }
     }
     return DatabaseError(Kind::Sql, text);
+}
+
+DatabaseError errorFrom(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return errorFrom(numeric ? code : -1, text);
+}
+
+DatabaseError errorFrom(sqlite3 *connection)
+{
+    return errorFrom(sqlite3_extended_errcode(connection),
+                     QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(connection))));
+}
+
+// Binds one value; text as UTF-16, which SQLite stores as UTF-8.
+int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toBool() ? -1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default:
+        if (isIntegral(value))
+            return sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    }
+    const QString text = value.toString();
+    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
 
 DatabaseError conversionError(const QVariant &value)
@@ -239,6 +276,7 @@ struct Database::Impl
     QString path;
     QString connectionName;
     QSqlDatabase db;
+    sqlite3 *handle = nullptr; // the connection under db, for the collation and selections
     mutable bool tablesLoaded = false;
     mutable QHash<QString, TableInfo> tables;   // folded name -> table
     mutable QHash<QString, QSqlQuery> prepared; // statements of addRow and updateRow
@@ -277,10 +315,11 @@ void Database::Impl::connect(const QString &absolutePath, const QString &mode, b
         const DatabaseError error = errorFrom(db.lastError());
         throw error;
     }
-    const QVariant handle = db.driver()->handle();
+    const QVariant driverHandle = db.driver()->handle();
     sqlite3 *connection = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        connection = *static_cast<sqlite3 *const *>(driverHandle.constData());
+    handle = connection;
     if (!Collation::registerOn(connection))
         throw DatabaseError(Kind::Sql, QStringLiteral("The text collation could not be installed."));
     // SQLite reads the file only when asked; this makes a file that is not a
@@ -302,6 +341,7 @@ void Database::Impl::closeConnection()
     if (db.isValid())
         db.close();
     db = QSqlDatabase();
+    handle = nullptr;
     if (!connectionName.isEmpty())
         QSqlDatabase::removeDatabase(connectionName);
     connectionName.clear();
@@ -549,23 +589,61 @@ Recordset Database::query(const QString &sql, const QVariantList &params) const
         throw closedError();
     if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         d->invalidateSchema();
-    QSqlQuery query = d->run(sql, params);
-    const QSqlRecord record = query.record();
-    const int columns = record.count();
+    // Selections go to SQLite directly: readers take every field of every
+    // row, and Qt's per-value result buffering would double the time.
+    sqlite3 *connection = d->handle;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare16_v2(connection, sql.utf16(), int(sql.size() * 2), &statement, nullptr) != SQLITE_OK)
+        throw errorFrom(connection);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owner(statement, &sqlite3_finalize);
+    if (!statement)
+        return Recordset(); // an empty statement selects nothing
+    if (sqlite3_bind_parameter_count(statement) != params.size())
+        throw DatabaseError(Kind::Sql, QStringLiteral("Parameter count mismatch: the statement has ")
+                                           + QString::number(sqlite3_bind_parameter_count(statement))
+                                           + QStringLiteral(", the call gave ") + QString::number(params.size())
+                                           + QLatin1Char('.'));
+    for (int i = 0; i < params.size(); ++i) {
+        if (bindValue(statement, i + 1, params.at(i)) != SQLITE_OK)
+            throw errorFrom(connection);
+    }
+    const int columns = sqlite3_column_count(statement);
     QStringList names;
     names.reserve(columns);
     for (int i = 0; i < columns; ++i)
-        names.append(record.fieldName(i));
+        names.append(QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(statement, i))));
     QVector<QVariantList> rows;
-    while (query.next()) {
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant(qlonglong(sqlite3_column_int64(statement, i))));
+                break;
+            case SQLITE_FLOAT:
+                row.append(QVariant(sqlite3_column_double(statement, i)));
+                break;
+            case SQLITE_TEXT: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                row.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, i))));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, i));
+                row.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, i))));
+                break;
+            }
+            default:
+                row.append(QVariant());
+                break;
+            }
+        }
         rows.append(std::move(row));
     }
-    if (query.lastError().isValid())
-        throw errorFrom(query.lastError());
+    if (step != SQLITE_DONE)
+        throw errorFrom(connection);
     return Recordset(std::move(names), std::move(rows));
 }
 

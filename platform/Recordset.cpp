@@ -4,12 +4,27 @@ namespace platform {
 
 namespace {
 
-QString foldedName(QStringView name)
+QStringView bareName(QStringView name)
 {
     name = name.trimmed();
     if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
         name = name.sliced(1, name.size() - 2);
-    return name.toString().toCaseFolded();
+    return name;
+}
+
+size_t caseInsensitiveHash(QStringView name)
+{
+    size_t hash = 14695981039346656037ull;
+    for (const QChar c : name) {
+        char16_t folded = c.unicode();
+        if (folded >= u'A' && folded <= u'Z')
+            folded += u'a' - u'A';
+        else if (folded >= 0x80)
+            folded = c.toCaseFolded().unicode();
+        hash ^= folded;
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 } // namespace
@@ -17,11 +32,9 @@ QString foldedName(QStringView name)
 Recordset::Recordset(QStringList fieldNames, QVector<QVariantList> rows)
     : m_fields(std::move(fieldNames)), m_rows(std::move(rows))
 {
-    m_index.reserve(m_fields.size());
-    // A selection that names one column twice answers with the first, as
-    // lookups by name did in the original engine.
-    for (int i = int(m_fields.size()) - 1; i >= 0; --i)
-        m_index.insert(foldedName(m_fields.at(i)), i);
+    m_hashes.reserve(m_fields.size());
+    for (const QString &name : std::as_const(m_fields))
+        m_hashes.append(caseInsensitiveHash(bareName(name)));
 }
 
 void Recordset::moveFirst()
@@ -41,18 +54,31 @@ void Recordset::moveLast()
     m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
 }
 
+int Recordset::find(const QString &name) const
+{
+    const QStringView wanted = bareName(name);
+    const size_t hash = caseInsensitiveHash(wanted);
+    // A selection that names one column twice answers with the first, as
+    // lookups by name did in the original engine.
+    for (int i = 0; i < m_hashes.size(); ++i) {
+        if (m_hashes.at(i) == hash && wanted.compare(bareName(m_fields.at(i)), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 bool Recordset::hasField(const QString &name) const
 {
-    return m_index.contains(foldedName(name));
+    return find(name) >= 0;
 }
 
 int Recordset::indexOf(const QString &field) const
 {
-    const auto found = m_index.constFind(foldedName(field));
-    if (found == m_index.constEnd())
+    const int index = find(field);
+    if (index < 0)
         throw DatabaseError(DatabaseErrorKind::FieldNotFound,
                             QStringLiteral("Item not found in this collection: '") + field + QStringLiteral("'."));
-    return *found;
+    return index;
 }
 
 const QVariantList &Recordset::currentRow() const

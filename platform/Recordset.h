@@ -2,7 +2,6 @@
 
 #include "platform/DatabaseError.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,11 +34,15 @@ public:
     QVariant operator[](const QString &field) const { return value(field); }
 
 private:
+    int find(const QString &field) const;    // -1 when absent
     int indexOf(const QString &field) const; // throws FieldNotFound
     const QVariantList &currentRow() const;  // throws NoCurrentRecord
 
     QStringList m_fields;
-    QHash<QString, int> m_index; // case-folded name -> first column of that name
+    // Case-insensitive hashes of the names, parallel to m_fields: readers
+    // look fields up by name for every value, so this avoids building a
+    // folded copy of the name on each read.
+    QVector<size_t> m_hashes;
     QVector<QVariantList> m_rows;
     qsizetype m_pos = 0;
 };
