@@ -108,10 +108,10 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         // A maximised window refuses size and position: it takes the screen's
         // working area. The size is set now as well, because the layout is
         // applied before the window is shown.
-        window->setWindowState(Qt::WindowMaximized);
         const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         if (screen)
             window->setGeometry(screen->availableGeometry());
+        window->setWindowState(Qt::WindowMaximized);
         return;
     }
     case 1:
