@@ -541,9 +541,25 @@ void fBlue::GetDB(const QString &title, const QString &filter)
     enterFolder(id.ExperimentFolder);
 }
 
+void fBlue::settleChosenPath()
+{
+    // A path handed in from outside (the command line lower-cases it) is
+    // taken as the file it names on disk, whatever its letter case.
+    SessionIdentity &id = Session().Identity;
+    const QFileInfo file(PathHelper::resolve(PathHelper::toNative(id.ExperimentPath)));
+    if (!file.isFile())
+        return;
+    id.ExperimentPath = file.absoluteFilePath();
+    id.ExperimentTitle = file.fileName();
+    id.ExperimentFolder = file.absolutePath();
+    enterFolder(id.ExperimentFolder);
+}
+
 void fBlue::mRunExperiment_Click()
 {
     SessionIdentity &id = Session().Identity;
+    if (!id.ExperimentPath.isEmpty())
+        settleChosenPath();
     if (id.ExperimentPath.isEmpty())
         GetDB(QStringLiteral("Select Experimental Database to Run"),
               QStringLiteral("Experiment (*.exp);;All files (*)"));
@@ -561,6 +577,8 @@ void fBlue::mRunQuestionnaire_Click()
 {
     SessionIdentity &id = Session().Identity;
     DialogService &dialogs = DialogService::instance();
+    if (!id.ExperimentPath.isEmpty())
+        settleChosenPath();
     if (id.ExperimentPath.isEmpty())
         GetDB(QStringLiteral("Select Questionnaire to Run"), QStringLiteral("Questionnaire (*.que);;All files (*)"));
     if (id.ExperimentPath.right(3).toLower() == QLatin1String("que")) {

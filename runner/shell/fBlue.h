@@ -74,6 +74,7 @@ private:
     void mGetOptions_Click();
     void placePictures();
     void loadCodesDialog();
+    void settleChosenPath();
     void updateClock();
     bool enterFolder(const QString &folder);
 

@@ -47,6 +47,7 @@ private slots:
     void recentMenu();
     void runExperimentFromDialog();
     void cancelledDialogChangesNothing();
+    void givenPathTakenAsOnDisk();
     void recentRunOfMissingFile();
     void singleQuestionnaire();
     void singleQuestionnaireAsksBeforeReplacing();
@@ -220,6 +221,23 @@ void TestMainWindow::cancelledDialogChangesNothing()
     QVERIFY(Session().Identity.ExperimentPath.isEmpty());
     QVERIFY(!window->CodesDialog());
     QVERIFY(!QFile::exists(m_program->file(QStringLiteral("ini/lastexp.ini"))));
+}
+
+void TestMainWindow::givenPathTakenAsOnDisk()
+{
+    QDir(m_work->path()).mkdir(QStringLiteral("Study"));
+    const QString exp = workFile(QStringLiteral("Study/Mood.EXP"));
+    QVERIFY(shelltest::writeBytes(exp, "x"));
+    auto window = loaded();
+    SessionIdentity &id = Session().Identity;
+    id.ExperimentPath = exp.toLower().replace(m_work->path().toLower(), m_work->path()); // as a command line gives it
+    window->mRunExperiment_Click();
+    QVERIFY(m_dialogs->shown().isEmpty()); // no file dialog
+    QCOMPARE(id.ExperimentPath, exp);
+    QCOMPARE(id.ExperimentTitle, QStringLiteral("Mood.EXP"));
+    QCOMPARE(id.ExperimentFolder, workFile(QStringLiteral("Study")));
+    QCOMPARE(QDir::currentPath(), QDir(workFile(QStringLiteral("Study"))).canonicalPath());
+    QVERIFY(window->CodesDialog());
 }
 
 void TestMainWindow::recentRunOfMissingFile()

@@ -56,8 +56,9 @@ ProgramFolder::ProgramFolder()
 {
     // The built output holds what is installed, generated files included.
     const QString built = QStringLiteral(SUITE_OUTPUT_DIR);
-    for (const char *sub : {"styles", "ini"})
-        copyTree(built + QLatin1Char('/') + QLatin1String(sub), m_dir.filePath(QLatin1String(sub)));
+    // The recent list starts empty: the built "ini" may hold runs made by hand.
+    copyTree(built + QStringLiteral("/styles"), m_dir.filePath(QStringLiteral("styles")));
+    QDir(m_dir.path()).mkdir(QStringLiteral("ini"));
     QFile::copy(built + QStringLiteral("/temp.mdb"), m_dir.filePath(QStringLiteral("temp.mdb")));
     platform::PathHelper::setProgramFolder(m_dir.path());
     platform::SettingsStore::setRoot(m_settings.path());
