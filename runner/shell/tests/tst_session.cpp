@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void sessionFromTheMainWindow();
     void automaticSessionsFromTheStartList();
+    void timings();
 
 private:
     void copySample(const QString &to);
@@ -155,6 +157,28 @@ void TestSession::automaticSessionsFromTheStartList()
     QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^8,1,"))).isEmpty(), false);
     QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^9,2,"))).isEmpty(), false);
     QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
+}
+
+// Not a pass/fail test: reports how long the experimenter waits.
+void TestSession::timings()
+{
+    QElapsedTimer clock;
+    clock.start();
+    RunnerShell fresh;
+    fresh.ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(fresh.mainWindow()));
+    const qint64 shown = clock.elapsed();
+
+    m_windows->answerAtOnce = false;
+    fCodes *codes = runFromMenu(QDir(m_study->path()).filePath(QStringLiteral("sample.exp")));
+    QVERIFY(codes);
+    auto *condition = codes->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
+    clock.restart();
+    QTest::keyClick(condition, Qt::Key_Return);
+    QTRY_VERIFY(m_windows->current() && m_windows->current()->isVisible());
+    const qint64 firstItem = clock.elapsed();
+    qInfo("main window load to shown: %lld ms; codes OK to first item shown: %lld ms", shown, firstItem);
+    m_windows->current()->Answer({});
 }
 
 QTEST_MAIN(TestSession)
