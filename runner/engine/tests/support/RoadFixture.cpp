@@ -71,6 +71,9 @@ RoadFixture::RoadFixture() : m_startFolder(QDir::currentPath())
 {
     platform::Clock::setInstance(&clock);
     platform::DialogService::setInstance(&dialogs);
+    // No "App Paths" entries: the outside programs are found by name.
+    launcher.missing = QStringList{QStringLiteral("tachyra.exe"), QStringLiteral("tachyra"),
+                                   QStringLiteral("Inquisit.exe"), QStringLiteral("inquisit")};
     platform::ProcessLauncher::setInstance(&launcher);
     platform::PathHelper::setProgramFolder(m_program.path());
     platform::SettingsStore::setRoot(m_settings.path());
