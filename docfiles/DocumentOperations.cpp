@@ -222,10 +222,11 @@ int DocumentOperations::OpenDocument(DocumentKind &kind, bool &isNew, QString &p
                 DocumentConversion::ConvertQuestionnaireFile(number, m_host);
             }
         } catch (const std::exception &) {
-            // A missing file converts into an empty document, as a new one would.
+            // A missing file converts into an empty document, as a new one
+            // would; the status panel goes back to showing captions.
+            m_host.setStatusTimerEnabled(true);
         }
         if (!QFileInfo::exists(table.record(number).WorkingPath)) {
-            m_host.setStatusTimerEnabled(true);
             information(QStringLiteral("Error opening file.  Check disk space and try again"));
             return number;
         }

@@ -24,7 +24,14 @@ WorkingFolder::WorkingFolder(const QString &tempRoot)
         m_path = QDir(tempRoot).filePath(QStringLiteral("quillet-unavailable"));
 }
 
-WorkingFolder::~WorkingFolder() = default;
+WorkingFolder::~WorkingFolder()
+{
+    // An instance that ends without opening anything (a second editor that
+    // handed its document over) leaves no empty folder behind. Working copies
+    // are never deleted here: only an orderly exit empties the folder.
+    if (m_valid)
+        QDir().rmdir(m_path);
+}
 
 QString WorkingFolder::newWorkingPath(const QString &extension)
 {

@@ -38,6 +38,8 @@ private slots:
     void toolbarButtons();
     void statusShowsActiveCaption();
     void saveWithoutDocumentDoesNothing();
+    void saveButtonsPressTheDocumentsCommandBar();
+    void doubleClickOnBackgroundCloses();
     void commandLineOpensBeforeShow_data();
     void commandLineOpensBeforeShow();
     void recentMenu();
@@ -173,6 +175,41 @@ void TestMainWindow::saveWithoutDocumentDoesNothing()
     main->menuItem(QStringLiteral("mnuFileSaveAs"))->trigger();
     main->toolbarButtons().at(4)->trigger();
     QVERIFY(env.dialogs.shown().isEmpty());
+}
+
+void TestMainWindow::saveButtonsPressTheDocumentsCommandBar()
+{
+    EditorTestEnvironment env;
+    auto main = env.makeMainWindow();
+    main->show();
+    main->openCommandLine(env.createDocument(QStringLiteral("s.que")));
+    editor::DocumentWindow *window = main->activeDocumentWindow();
+    env.dialogs.queueAnswer(platform::Msg::Cancel);
+    main->toolbarButtons().at(4)->trigger(); // "Save"
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Replace existing file?")});
+    QVERIFY(recordOf(window).Modified); // the command bar marks the document first
+    QCOMPARE(main->clickSound().playCount(), 1);
+
+    env.dialogs.clear();
+    main->menuItem(QStringLiteral("mnuFileSave"))->trigger(); // answered OK: saved
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Replace existing file?")});
+    QVERIFY(!recordOf(window).Modified);
+
+    env.dialogs.clear();
+    main->menuItem(QStringLiteral("mnuFileSaveAs"))->trigger(); // the Save As dialog answers cancel
+    QCOMPARE(env.dialogs.shown().size(), 1);
+    QCOMPARE(env.dialogs.shown().first().kind, platform::ScriptedDialogService::Shown::SaveFile);
+}
+
+void TestMainWindow::doubleClickOnBackgroundCloses()
+{
+    EditorTestEnvironment env;
+    auto main = env.makeMainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    QTest::mouseDClick(main->mdiArea()->viewport(), Qt::LeftButton);
+    QVERIFY(!main->isVisible());
+    QVERIFY(!QFileInfo::exists(main->workingFolder().path()));
 }
 
 void TestMainWindow::commandLineOpensBeforeShow_data()
