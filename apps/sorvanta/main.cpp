@@ -1,4 +1,5 @@
 #include "runner/engine/RunnerStartup.h"
+#include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
 
+    output::SessionDataOutput dataOutput;
     RunnerShell shell;
     SessionShell::setInstance(&shell);
     EngineSessionLauncher launcher;

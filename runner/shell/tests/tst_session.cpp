@@ -4,6 +4,7 @@
 #include "runner/engine/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
 #include "runner/shell/fBlue.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<EngineSessionLauncher> m_launcher;
     std::unique_ptr<RunnerSessionHooks> m_hooks;
     std::unique_ptr<RunnerShell> m_shell;
+    std::unique_ptr<output::SessionDataOutput> m_output;
     std::unique_ptr<QTemporaryDir> m_study;
 };
 
@@ -58,6 +60,7 @@ void TestSession::init()
     SessionHooks::setInstance(m_hooks.get());
     m_shell = std::make_unique<RunnerShell>();
     SessionShell::setInstance(m_shell.get());
+    m_output = std::make_unique<output::SessionDataOutput>();
     m_study = std::make_unique<QTemporaryDir>();
     copySample(m_study->path());
     // Message 106 comes from the installed message file.
@@ -70,6 +73,7 @@ void TestSession::cleanup()
     SessionShell::setInstance(nullptr);
     SessionHooks::setInstance(nullptr);
     m_shell.reset();
+    m_output.reset();
     m_windows.reset();
     m_fixture.reset();
 }
@@ -132,6 +136,12 @@ void TestSession::sessionFromTheMainWindow()
     QVERIFY(platform::TextCodec::readLines(
         QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/question_order.csv")), order));
     QVERIFY(order.value(0).startsWith(QStringLiteral("31,2,")));
+    const QDir data(QDir(m_study->path()).filePath(QStringLiteral("data")));
+    QStringList rows;
+    QVERIFY(platform::TextCodec::readLines(data.filePath(QStringLiteral("byquestionnaire/sample.csv")), rows));
+    QCOMPARE(rows.size(), 2); // header and this session
+    QVERIFY(rows[1].contains(QStringLiteral("31")));
+    QVERIFY(data.exists(QStringLiteral("byvariablename/sample.csv")));
 }
 
 void TestSession::automaticSessionsFromTheStartList()
