@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -323,6 +324,18 @@ private slots:
         // The copy keeps the collation of its text columns.
         copy.addRow(QStringLiteral("Table1"), {{QStringLiteral("Condition"), QStringLiteral("X")}});
         QCOMPARE(copy.query(QStringLiteral("select * from table1 where condition = 'x'")).count(), 1);
+    }
+
+    void pathsWithUriCharactersAreFilesNotUris()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Study 1 #2 ?mode=ro %41 \u00e9t\u00e9.exp"));
+        Database::create(path).createTable(sampleTable());
+        QVERIFY(QFile::exists(path));
+        Database db = Database::open(path);
+        db.addRow(QStringLiteral("Table1"));
+        QCOMPARE(db.openTable(QStringLiteral("Table1")).count(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
     }
 
     void closedDatabaseRefusesWork()
