@@ -117,17 +117,20 @@ fBlue::fBlue(QWidget *parent)
 {
     setObjectName(QStringLiteral("fBlue"));
     setWindowTitle(QStringLiteral("Sorvanta"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 64));
-    setPalette(pal);
-    setAutoFillBackground(true);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(7.8);
     setFont(font);
     resize(Twips::toPixelsX(9504), Twips::toPixelsY(6528));
 
-    // The pictures only decorate: clicks and keys go to the window.
+    // The pictures only decorate: clicks and keys go to the window. The
+    // dark blue is the window's own area; menus and status bar keep the
+    // desktop's colours so that they stay readable.
     auto *central = new QWidget(this);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 64));
+    central->setPalette(pal);
+    central->setAutoFillBackground(true);
+    central->installEventFilter(this);
     setCentralWidget(central);
     Image1->setParent(central);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -368,7 +371,6 @@ void fBlue::ShowWindow()
             move(screen->geometry().center() - rect().center());
         show();
     }
-    placePictures();
 }
 
 qint16 fBlue::WindowStateNumber() const
@@ -402,14 +404,16 @@ void fBlue::placePictures()
     Image2->move(left, left);
 }
 
-void fBlue::resizeEvent(QResizeEvent *event)
+bool fBlue::eventFilter(QObject *watched, QEvent *event)
 {
-    QMainWindow::resizeEvent(event);
-    if (m_firstResize) {
-        m_firstResize = false;
-        return;
+    // The window's area follows every resize but the first, which comes with its creation.
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        if (m_firstResize)
+            m_firstResize = false;
+        else
+            placePictures();
     }
-    placePictures();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- settings
