@@ -456,13 +456,21 @@ void fBlue::LoadPreferences(QString &styleName)
         }
     } else {
         styleName = PreferenceFile::withQuickStyleExtension(styleName);
+        const auto notFound = [&] {
+            dialogs.MsgBox(QStringLiteral("QuickStyle file ") + styleName + QStringLiteral(" can not be found."),
+                           Msg::OkOnly, QStringLiteral("File not found"));
+        };
+        // A document's QuickStyle names a file in one of the two folders, never one outside them.
+        if (PathHelper::toNative(styleName).split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+            notFound();
+            return;
+        }
         const QString inExperiment =
             PathHelper::resolve(PathHelper::join(state.Identity.ExperimentFolder, styleName));
         if (PreferenceFile::read(inExperiment, state.Preferences, false) == PreferenceFile::Result::NotFound) {
             const QString inStyles = PathHelper::resolve(PathHelper::join(PreferenceFile::stylesFolder(), styleName));
             if (PreferenceFile::read(inStyles, state.Preferences, false) == PreferenceFile::Result::NotFound) {
-                dialogs.MsgBox(QStringLiteral("QuickStyle file ") + styleName + QStringLiteral(" can not be found."),
-                               Msg::OkOnly, QStringLiteral("File not found"));
+                notFound();
                 return;
             }
         }

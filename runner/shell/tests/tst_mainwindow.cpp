@@ -338,7 +338,10 @@ void TestMainWindow::quickStyleLookup()
 
     name = QStringLiteral("Missing");
     window->LoadPreferences(name);
-    QCOMPARE(m_dialogs->prompts(), L({"QuickStyle file Missing.svq can not be found."}));
+    name = QStringLiteral("..\\styles\\Large");
+    window->LoadPreferences(name);
+    QCOMPARE(m_dialogs->prompts(), L({"QuickStyle file Missing.svq can not be found.",
+                                      "QuickStyle file ..\\styles\\Large.svq can not be found."}));
     QCOMPARE(m_dialogs->shown().first().title, QStringLiteral("File not found"));
     QCOMPARE(Session().Preferences.QuestionFont.Name, QStringLiteral("Only styles"));
 }
