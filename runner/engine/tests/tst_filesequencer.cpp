@@ -350,9 +350,11 @@ void TestFileSequencer::questionnaireCountdown()
     Session().FileList[1].BS.FileName = u"none"_s;
     fMain::instance()->NextFile();
     QCOMPARE(f.log.indexOf(u"LoadCountdownWindow"_s) >= 0, countdown);
-    QCOMPARE(Session().QuestionnaireStartTime, f.clock.milliseconds());
     QVERIFY(Session().ItemOrderText.startsWith(u"\r\n7,1,"_s));
-    QVERIFY(Session().ItemOrderText.endsWith(u",q.que"_s) || Session().ItemOrderText.isEmpty());
+    QVERIFY(Session().ItemOrderText.endsWith(u",q.que"_s));
+    // The questionnaire cannot be read: the session ends instead of leaving
+    // the participant before an empty window.
+    QVERIFY(sessionEnded(f));
 }
 
 void TestFileSequencer::currentSubjectInfoBytes()

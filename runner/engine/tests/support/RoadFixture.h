@@ -5,6 +5,7 @@
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/DeviceServices.h"
+#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionShell.h"
 
@@ -133,6 +134,7 @@ public:
     platform::ManualClock clock{100000};
     platform::FakeProcessLauncher launcher;
     ScriptedItemWindowFactory factory;
+    RunnerSessionHooks hooks;
 
 private:
     QTemporaryDir m_program;
