@@ -59,6 +59,10 @@ void RoadShell::LaunchDocumentProgram(const QString &mode, const QString &ext)
 int RoadDialogs::MsgBox(const QString &prompt, int flags, const QString &title)
 {
     m_log.add(u"MsgBox(" + title + u'|' + prompt + u')');
+    if (duringBox) {
+        const auto action = std::exchange(duringBox, nullptr);
+        action();
+    }
     return script.MsgBox(prompt, flags, title);
 }
 

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 // Recording fakes of the session engine's neighbours, all writing into one
@@ -99,6 +101,8 @@ public:
 
     platform::ScriptedDialogService script;
     QStringList prompts() const { return script.prompts(); }
+    // Runs while a box is open (as a timer tick would arrive during it).
+    std::function<void()> duringBox;
 
 private:
     RoadLog &m_log;
