@@ -1,6 +1,9 @@
 #include "runner/items/framework/FrameworkServices.h"
 
+#include "runner/engine/BackgroundMedia.h"
+#include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/SessionHooks.h"
+#include "runner/engine/fMain.h"
 #include "runner/engine/SessionState.h"
 
 #include <QLoggingCategory>
@@ -21,40 +24,42 @@ void notYet(const char *what)
 void FrameworkServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top,
                                            qint16 &width, qint16 &height)
 {
-    Q_UNUSED(left);
-    Q_UNUSED(top);
-    Q_UNUSED(width);
-    Q_UNUSED(height);
-    if (file != QLatin1String("none") && !file.isEmpty())
-        notYet("ShowBackgroundFile");
+    BackgroundMedia::ShowBackgroundFile(file, left, top, width, height);
 }
 
 void FrameworkServices::PlayBackgroundSound(const QString &file)
 {
-    if (file != QLatin1String("none") && !file.isEmpty())
-        notYet("PlayBackgroundSound");
+    BackgroundMedia::PlayBackgroundSound(file);
 }
 
 void FrameworkServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
-    Q_UNUSED(keyCode);
-    Q_UNUSED(shift);
-    notYet("HandleExperimenterKeys");
+    qint16 code = qint16(keyCode);
+    qint16 mask = qint16(shift);
+    ::HandleExperimenterKeys(code, mask);
+    keyCode = code;
+    shift = mask;
 }
 
 void FrameworkServices::NextQuestion()
 {
-    Hooks().NextQuestion();
+    if (fMain *session = fMain::instance())
+        session->NextQuestion();
+    else
+        Hooks().NextQuestion();
 }
 
 void FrameworkServices::NextFile()
 {
-    notYet("NextFile");
+    if (fMain *session = fMain::instance())
+        session->NextFile();
+    else
+        notYet("NextFile without a session window");
 }
 
 void FrameworkServices::ShowSessionWindow()
 {
-    if (QWidget *session = Session().SessionWindowHandle)
+    if (fMain *session = fMain::instance())
         session->show();
 }
 
