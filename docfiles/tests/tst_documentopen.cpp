@@ -235,6 +235,7 @@ void TestDocumentOpen::missingFileOpensEmpty()
     const docfiles::DocumentRecord &record = DocumentTable::instance().record(number);
     QVERIFY(!record.Modified);
     QVERIFY(env.dialogs.shown().isEmpty()); // no read-only warning for a missing file
+    QCOMPARE(env.host.timerSwitches, (QList<bool>{false, true}));
     QCOMPARE(env.host.windows, QList<int>{number});
     const platform::Database db = platform::Database::open(record.WorkingPath, platform::Database::Mode::ReadOnly);
     QCOMPARE(db.openTable(QStringLiteral("Table1")).count(), 0);
