@@ -30,8 +30,7 @@ int radixDigit(char c)
 double NumberRules::LeadingNumber(const QString &text)
 {
     // Blanks, tabs and line feeds do not count wherever they stand ("1 000" is 1000).
-    std::string s;
-    s.reserve(size_t(text.size()));
+    std::string s; // short texts stay in the string's own buffer
     for (const QChar c : text) {
         if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
             continue;

@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <array>
+
 #include <optional>
 
 namespace {
@@ -23,8 +25,28 @@ using platform::DatabaseError;
 using platform::DatabaseErrorKind;
 using platform::Recordset;
 
-const QString labelPrefixes[] = {QStringLiteral("TextLabel"), QStringLiteral("PointLabel"),
-                                 QStringLiteral("Skip")};
+// The names of the twelve text labels, point labels and skips, built once.
+struct LabelFields
+{
+    std::array<QString, 13> textLabel;
+    std::array<QString, 13> pointLabel;
+    std::array<QString, 13> skip;
+
+    LabelFields()
+    {
+        for (int k = 1; k <= 12; ++k) {
+            textLabel[size_t(k)] = QStringLiteral("TextLabel") + QString::number(k);
+            pointLabel[size_t(k)] = QStringLiteral("PointLabel") + QString::number(k);
+            skip[size_t(k)] = QStringLiteral("Skip") + QString::number(k);
+        }
+    }
+};
+
+const LabelFields &labelFields()
+{
+    static const LabelFields fields;
+    return fields;
+}
 
 bool isLabelledType(const QString &type)
 {
@@ -173,16 +195,17 @@ QString mediaName(const QString &column)
 
 void CopyItemLabels(DocumentRow &row, ItemRecord &item)
 {
+    const LabelFields &fields = labelFields();
     for (int k = 1; k <= 12; ++k) {
-        const QString text = row.text(labelPrefixes[0] + QString::number(k));
-        item.TL[size_t(k)] = text.toLower() == u"none" ? QString() : text;
+        const QString text = row.text(fields.textLabel[size_t(k)]);
+        item.TL[size_t(k)] = text.compare(u"none", Qt::CaseInsensitive) == 0 ? QString() : text;
     }
     for (int k = 1; k <= 12; ++k) {
-        const QString text = row.text(labelPrefixes[1] + QString::number(k));
-        item.PL[size_t(k)] = text.toLower() == u"none" ? QString() : text;
+        const QString text = row.text(fields.pointLabel[size_t(k)]);
+        item.PL[size_t(k)] = text.compare(u"none", Qt::CaseInsensitive) == 0 ? QString() : text;
     }
     for (int k = 1; k <= 12; ++k)
-        item.Skip[size_t(k)] = row.text(labelPrefixes[2] + QString::number(k));
+        item.Skip[size_t(k)] = row.text(fields.skip[size_t(k)]);
     if (item.Skip[1].toLower() == u"excel")
         item.Skip[1] = QStringLiteral("none");
 }
