@@ -35,6 +35,7 @@ private slots:
     void cleanup();
     void sessionFromTheMainWindow();
     void automaticSessionsFromTheStartList();
+    void startListGivenBackAfterAnEarlyEnd();
     void timings();
 
 private:
@@ -166,6 +167,29 @@ void TestSession::automaticSessionsFromTheStartList()
         QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/question_order.csv")), order));
     QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^8,1,"))).isEmpty(), false);
     QCOMPARE(order.filter(QRegularExpression(QStringLiteral("^9,2,"))).isEmpty(), false);
+    QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
+}
+
+void TestSession::startListGivenBackAfterAnEarlyEnd()
+{
+    const QString list = QDir(m_study->path()).filePath(QStringLiteral("autostart.txt"));
+    QVERIFY(shelltest::writeBytes(list, "8,1\r\n9,2\r\n"));
+    platform::ScriptedDialogService &dialogs = m_fixture->dialogs();
+    dialogs.queueAnswer(platform::Msg::Yes); // "Use autostart file?"
+    dialogs.queueAnswer(platform::Msg::Ok);  // message 106
+    dialogs.queueAnswer(platform::Msg::Yes); // "Reset Autostart File?"
+    dialogs.queueAnswer(platform::Msg::No);  // "Begin next session?"
+    m_windows->answerAtOnce = false;
+    runFromMenu(QDir(m_study->path()).filePath(QStringLiteral("sample.exp")));
+    QTRY_VERIFY(m_windows->current() && m_windows->current()->isVisible());
+    QCOMPARE(shelltest::readBytes(list), QByteArray("8,1*\r\n9,2\r\n\r\n"));
+
+    // The experimenter ends the session early: Ctrl+Alt with the right arrow.
+    QTest::keyClick(m_windows->current(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.prompts().contains(QStringLiteral("Begin next session?")), 10000);
+    QVERIFY(dialogs.prompts().contains(QStringLiteral(
+        "Would you like to undo any changes to the autostart file since this session was ended prematurely?")));
+    QCOMPARE(shelltest::readBytes(list), QByteArray("8,1\r\n9,2\r\n")); // the pair is given back
     QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
 }
 
