@@ -1,0 +1,154 @@
+#include "runner/items/choice/fThoughtRate.h"
+
+#include "platform/Clock.h"
+#include "runner/engine/NumberRules.h"
+#include "runner/engine/SessionState.h"
+#include "runner/engine/VirtualKey.h"
+#include "runner/items/choice/ThoughtStore.h"
+
+#include <QTimer>
+
+fThoughtRate::fThoughtRate()
+    : RatingScaleWindow(QStringLiteral("fThoughtRate"), QStringLiteral("bResponse"), false, 336,
+                        QRectF(0, 0, 1635, 1575), false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.6);
+    font.setBold(true);
+    lQuestion()->setFont(font);
+}
+
+int fThoughtRate::pointCount() const
+{
+    return int(NumberRules::LeadingNumber(item().ParVal));
+}
+
+void fThoughtRate::Load()
+{
+    SetActiveItemForm();
+    PrepareItemForm();
+    StartItemMedia();
+    LayoutRatingScale(qMax(0, pointCount()), false);
+    PlaceItemForm();
+    ShowItem();
+    NextThought();
+    lQuestion()->hide();
+}
+
+void fThoughtRate::NextThought()
+{
+    SessionState &s = Session();
+    const ItemRecord &record = item();
+    const QString thought = ThoughtStore::instance().ListedThought(s.RatedListing, s.ResponseColumn);
+    lQuestion()->hide();
+    QString text = record.Wording2.toLower() != u"none" ? record.Wording2 + u"\n\n" + thought : thought;
+    if (text.isEmpty())
+        text = QStringLiteral(" ");
+    lQuestion()->setText(text);
+    TakeOnset();
+    // The thought appears once the handler that asked for it has returned,
+    // as the focus button's focus event would show it.
+    const int generation = ++m_generation;
+    QTimer::singleShot(0, this, [this, generation] { ShowThought(generation); });
+}
+
+void fThoughtRate::ShowThought(int generation)
+{
+    if (generation != m_generation || isUnloaded())
+        return;
+    WaitForOnset(item().Onset, [this, generation] {
+        if (generation != m_generation)
+            return;
+        lQuestion()->show();
+        TakeOnset();
+    });
+}
+
+void fThoughtRate::PointClicked(int point)
+{
+    if (isUnloaded() || m_pendingPoint || !ClicksAllowed())
+        return;
+    SessionState &s = Session();
+    s.ResponseStamp = platform::timeGetTime();
+    if (lQuestion()->text().isEmpty() || qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100)
+        return;
+    PlayClick();
+    s.ChosenPoint = point;
+    StoreAnswer(point);
+}
+
+void fThoughtRate::KeyDown(int &keyCode, int shift)
+{
+    SessionState &s = Session();
+    if (shift == 0 && !PlainKeysAllowed())
+        return;
+    if (m_pendingPoint) {
+        keyCode = 0;
+        return;
+    }
+    if (sinceOnset() >= 200
+        && ((keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
+            || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && s.CurrentItem > 1))) {
+        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+        return;
+    }
+    s.ResponseStamp = platform::timeGetTime();
+    if (!lQuestion()->text().isEmpty() && qint32(s.ResponseStamp - s.ItemOnsetTime) > 100) {
+        if (IsCodeKey(keyCode, shift)) {
+            EndWithCodeKey(keyCode);
+            return;
+        }
+        PlayClick();
+        const QVariant choice = KeyChoice(keyCode);
+        if (choice.isValid()) {
+            s.ChosenPoint = choice;
+            const double n = NumericValue(choice);
+            if (n > 0 && n <= pointCount() && n <= MaxPoints && n == int(n)) {
+                // The chosen button shows the answer for 100 ms before it is stored.
+                m_pendingPoint = int(n);
+                bResponse(m_pendingPoint)->setDown(true);
+                QTimer::singleShot(100, Qt::PreciseTimer, this, [this] {
+                    const int point = m_pendingPoint;
+                    bResponse(point)->setDown(false);
+                    m_pendingPoint = 0;
+                    if (!isUnloaded())
+                        StoreAnswer(point);
+                });
+            }
+        }
+    }
+    ChoiceWindow::KeyDown(keyCode, shift); // the Right arrow: experimenter keys
+    keyCode = 0;
+}
+
+void fThoughtRate::StoreAnswer(int point)
+{
+    SessionState &s = Session();
+    const ItemRecord &record = item();
+    const int thought = s.ResponseColumn;
+    const QVariant &labelValue = s.LabelValues[size_t(point)];
+    setResponse(thought, labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point));
+    setResponseTime(thought, qint32(s.ResponseStamp - s.ItemOnsetTime));
+    if (record.TL[size_t(point)].contains(u"<specify>")) {
+        setResponse(thought, AskSpecifiedAnswer(lText(point)->text(), true, false));
+        MarkTextColumn(thought);
+        if (isUnloaded())
+            return;
+    }
+    const QString skip = record.Skip[size_t(point)];
+    s.SkipTarget = skip;
+    if (thought >= ThoughtStore::instance().ThoughtCount(s.RatedListing)) {
+        EndItem(skip);
+        return;
+    }
+    s.ResponseColumn = qint16(thought + 1);
+    NextThought();
+}
+
+void fThoughtRate::Bar1_ButtonDown(const QString &button, const QString &index)
+{
+    Q_UNUSED(index);
+    PlayClick();
+    if (button == u"GoBack" && !isUnloaded())
+        EndItemGoBack();
+}
