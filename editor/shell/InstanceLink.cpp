@@ -25,7 +25,8 @@ QString InstanceLink::defaultServerName()
 {
     // The runtime folder belongs to the user alone (mode 0700), so no other
     // user can reach the socket.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(Topic);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? Topic : QDir(runtime).filePath(Topic);
 }
 
 InstanceLink::InstanceLink(const QString &serverName, QObject *parent) : QObject(parent), m_serverName(serverName) {}
@@ -86,10 +87,17 @@ bool InstanceLink::listen()
     if (m_server)
         return m_server->isListening();
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // In the runtime folder the socket is private already. Elsewhere (no
+    // runtime folder: the shared temporary folder) only the user may connect;
+    // Qt then renames its socket into place, so the check for a running
+    // instance must come first, as it does.
+    if (!QDir::isAbsolutePath(m_serverName))
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName)) {
-        // Nobody answered on the socket, so what is left there is a dead
-        // instance's; take its place.
+        // Another editor starting at the same moment may have just taken the
+        // socket; only a socket nobody answers on is a dead instance's.
+        if (otherInstanceRunning())
+            return false;
         QLocalServer::removeServer(m_serverName);
         if (!m_server->listen(m_serverName))
             return false;

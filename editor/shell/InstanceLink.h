@@ -36,7 +36,8 @@ public:
     SendResult SendCommand(const QString &text, int *errorNumber = nullptr, QString *errorText = nullptr,
                            QString *answer = nullptr);
 
-    // Server side: starts serving; false when the socket cannot be made.
+    // Server side: starts serving; false when the socket cannot be made or
+    // another instance took it first.
     bool listen();
     bool isListening() const;
 

@@ -275,7 +275,11 @@ void frmMain::buildStatusBar()
 
 bool frmMain::Form_Load(const QString &commandLine)
 {
-    if (m_link->otherInstanceRunning()) {
+    // Two editors started at once: the one that loses the socket is the second.
+    bool running = m_link->otherInstanceRunning();
+    if (!running && !m_link->listen())
+        running = m_link->otherInstanceRunning();
+    if (running) {
         if (commandLine.isEmpty()) {
             platform::MsgBox(QStringLiteral("Sorvanta Experiment Editor is Already Running"),
                              platform::Msg::OkOnly | platform::Msg::Information);
@@ -292,8 +296,6 @@ bool frmMain::Form_Load(const QString &commandLine)
         platform::MsgBox(QString::number(errorNumber) + errorText
                              + QStringLiteral("Previous instance detected, but the DDE link failed!"),
                          platform::Msg::OkOnly);
-    } else {
-        m_link->listen();
     }
 
     EditorSettings::LoadMainWindowSettings(*this);

@@ -164,6 +164,13 @@ void TestInstanceLink::staleSocketIsTakenOver()
     QVERIFY(!link.otherInstanceRunning());
     QVERIFY(link.listen());
     QVERIFY(InstanceLink(name).otherInstanceRunning());
+
+    // A live instance's socket is never taken over by one that starts later.
+    InstanceLink late(name);
+    QVERIFY(!late.listen());
+    QSignalSpy received(&link, &InstanceLink::pathReceived);
+    QCOMPARE(late.SendCommand(QStringLiteral("/x/late.que")), InstanceLink::SendResult::Answered);
+    QTRY_COMPARE(received.size(), 1);
 }
 
 void TestInstanceLink::secondProcessHandsOver()
