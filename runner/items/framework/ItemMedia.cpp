@@ -7,14 +7,18 @@ void ItemMedia::StartItemMedia()
 {
     FrameworkServices &services = FrameworkServices::instance();
     const bool item = FrameworkSession::currentItem() > 0;
-    const ItemRecord *record = item ? FrameworkSession::currentRecord() : nullptr;
-    const FileEntry *entry = item ? nullptr : FrameworkSession::currentFile();
+    ItemRecord *record = item ? FrameworkSession::currentRecord() : nullptr;
+    FileEntry *entry = item ? nullptr : FrameworkSession::currentFile();
     if (!record && !entry)
         return;
-    BackGround background = record ? record->BG : entry->BG;
+    // The record's own top, width and height go by reference, as the
+    // background service may fill a size of 0 with the screen's; the left
+    // goes by value.
+    BackGround &background = record ? record->BG : entry->BG;
+    qint16 left = background.Left;
     const QString sound = record ? record->BS.FileName : entry->BS.FileName;
-    services.ShowBackgroundFile(background.FileName, background.Left, background.Top,
-                                background.Width, background.Height);
+    services.ShowBackgroundFile(background.FileName, left, background.Top, background.Width,
+                                background.Height);
     services.PlayBackgroundSound(sound);
     services.PlayItemVideo();
     if (record && record->Probe > 0 && Session().ProbeTaskActive == -1)

@@ -15,6 +15,7 @@
 #include "runner/items/framework/ItemToolbar.h"
 
 #include <QFrame>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -268,4 +269,12 @@ void ItemWindow::keyPressEvent(QKeyEvent *event)
                                 << error.description();
     }
     event->accept();
+}
+
+void ItemWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded)
+        event->accept();
+    else
+        event->ignore();
 }

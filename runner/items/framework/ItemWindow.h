@@ -106,6 +106,9 @@ protected:
     virtual void FormUnload() {}
 
     void keyPressEvent(QKeyEvent *event) override;
+    // A window closes only by unloading itself (or through the sequencer);
+    // a close request from the desktop would leave the session without a window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void callSequencer();

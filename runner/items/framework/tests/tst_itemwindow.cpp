@@ -15,6 +15,8 @@ class TestItemWindowContract : public QObject
 
 private slots:
     void loadOrder();
+    void mediaSources_data();
+    void mediaSources();
     void answerStoredAtCurrentCell_data();
     void answerStoredAtCurrentCell();
     void referencesEmptyWhenWindowGoes();
@@ -47,6 +49,49 @@ void TestItemWindowContract::loadOrder()
                           QStringLiteral("PlayBackgroundSound(none)"), QStringLiteral("PlayItemVideo")}));
     QCOMPARE(window->question->text(), QStringLiteral("Question 2"));
     window->Unload();
+}
+
+void TestItemWindowContract::mediaSources_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("probe");
+    QTest::addColumn<bool>("probeWindow");
+    QTest::addColumn<QStringList>("calls");
+    const QString fileBack = QStringLiteral("ShowBackgroundFile(file.jpg,1,2,3,4)");
+    const QString itemBack = QStringLiteral("ShowBackgroundFile(item.htm,5,6,0,0)");
+    const QString fileSound = QStringLiteral("PlayBackgroundSound(file.wav)");
+    const QString itemSound = QStringLiteral("PlayBackgroundSound(none)");
+    const QString video = QStringLiteral("PlayItemVideo");
+    QTest::newRow("file level, never probes") << 0 << 3 << true << QStringList{fileBack, fileSound, video};
+    QTest::newRow("item with probe set 3") << 2 << 3 << true
+                                           << QStringList{itemBack, itemSound, video, QStringLiteral("StartProbe(3)")};
+    QTest::newRow("probe window not loaded") << 2 << 3 << false << QStringList{itemBack, itemSound, video};
+    QTest::newRow("probe set 0") << 2 << 0 << true << QStringList{itemBack, itemSound, video};
+}
+
+void TestItemWindowContract::mediaSources()
+{
+    QFETCH(int, item);
+    QFETCH(int, probe);
+    QFETCH(bool, probeWindow);
+    QFETCH(QStringList, calls);
+    FrameworkFixture f;
+    FileEntry &entry = Session().FileList[1];
+    entry.BG = {QStringLiteral("file.jpg"), 2, 1, 3, 4};
+    entry.BS.FileName = QStringLiteral("file.wav");
+    for (int i = 1; i <= 5; ++i) {
+        f.item(i).BG = {QStringLiteral("item.htm"), 6, 5, 0, 0};
+        f.item(i).Probe = qint16(probe);
+    }
+    Session().ProbeTaskActive = probeWindow ? -1 : 0;
+    if (item == 0)
+        f.presentFile();
+    else
+        f.present(item);
+    TestItemWindow window;
+    window.SetActiveItemForm();
+    ItemWindow::StartItemMedia();
+    QCOMPARE(f.services.calls, calls);
 }
 
 void TestItemWindowContract::answerStoredAtCurrentCell_data()
