@@ -1,4 +1,5 @@
 #include "runner/engine/RunnerStartup.h"
+#include "runner/items/choice/ChoiceWindows.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
 
+    // The item windows this build has; the sequencers report any other kind.
+    ChoiceWindows::Register();
     output::SessionDataOutput dataOutput;
     RunnerShell shell;
     SessionShell::setInstance(&shell);

@@ -1,9 +1,11 @@
+#include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/choice/ChoiceWindows.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
@@ -35,6 +37,7 @@ private slots:
     void cleanup();
     void sessionFromTheMainWindow();
     void automaticSessionsFromTheStartList();
+    void itemsAnsweredWithKeys();
     void startListGivenBackAfterAnEarlyEnd();
     void timings();
 
@@ -143,6 +146,63 @@ void TestSession::sessionFromTheMainWindow()
     QCOMPARE(rows.size(), 2); // header and this session
     QVERIFY(rows[1].contains(QStringLiteral("31")));
     QVERIFY(data.exists(QStringLiteral("byvariablename/sample.csv")));
+}
+
+// The rating scales and multiple-response items of the sample in their real
+// windows, answered as a participant does: a number key for a scale point,
+// a number key and Space for a multiple response. (The picture's window is
+// a stand-in.)
+void TestSession::itemsAnsweredWithKeys()
+{
+    m_windows = std::make_unique<ScriptedItemWindowFactory>(L({"fImage"}));
+    ChoiceWindows::Register(*m_windows);
+    m_launcher = std::make_unique<EngineSessionLauncher>(m_windows.get());
+    SessionLauncher::setInstance(m_launcher.get());
+    platform::ManualClock clock(100000);
+    platform::ScopedClock useClock(&clock);
+
+    const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
+    fCodes *codes = runFromMenu(experiment);
+    QVERIFY(codes);
+    auto *subject = codes->findChild<QLineEdit *>(QStringLiteral("TextSubject"));
+    QTRY_COMPARE(subject->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(subject, QStringLiteral("44"));
+    QTest::keyClick(subject, Qt::Key_Return);
+    auto *condition = codes->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
+    QTest::keyClick(condition, Qt::Key_Return);
+
+    const QString thanks = Session().Message(106);
+    QStringList answered;
+    QElapsedTimer limit;
+    limit.start();
+    while (!m_fixture->dialogs().prompts().contains(thanks) && limit.elapsed() < 20000) {
+        QTest::qWait(20);
+        QWidget *window = Session().CurrentItemForm.data();
+        if (!window || !window->isVisible())
+            continue;
+        const QString form = window->objectName();
+        clock.advance(300);
+        if (form == QLatin1String("fScale")) {
+            answered << form;
+            QTest::keyClick(window, Qt::Key_4);
+        } else if (form == QLatin1String("fMultResp")) {
+            answered << form;
+            QTest::keyClick(window, Qt::Key_2);
+            clock.advance(300);
+            QTest::keyClick(window, Qt::Key_Space);
+        }
+    }
+    QVERIFY(m_fixture->dialogs().prompts().contains(thanks));
+    QCOMPARE(answered.count(QStringLiteral("fScale")), 5);
+    QCOMPARE(answered.count(QStringLiteral("fMultResp")), 2);
+
+    QStringList rows;
+    QVERIFY(platform::TextCodec::readLines(
+        QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/sample.csv")), rows));
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[1].startsWith(QStringLiteral("\"44\"")) || rows[1].startsWith(QStringLiteral("44")));
+    QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
+    QVERIFY(m_shell->mainWindow()->isVisible());
 }
 
 void TestSession::automaticSessionsFromTheStartList()

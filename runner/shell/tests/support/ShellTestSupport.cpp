@@ -57,7 +57,8 @@ ProgramFolder::ProgramFolder()
     // The built output holds what is installed, generated files included.
     const QString built = QStringLiteral(SUITE_OUTPUT_DIR);
     // The recent list starts empty: the built "ini" may hold runs made by hand.
-    copyTree(built + QStringLiteral("/styles"), m_dir.filePath(QStringLiteral("styles")));
+    for (const char *sub : {"styles", "graphics", "utilities"})
+        copyTree(built + QLatin1Char('/') + QLatin1String(sub), m_dir.filePath(QLatin1String(sub)));
     QDir(m_dir.path()).mkdir(QStringLiteral("ini"));
     QFile::copy(built + QStringLiteral("/temp.mdb"), m_dir.filePath(QStringLiteral("temp.mdb")));
     platform::PathHelper::setProgramFolder(m_dir.path());
