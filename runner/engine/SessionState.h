@@ -45,6 +45,7 @@ public:
     qint32 ScreenWidth = 0;  // twips, measured when the main window loads
     qint32 ScreenHeight = 0; // twips
     QString CurrentPreferenceFile = QStringLiteral("default.svp"); // file name in "styles", without folder
+    QString LoadedPreferenceFile; // CurrentPreferenceFile as of its last full load (the data files' "Inifile")
 
     // ---- Run mode ----
     QString CommandLine;      // without double quotes, trimmed; emptied for the next automatic session

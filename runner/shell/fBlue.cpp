@@ -447,6 +447,7 @@ void fBlue::LoadPreferences(QString &styleName)
     DialogService &dialogs = DialogService::instance();
     const bool fileCurrent = state.CurrentFileEntry != 0;
     if (styleName.isEmpty()) {
+        state.LoadedPreferenceFile = state.CurrentPreferenceFile;
         const QString path = PathHelper::join(PreferenceFile::stylesFolder(), state.CurrentPreferenceFile);
         if (PreferenceFile::read(PathHelper::resolve(path), state.Preferences, !fileCurrent)
             == PreferenceFile::Result::NotFound) {

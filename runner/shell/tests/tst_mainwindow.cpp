@@ -385,6 +385,7 @@ void TestMainWindow::preferencesMenu()
 
     window->action(QStringLiteral("mnuPref2"))->trigger();
     QCOMPARE(Session().CurrentPreferenceFile, QStringLiteral("b.svp"));
+    QCOMPARE(Session().LoadedPreferenceFile, QStringLiteral("b.svp"));
     QVERIFY(window->action(QStringLiteral("mnuPref2"))->isChecked());
     QVERIFY(!window->action(QStringLiteral("mnuPref0"))->isChecked());
 }
