@@ -33,8 +33,8 @@ void HtmlPanes::AddHtmlPane(qint16 left, qint16 top, qint16 width, qint16 height
             width, height, file);
 }
 
-void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, qint16 left, qint16 top,
-                        qint16 width, qint16 height, QString &file)
+void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width,
+                        int height, QString &file)
 {
     FrameworkState &state = FrameworkState::instance();
     const bool refused = climbsOut(file);

@@ -19,9 +19,11 @@ public:
     // Forgets the panes (the controls stay with their window).
     static void ClearHtmlPanes();
 
-    // The same on a given window and folder.
-    static void addPane(QWidget *window, const QString &experimentFolder, qint16 left, qint16 top,
-                        qint16 width, qint16 height, QString &file);
+    // The same on a given window and folder. The engine's background pages
+    // come with the twips of the whole screen, which on a large screen exceed
+    // 16 bits; they are taken whole.
+    static void addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width,
+                        int height, QString &file);
 
     static qint16 HtmlPaneCount();
     static QList<QPointer<QWidget>> HtmlPaneBoxes();

@@ -85,8 +85,7 @@ void ItemWindow::SetTimer1Enabled(bool enabled)
 void ItemWindow::AddHtmlPane(int left, int top, int width, int height, const QString &pageFile)
 {
     QString file = pageFile;
-    HtmlPanes::addPane(this, FrameworkSession::experimentFolder(), qint16(left), qint16(top),
-                       qint16(width), qint16(height), file);
+    HtmlPanes::addPane(this, FrameworkSession::experimentFolder(), left, top, width, height, file);
 }
 
 void ItemWindow::SetActiveItemForm()

@@ -87,6 +87,10 @@ void TestHtmlPanes::numberingAndClearing()
     second.SetActiveItemForm();
     HtmlPanes::AddHtmlPane(0, 0, 1500, 1500, a);
     QVERIFY(browser(second, 1));
+    // Through the engine's window interface a screen-sized background page
+    // may pass 16 bits of twips.
+    static_cast<ItemForm &>(second).AddHtmlPane(0, 0, 38400, 21600, QStringLiteral("b.htm"));
+    QCOMPARE(second.findChild<QWidget *>(QStringLiteral("HTML_PB2"))->size(), QSize(2560, 1440));
     // A window without a stage gets no pane.
     QWidget bare;
     Session().ActiveItemForm = &bare;
