@@ -253,8 +253,8 @@ void fCodes::bOK_Click()
 
     const QRect frame = m_main->frameGeometry();
     MainWindowGeometry &g = state.Geometry;
-    g.Width = toTwips16(Twips::fromPixelsX(m_main->width()));
-    g.Height = toTwips16(Twips::fromPixelsY(m_main->height()));
+    g.Width = toTwips16(Twips::fromPixelsX(frame.width()));
+    g.Height = toTwips16(Twips::fromPixelsY(frame.height()));
     g.Top = toTwips16(Twips::fromPixelsY(frame.top()));
     g.Left = toTwips16(Twips::fromPixelsX(frame.left()));
     g.WindowState = m_main->WindowStateNumber();
