@@ -56,11 +56,6 @@ QString pieceCode(const QString &piece)
     return piece.left(1);
 }
 
-qint16 pieceInt16(const QString &piece)
-{
-    return NumberRules::ToInt16(NumberRules::LeadingNumber(piece.mid(1)));
-}
-
 qint32 pieceMilliseconds(const QString &piece)
 {
     return NumberRules::ToInt32(NumberRules::LeadingNumber(piece.mid(1)) * 1000);
@@ -85,49 +80,24 @@ void readFileEntry(DocumentRow &row, FileEntry &entry)
     entry.File = DocumentRow::replaceTags(row.text(QStringLiteral("File")).trimmed().toLower());
 
     entry.BG.FileName = backgroundName(row.text(QStringLiteral("BackImage")));
+    TakePlacementPieces(entry.BG.Left, entry.BG.Top, entry.BG.Width, entry.BG.Height);
     forEachPiece([&](const QString &piece) {
-        const QString code = pieceCode(piece);
-        if (code == u"t")
-            entry.BG.Top = pieceInt16(piece);
-        else if (code == u"l")
-            entry.BG.Left = pieceInt16(piece);
-        else if (code == u"w")
-            entry.BG.Width = pieceInt16(piece);
-        else if (code == u"h")
-            entry.BG.Height = pieceInt16(piece);
-        else if (code == u"d")
+        if (pieceCode(piece) == u"d")
             entry.BgDuration = pieceMilliseconds(piece);
     });
 
     entry.BV.FileName = backgroundName(row.text(QStringLiteral("BackVideo")));
-    forEachPiece([&](const QString &piece) {
-        const QString code = pieceCode(piece);
-        if (code == u"l")
-            entry.BV.Left = pieceInt16(piece);
-        else if (code == u"t")
-            entry.BV.Top = pieceInt16(piece);
-        else if (code == u"h")
-            entry.BV.Height = pieceInt16(piece);
-        else if (code == u"w")
-            entry.BV.Width = pieceInt16(piece);
-    });
+    TakePlacementPieces(entry.BV.Left, entry.BV.Top, entry.BV.Width, entry.BV.Height);
 
     entry.BS.FileName = backgroundName(row.text(QStringLiteral("BackSound")));
     entry.WGR = NumberRules::NumberText(NumberRules::LeadingNumber(row.text(QStringLiteral("WGR"))));
     entry.BGR = NumberRules::NumberText(NumberRules::LeadingNumber(row.text(QStringLiteral("BGR"))));
 
     entry.ParVal = ParseParameterList(row.text(QStringLiteral("Parameters"))).trimmed().toLower();
+    TakePlacementPieces(entry.Left, entry.Top, entry.Width, entry.Height);
     forEachPiece([&](const QString &piece) {
         const QString code = pieceCode(piece);
-        if (code == u"l")
-            entry.Left = pieceInt16(piece);
-        else if (code == u"t")
-            entry.Top = pieceInt16(piece);
-        else if (code == u"h")
-            entry.Height = pieceInt16(piece);
-        else if (code == u"w")
-            entry.Width = pieceInt16(piece);
-        else if (code == u"d")
+        if (code == u"d")
             entry.Duration = pieceMilliseconds(piece);
         else if (code == u"c")
             entry.ComLinePar = DocumentRow::replaceTags(piece.mid(1));

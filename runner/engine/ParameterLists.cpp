@@ -91,6 +91,25 @@ QString ParseParameterList(const QString &text)
     return SplitParameterList(text, set);
 }
 
+void TakePlacementPieces(qint16 &left, qint16 &top, qint16 &width, qint16 &height)
+{
+    const SessionState &s = Session();
+    for (int i = 1; i <= SessionState::MaxParameterPieces; ++i) {
+        const QString &piece = s.ParameterPieces[size_t(i)];
+        qint16 *target = nullptr;
+        if (piece.startsWith(u'l'))
+            target = &left;
+        else if (piece.startsWith(u't'))
+            target = &top;
+        else if (piece.startsWith(u'w'))
+            target = &width;
+        else if (piece.startsWith(u'h'))
+            target = &height;
+        if (target)
+            *target = NumberRules::ToInt16(NumberRules::LeadingNumber(piece.mid(1)));
+    }
+}
+
 QString GetParameterValue(const platform::Recordset &data, const QString &code)
 {
     ParseParameterList(NumberRules::FieldText(data.value(QStringLiteral("Parameters"))));

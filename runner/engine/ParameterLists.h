@@ -30,6 +30,10 @@ QString SplitParameterList(const QString &text, ParameterPieceSet &set);
 // SplitParameterList into the session's ParameterPieces / ParameterPieceCount.
 QString ParseParameterList(const QString &text);
 
+// The l, t, w and h pieces of the list parsed last into the four numbers,
+// each rounded to 16 bits (a later piece wins; other codes are left alone).
+void TakePlacementPieces(qint16 &left, qint16 &top, qint16 &width, qint16 &height);
+
 // The value (piece less its code letter) of the first piece with that code
 // letter in the "Parameters" field of the recordset's current row, or "".
 // Parses that field with ParseParameterList. A missing field or no current

@@ -168,26 +168,6 @@ void applyItemCode(ItemRecord &item, const QString &piece)
     }
 }
 
-// The l, t, w and h pieces of a background list just parsed.
-void applyPlacement(qint16 &left, qint16 &top, qint16 &width, qint16 &height)
-{
-    const SessionState &s = Session();
-    for (int i = 1; i <= SessionState::MaxParameterPieces; ++i) {
-        const QString &piece = s.ParameterPieces[size_t(i)];
-        if (piece.isEmpty())
-            continue;
-        const QChar letter = piece.at(0).toLower();
-        if (letter == u'l')
-            left = valueInt16(piece.mid(1));
-        else if (letter == u't')
-            top = valueInt16(piece.mid(1));
-        else if (letter == u'w')
-            width = valueInt16(piece.mid(1));
-        else if (letter == u'h')
-            height = valueInt16(piece.mid(1));
-    }
-}
-
 QString mediaName(const QString &column)
 {
     return DocumentRow::replaceTags(ParseParameterList(column).trimmed().toLower());
@@ -232,10 +212,10 @@ void deriveItem(DocumentRow &row, ItemRecord &item, bool goBackAllowed)
         item.Variables = 1;
 
     item.BG.FileName = mediaName(row.text(QStringLiteral("BackImage")));
-    applyPlacement(item.BG.Left, item.BG.Top, item.BG.Width, item.BG.Height);
+    TakePlacementPieces(item.BG.Left, item.BG.Top, item.BG.Width, item.BG.Height);
     item.BS.FileName = DocumentRow::replaceTags(row.text(QStringLiteral("BackSound")));
     item.BV.FileName = mediaName(row.text(QStringLiteral("BackVideo")));
-    applyPlacement(item.BV.Left, item.BV.Top, item.BV.Width, item.BV.Height);
+    TakePlacementPieces(item.BV.Left, item.BV.Top, item.BV.Width, item.BV.Height);
 
     item.WGR = valueInt16(row.text(QStringLiteral("WGR")));
     item.BGR = valueInt16(row.text(QStringLiteral("BGR")));
