@@ -2,6 +2,7 @@
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/RunnerSessionHooks.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +41,7 @@ private slots:
     void automaticSessionsFromTheStartList();
     void itemsAnsweredWithKeys();
     void startListGivenBackAfterAnEarlyEnd();
+    void commandLineRunOfTheSample();
     void timings();
 
 private:
@@ -251,6 +254,33 @@ void TestSession::startListGivenBackAfterAnEarlyEnd()
         "Would you like to undo any changes to the autostart file since this session was ended prematurely?")));
     QCOMPARE(shelltest::readBytes(list), QByteArray("8,1\r\n9,2\r\n")); // the pair is given back
     QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
+}
+
+// What the README's run command does: the sample experiment named on the
+// command line, codes typed into the dialog over the main window.
+void TestSession::commandLineRunOfTheSample()
+{
+    fBlue *main = m_shell->mainWindow();
+    main->hide();
+    const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
+    RunnerStartup::SetProcessCommandLine(experiment);
+    Session().CommandLine = experiment;
+    m_shell->SetMainWindowPlacement(1, 1, 14400, 10800, 2);
+    RunnerStartup::StartCommandLineRun();
+
+    fCodes *codes = main->CodesDialog();
+    QVERIFY(codes);
+    QTRY_VERIFY(codes->isVisible());
+    QVERIFY(main->isVisible());
+    QVERIFY(main->isMaximized());
+    QCOMPARE(Session().Identity.ExperimentPath, experiment);
+    auto *condition = codes->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
+    QTest::keyClick(condition, Qt::Key_Return);
+
+    // A command-line run without the start list ends the program after its session.
+    QTRY_VERIFY_WITH_TIMEOUT(!main->isVisible(), 10000);
+    QVERIFY(QFileInfo::exists(QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/sample.csv"))));
+    RunnerStartup::SetProcessCommandLine(QString());
 }
 
 // Not a pass/fail test: reports how long the experimenter waits.
