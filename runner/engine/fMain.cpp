@@ -199,6 +199,10 @@ void fMain::StartExperiment()
         m_picture1->setPalette(stage);
     });
     ErrorTrap::quiet([&] { WriteCurrentSubjectInfo(); });
+    // A session without questionnaires never writes its question-order
+    // texts; they must not run on into the next session's record.
+    s.FileOrderText.clear();
+    s.ItemOrderText.clear();
     ErrorTrap::quiet([&] {
         if (s.ResponsesXLSActive == -1)
             DataOutputServices::instance().LoadResponsesXLS();

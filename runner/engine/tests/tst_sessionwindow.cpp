@@ -126,6 +126,8 @@ void TestSessionWindow::startExperiment()
     s.ResponsesXLSActive = -1;
     s.CopyDataHookActive = -1;
     s.AnswerCount = 4;
+    s.FileOrderText = u"5,2,09:00:00,old.jpg"_s; // left by a session without questionnaires
+    s.ItemOrderText = u"stale"_s;
     f.clock.set(424242);
     f.factory.answerAtOnce = false;
     fMain *window = fMain::LoadSessionWindow(&f.factory);
@@ -142,6 +144,10 @@ void TestSessionWindow::startExperiment()
     QVERIFY(window->isVisible());
     QVERIFY(QFile::exists(f.programFolder() + u"/CurrentSubjectInfo.txt"_s));
     QCOMPARE(f.factory.loadedNames(), QStringList{u"a.jpg"_s}); // the first file is presented
+    QVERIFY(s.FileOrderText.startsWith(u"7,1,"_s));
+    QVERIFY(s.FileOrderText.endsWith(u",a.jpg"_s));
+    QVERIFY(!s.FileOrderText.contains(u"old.jpg"_s));
+    QVERIFY(s.ItemOrderText.isEmpty());
 }
 
 void TestSessionWindow::timeLimit_data()
