@@ -59,9 +59,11 @@ bool isValidSpssName(const QString &name)
 }
 
 // Cuts a text to a string variable's byte width without splitting a character.
-std::string fitted(const QString &text, size_t width)
+std::string fitted(const std::string &text, size_t width)
 {
-    QByteArray bytes = text.toUtf8();
+    if (text.size() <= width)
+        return text;
+    const QByteArray bytes = QByteArray::fromStdString(text);
     if (size_t(bytes.size()) <= width)
         return bytes.toStdString();
     qsizetype cut = qsizetype(width);
@@ -274,7 +276,7 @@ bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, cons
 {
     if (v.isString())
         return readstat_insert_string_value(writer, variable,
-                                            cell.missing ? "" : fitted(QString::fromStdString(cell.text), v.width).c_str())
+                                            cell.missing ? "" : fitted(cell.text, v.width).c_str())
             == READSTAT_OK;
     if (cell.missing)
         return readstat_insert_missing_value(writer, variable) == READSTAT_OK;
@@ -378,12 +380,13 @@ void defineVariables(const SpssVariableList &list, SavContents &contents)
 std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<FileVariable> &fileVariables)
 {
     std::vector<Cell> cells(fileVariables.size());
+    // Every file variable of each name, in file order.
+    QHash<QString, QList<size_t>> byName;
+    for (size_t i = 0; i < fileVariables.size(); ++i)
+        byName[matchKey(QString::fromStdString(fileVariables[i].name))].append(i);
     for (const SpssVariable &entry : list) {
-        const QString key = matchKey(entry.Name);
-        for (size_t i = 0; i < fileVariables.size(); ++i) {
+        for (const size_t i : byName.value(matchKey(entry.Name))) {
             const FileVariable &v = fileVariables[i];
-            if (matchKey(QString::fromStdString(v.name)) != key)
-                continue;
             Cell &cell = cells[i];
             const bool entryIsString = entry.Type != SpssVariable::Numeric;
             const QString shownName = entry.Name.leftJustified(9, u' ', true);
@@ -401,10 +404,10 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"converted to a string to match the exisiting data file."_s,
                                  platform::Msg::Information);
                 cell.missing = false;
-                cell.text = NumberRules::NumberText(entry.NumValue).toStdString();
+                cell.text = NumberRules::NumberText(entry.NumValue).toUtf8().toStdString();
             } else if (v.isString()) {
                 cell.missing = false;
-                cell.text = entry.StrValue.toStdString();
+                cell.text = entry.StrValue.toUtf8().toStdString();
             } else {
                 cell.missing = !std::isfinite(entry.NumValue);
                 cell.number = entry.NumValue;
