@@ -3,7 +3,6 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 
-#include "platform/DatabaseError.h"
 #include "platform/Recordset.h"
 
 QVariant DocumentRow::value(const QString &field)
@@ -20,12 +19,10 @@ QVariant DocumentRow::value(const QString &field)
         }
         found = m_columns.insert(field, column);
     }
+    // The recordset raises its own errors (with the field's name) for a
+    // missing field or row.
     if (*found < 0)
-        throw platform::DatabaseError(platform::DatabaseErrorKind::FieldNotFound,
-                                      QStringLiteral("Item not found in this collection."));
-    if (m_rows.eof() || m_rows.bof())
-        throw platform::DatabaseError(platform::DatabaseErrorKind::NoCurrentRecord,
-                                      QStringLiteral("No current record."));
+        return m_rows.value(field);
     return m_rows.value(*found);
 }
 

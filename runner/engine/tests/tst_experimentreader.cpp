@@ -308,6 +308,10 @@ void TestExperimentReader::failures_data()
     QTest::newRow("eleven pieces") << "elevenPieces" << "9 Subscript out of range" << 0;
     QTest::newRow("null in the condition's row") << "nullField" << "94 Invalid use of Null" << 0;
     QTest::newRow("pixels beyond 16 bits") << "overflow" << "6 Overflow" << 0;
+    QTest::newRow("experiment without a column")
+        << "missingColumn" << "3265 Item not found in this collection: 'BackVideo'." << 0;
+    QTest::newRow("questionnaire without a column")
+        << "missingItemColumn" << "3265 Item not found in this collection: 'Parameters'." << 0;
 }
 
 void TestExperimentReader::failures()
@@ -333,6 +337,16 @@ void TestExperimentReader::failures()
         FixtureDocuments::createExperiment(path(u"study.exp"_s), {});
     } else if (kind == u"missingExperiment") {
         // no file at all
+    } else if (kind == u"missingColumn") {
+        FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), oneItem);
+        FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)},
+                                           {u"BackVideo"_s});
+    } else if (kind == u"missingItemColumn") {
+        // Only the types whose parameters the pre-scan reads need the column.
+        FixtureDocuments::createQuestionnaire(path(u"q1.que"_s),
+                                              {item(u"Essay"_s, u"e"_s), item(u"Ranking"_s, u"r"_s)},
+                                              QVariant(4.2), {u"Parameters"_s});
+        FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)});
     } else {
         FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), oneItem);
         QVariantMap more;

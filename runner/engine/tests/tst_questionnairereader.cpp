@@ -393,7 +393,7 @@ void TestQuestionnaireReader::errors_data()
     QTest::newRow("port marker without value") << "ttl" << "5Invalid procedure call or argument" << 1;
     QTest::newRow("eleven pieces") << "eleven" << "9Subscript out of range" << 1;
     QTest::newRow("pixels beyond 16 bits") << "overflow" << "6Overflow" << 1;
-    QTest::newRow("missing column") << "column" << "3265Item not found in this collection." << 1;
+    QTest::newRow("missing column") << "column" << "3265Item not found in this collection: 'OmitConditions'." << 1;
     QTest::newRow("group above the count") << "group" << "9Subscript out of range" << 2;
     QTest::newRow("missing file") << "missing" << "" << 0;
 }

@@ -11,6 +11,16 @@ QString none()
 {
     return QStringLiteral("none");
 }
+
+void dropFields(TableDef &table, const QStringList &droppedFields)
+{
+    for (const QString &dropped : droppedFields) {
+        for (qsizetype i = 0; i < table.fields.size(); ++i) {
+            if (table.fields.at(i).name.compare(dropped, Qt::CaseInsensitive) == 0)
+                table.fields.removeAt(i--);
+        }
+    }
+}
 } // namespace
 
 TableDef experimentRowTable()
@@ -72,10 +82,12 @@ TableDef infoTable(const QString &name)
                      {QStringLiteral("Version"), FieldType::Single, 4.2}}};
 }
 
-void createExperiment(const QString &path, const QList<QVariantMap> &rows)
+void createExperiment(const QString &path, const QList<QVariantMap> &rows, const QStringList &droppedFields)
 {
     platform::Database db = platform::Database::create(path);
-    db.createTable(experimentRowTable());
+    TableDef table = experimentRowTable();
+    dropFields(table, droppedFields);
+    db.createTable(table);
     db.createTable(infoTable(QStringLiteral("ExperimentInfo")));
     db.beginTransaction();
     for (const QVariantMap &row : rows)
@@ -89,12 +101,7 @@ void createQuestionnaire(const QString &path, const QList<QVariantMap> &rows, co
 {
     platform::Database db = platform::Database::create(path);
     TableDef table = questionnaireRowTable();
-    for (const QString &dropped : droppedFields) {
-        for (qsizetype i = 0; i < table.fields.size(); ++i) {
-            if (table.fields.at(i).name.compare(dropped, Qt::CaseInsensitive) == 0)
-                table.fields.removeAt(i--);
-        }
-    }
+    dropFields(table, droppedFields);
     db.createTable(table);
     db.beginTransaction();
     for (const QVariantMap &row : rows)

@@ -16,8 +16,9 @@ platform::TableDef questionnaireRowTable();
 platform::TableDef infoTable(const QString &name);
 
 // Creates an experiment file with one row per map (fields not named keep
-// their defaults) and its info row.
-void createExperiment(const QString &path, const QList<QVariantMap> &rows);
+// their defaults) and its info row; droppedFields are left out of Table1.
+void createExperiment(const QString &path, const QList<QVariantMap> &rows,
+                      const QStringList &droppedFields = {});
 
 // Creates a questionnaire file. A null version leaves the info table out;
 // droppedFields are left out of Table1 (a document of an older layout).
