@@ -1,5 +1,5 @@
 #include "editor/shell/MainModule.h"
-#include "editor/shell/StandInDocumentWindow.h"
+#include "editor/documents/frmDocumentFactory.h"
 #include "platform/DialogService.h"
 
 #include <QApplication>
@@ -10,8 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sorvanta Experiment Editor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta Experiment Editor"));
 
-    // The grid document windows take this place once they exist.
-    editor::StandInDocumentWindowFactory windows;
+    editor::frmDocumentFactory windows;
     editor::MainModule::Options options;
     options.commandLine = editor::MainModule::commandLineOf(QApplication::arguments());
     options.windowFactory = &windows;
