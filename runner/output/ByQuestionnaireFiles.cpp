@@ -181,6 +181,8 @@ void WriteDataByQuestionnaire(DataSession &session)
     }
 
     txt.write(QuotedIdentification(session) + u"\r\n"_s);
+    if (!EndsWithLineBreak(csvName))
+        csv.write(u"\r\n"_s);
     csv.write(Identification(session, u","_s));
 
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {
@@ -208,9 +210,9 @@ void WriteDataByQuestionnaire(DataSession &session)
             if (c.TextFlag == DataColumn::Text)
                 txt.write(u"'"_s + (empty ? missing : text.trimmed()) + u"'"_s);
             else
-                txt.write(empty ? missing : text.trimmed());
+                txt.write(empty ? missing : SpssNumberValue(text));
             separator = true;
-            csv.write(u","_s + (empty ? missing : text));
+            csv.write(u","_s + (empty ? missing : c.TextFlag == DataColumn::Text ? text : CsvNumberField(text)));
         });
         if (answerWritten)
             txt.write(u"\r\n"_s);

@@ -221,6 +221,8 @@ VariableList WriteDataByVariable(const DataSession &session)
     }
 
     txt.write(QuotedIdentification(session) + u"\r\n"_s);
+    if (!EndsWithLineBreak(csvName))
+        csv.write(u"\r\n"_s);
     csv.write(Identification(session, u","_s));
 
     QStringList values;
@@ -233,8 +235,8 @@ VariableList WriteDataByVariable(const DataSession &session)
             values.append(u"'"_s + defused + u"'"_s);
             csv.write(u","_s + defused);
         } else {
-            values.append(text.trimmed());
-            csv.write(u","_s + text);
+            values.append(SpssNumberValue(text));
+            csv.write(u","_s + CsvNumberField(text));
         }
     }
     txt.write(values.join(u',') + u"\r\n"_s);

@@ -86,7 +86,9 @@ QString AnswerText(const QVariant &answer)
         const double value = answer.typeId() == QMetaType::Float
             ? QString::number(answer.toFloat(), 'g', 7).toDouble()
             : answer.toDouble();
-        return NumberRules::NumberText(value).replace(u'.', QLocale().decimalPoint());
+        // Always ".": a decimal comma would split the value in two fields of
+        // a comma-separated file.
+        return NumberRules::NumberText(value);
     }
     default:
         return answer.toString();
@@ -98,6 +100,31 @@ bool IsEmptyAnswer(const QVariant &answer)
     if (!answer.isValid() || answer.isNull())
         return true;
     return answer.typeId() == QMetaType::QString && answer.toString().isEmpty();
+}
+
+QString CsvNumberField(const QString &text)
+{
+    QString field = text;
+    return field.replace(u',', u' ');
+}
+
+QString SpssNumberValue(const QString &text)
+{
+    const QString value = text.trimmed();
+    for (QChar c : value) {
+        if (c == u',' || c == u'\'' || c == u'"' || c.isSpace())
+            return u"'"_s + Defused(value) + u"'"_s;
+    }
+    return value;
+}
+
+bool EndsWithLineBreak(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    file.seek(file.size() - 1);
+    return file.read(1) == "\n";
 }
 
 QString Defused(const QString &text)

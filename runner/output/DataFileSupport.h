@@ -46,6 +46,18 @@ bool IsEmptyAnswer(const QVariant &answer);
 // becomes a double quote and every "," a blank.
 QString Defused(const QString &text);
 
+// A number column's answer that is not a plain number ("1,5", "25 years")
+// must not shift the columns after it: in a comma-separated file its commas
+// become blanks; in an SPSS data text it is written as a quoted text, which
+// SPSS reads as a missing number instead of as two values.
+QString CsvNumberField(const QString &text);
+QString SpssNumberValue(const QString &text);
+
+// True when the file is empty or its last line is ended. A session start
+// that could not end the last row (the file was held) must not let the next
+// row run on into it.
+bool EndsWithLineBreak(const QString &path);
+
 // "Can't write data to <file>. File is currently open or in use by another program."
 QString InUseMessage(const QString &fileName, bool fullStop = true);
 void ShowInUse(const QString &fileName, bool fullStop = true);

@@ -99,9 +99,10 @@ void tst_inuse::heldFile()
 
     // The refusal: every open of the held file, or (refusals -1) only its second.
     int opens = 0;
+    bool holding = true;
     const QString folder = writer == u"byvariable"_s ? fixture.byVariable() : fixture.byQuestionnaire();
     platform::ScopedFileRefusal refusal([&](const QString &path, platform::FileAccess::Mode) {
-        if (path != QDir(folder).filePath(held))
+        if (!holding || path != QDir(folder).filePath(held))
             return false;
         ++opens;
         return refusals < 0 ? opens == 2 : opens <= refusals;
@@ -129,9 +130,21 @@ void tst_inuse::heldFile()
     }
     if (held == u"StudyB.sps"_s) // the row of the first session is ended all the same
         QVERIFY(OutputFixture::read(fixture.byQuestionnaire() + u"/StudyB.csv"_s).endsWith("\r\n"));
+    if (writer != u"start"_s)
+        return;
     // The session start always comes back to the experiment folder.
-    if (writer == u"start"_s)
-        QCOMPARE(QDir::currentPath(), s.ExperimentFolder);
+    QCOMPARE(QDir::currentPath(), s.ExperimentFolder);
+    // Once the other program lets go, this session's rows still begin lines of their own.
+    holding = false;
+    fixture.reduceTitle();
+    output::WriteDataByQuestionnaire(s);
+    output::WriteDataByVariable(s);
+    for (const QString &csv : {fixture.byQuestionnaire(), fixture.byVariable()}) {
+        const QList<QByteArray> lines = OutputFixture::read(csv + u"/StudyB.csv"_s).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].startsWith("1,1,"));
+        QVERIFY(lines[2].startsWith("2,1,"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_inuse)
