@@ -72,9 +72,10 @@ void fThoughtRate::PointClicked(int point)
     s.ResponseStamp = platform::timeGetTime();
     if (lQuestion()->text().isEmpty() || qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100)
         return;
+    ++m_generation;
     PlayClick();
     s.ChosenPoint = point;
-    StoreAnswer(point);
+    StoreAnswer(point, qint32(s.ResponseStamp - s.ItemOnsetTime));
 }
 
 void fThoughtRate::KeyDown(int &keyCode, int shift)
@@ -104,15 +105,19 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
             s.ChosenPoint = choice;
             const double n = NumericValue(choice);
             if (n > 0 && n <= pointCount() && n <= MaxPoints && n == int(n)) {
-                // The chosen button shows the answer for 100 ms before it is stored.
+                // The chosen button shows the answer for 100 ms before it is
+                // stored; the thought counts as answered from the key on, so a
+                // showing still due cannot move its onset.
                 m_pendingPoint = int(n);
+                ++m_generation;
+                const qint32 time = qint32(s.ResponseStamp - s.ItemOnsetTime);
                 bResponse(m_pendingPoint)->setDown(true);
-                QTimer::singleShot(100, Qt::PreciseTimer, this, [this] {
+                QTimer::singleShot(100, Qt::PreciseTimer, this, [this, time] {
                     const int point = m_pendingPoint;
                     bResponse(point)->setDown(false);
                     m_pendingPoint = 0;
                     if (!isUnloaded())
-                        StoreAnswer(point);
+                        StoreAnswer(point, time);
                 });
             }
         }
@@ -121,14 +126,14 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
     keyCode = 0;
 }
 
-void fThoughtRate::StoreAnswer(int point)
+void fThoughtRate::StoreAnswer(int point, qint32 time)
 {
     SessionState &s = Session();
     const ItemRecord &record = item();
     const int thought = s.ResponseColumn;
     const QVariant &labelValue = s.LabelValues[size_t(point)];
     setResponse(thought, labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point));
-    setResponseTime(thought, qint32(s.ResponseStamp - s.ItemOnsetTime));
+    setResponseTime(thought, time);
     if (record.TL[size_t(point)].contains(u"<specify>")) {
         setResponse(thought, AskSpecifiedAnswer(lText(point)->text(), true, false));
         MarkTextColumn(thought);

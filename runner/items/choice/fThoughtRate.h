@@ -29,7 +29,7 @@ protected:
 private:
     int pointCount() const;
     void ShowThought(int generation);
-    void StoreAnswer(int point);
+    void StoreAnswer(int point, qint32 time);
 
     int m_generation = 0;
     int m_pendingPoint = 0;

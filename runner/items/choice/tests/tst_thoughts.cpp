@@ -224,7 +224,8 @@ void TestThoughts::ratedInALaterQuestionnaire()
     QTRY_VERIFY(!window->answerPending());
     QCOMPARE(f.response(3, 1), QVariant(3));
     QCOMPARE(f.time(3, 1), 600);
-    QTRY_COMPARE(window->lQuestion()->text(), u"How true is it?\n\nbeta"_s);
+    QTRY_VERIFY(window->lQuestion()->isVisible());
+    QCOMPARE(window->lQuestion()->text(), u"How true is it?\n\nbeta"_s);
     f.clock.advance(100);
     for (Qt::Key key : {Qt::Key_6, Qt::Key_A}) // beyond five points, and a letter: nothing
         press(window, key);
@@ -234,7 +235,8 @@ void TestThoughts::ratedInALaterQuestionnaire()
     f.clock.advance(1);
     press(window, Qt::Key_2, Qt::KeypadModifier);
     QTRY_COMPARE(f.response(3, 2), QVariant(u"50"_s));
-    QTRY_COMPARE(window->lQuestion()->text(), u"How true is it?\n\ngamma"_s);
+    QTRY_VERIFY(window->lQuestion()->isVisible());
+    QCOMPARE(window->lQuestion()->text(), u"How true is it?\n\ngamma"_s);
     f.clock.advance(100);
     QTest::mouseClick(window->bResponse(4), Qt::LeftButton); // within 100 ms: ignored
     QVERIFY(!f.response(3, 3).isValid());
