@@ -38,6 +38,7 @@ class TestSession : public QObject
 
 private slots:
     void wholeSession();
+    void keysAndTimeLimit();
 };
 
 void TestSession::wholeSession()
@@ -132,6 +133,54 @@ void TestSession::wholeSession()
     QCOMPARE(s.Identity.ExperimentTitle, u"study_one"_s);
     QVERIFY(s.Identity.SubjectId.isEmpty());
     QCOMPARE(s.FileCount, qint16(0));
+}
+
+void TestSession::keysAndTimeLimit()
+{
+    RoadFixture f;
+    const QString folder = f.experimentFolder();
+    FixtureDocuments::createQuestionnaire(folder + u"/q1.que"_s, {scale(1, u"a1"_s), scale(2, u"a2"_s),
+                                                                  scale(3, u"a3"_s), scale(4, u"a4"_s)});
+    FixtureDocuments::createQuestionnaire(folder + u"/q2.que"_s, {scale(1, u"b1"_s), scale(2, u"b2"_s)});
+    FixtureDocuments::createQuestionnaire(folder + u"/q3.que"_s, {scale(1, u"c1"_s), scale(2, u"c2"_s)});
+    // q2 has a time limit of five seconds.
+    FixtureDocuments::createExperiment(folder + u"/keys.exp"_s,
+                                       {entry(u"1"_s, 1, u"q1.que"_s), entry(u"1"_s, 2, u"q2.que"_s, {{u"Parameters"_s, u"(d5)"_s}}),
+                                        entry(u"1"_s, 3, u"q3.que"_s)});
+    SessionState &s = Session();
+    s.Identity.ExperimentPath = folder + u"/keys.exp"_s;
+    s.Identity.ExperimentTitle = u"keys.exp"_s;
+    s.Identity.SubjectId = u"S2"_s;
+    s.Identity.ConditionCode = u"1"_s;
+    s.AutoStartMode = -1;
+    s.Message(107) = u"Time is up."_s;
+    f.dialogs.script.queueAnswer(platform::Msg::Ok); // message 107
+    f.dialogs.script.queueAnswer(platform::Msg::No); // keep the start list
+    QDir::setCurrent(folder);
+    f.factory.answerAtOnce = false;
+
+    fMain::LoadSessionWindow(&f.factory);
+    QVERIFY(ReadExperimentInfo(u"1"_s));
+    f.factory.current()->Answer(Reply{});                                               // a1
+    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::ControlModifier);           // a2 skipped
+    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier); // rest of q1
+    QCOMPARE(f.factory.loadedNames(), (QStringList{u"a1"_s, u"a2"_s, u"a3"_s, u"b1"_s}));
+    f.clock.advance(5001);
+    fMain::instance()->Timer2_Timer();                                                  // q2's limit
+    QCOMPARE(f.log.starting(u"MsgBox(|Time is up.)"_s).size(), 1);
+    QCOMPARE(f.factory.loadedNames().last(), u"c1"_s);
+    QVERIFY(f.log.starting(u"MsgBox(Reset Autostart File?|"_s).isEmpty());
+    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier); // end
+    QVERIFY(!f.log.starting(u"MsgBox(Reset Autostart File?|"_s).isEmpty());                  // ended early
+    QVERIFY(f.log.indexOf(u"WriteDataByQuestionnaire"_s) >= 0);
+
+    const QString record = readText(folder + u"/data/byquestionnaire/question_order.csv"_s);
+    const QString time = u"\\d\\d:\\d\\d:\\d\\d"_s;
+    const QRegularExpression expected(u"^S2,1,"_s + time + u",q1\\.que,q2\\.que,q3\\.que\r\nS2,1,"_s + time
+                                      + u",q1\\.que,a1,a2,a3\r\nS2,1,"_s + time + u",q2\\.que,b1\r\nS2,1,"_s + time
+                                      + u",q3\\.que,c1\r\n$"_s);
+    QVERIFY2(expected.match(record).hasMatch(), qPrintable(record));
+    QCOMPARE(s.Responses.isEmpty(), true); // the state is reset after the data were written
 }
 
 QTEST_MAIN(TestSession)
