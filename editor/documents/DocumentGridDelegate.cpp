@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 
 namespace editor {
 
@@ -45,6 +46,10 @@ QWidget *DocumentGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
             line->setObjectName(QStringLiteral("cellText"));
             if (column >= limitedFrom && column <= limitedTo)
                 line->setMaxLength(TextLimit);
+            if (numberColumns.contains(column)) {
+                static const QRegularExpression number(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*"));
+                line->setValidator(new QRegularExpressionValidator(number, line));
+            }
             connect(line, &QLineEdit::textEdited, self, [self, line]() { emit self->commitData(line); });
         }
     }

@@ -21,6 +21,7 @@ public:
     int multiLineColumn = 0;      // grid column of multi-line cells, 0 for none
     int limitedFrom = 0;          // grid columns that take at most 255 characters
     int limitedTo = -1;
+    QList<int> numberColumns;     // grid columns that take only numbers
 
     // The editor open in the grid, if any.
     QWidget *activeEditor() const { return m_active; }

@@ -186,6 +186,11 @@ void frmDocument::bindGrid(const QList<int> &widths, int gridWidth)
         // An unreadable working copy leaves an empty grid in a window of the usual size.
     }
     m_grid->setModel(m_model);
+    m_delegate->numberColumns.clear();
+    for (int c = 2; c <= m_model->MaxCols(); ++c) {
+        if (m_model->isNumberColumn(c))
+            m_delegate->numberColumns.append(c);
+    }
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (previous.isValid())

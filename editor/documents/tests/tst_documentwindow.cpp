@@ -1,0 +1,309 @@
+#include "support/DocumentTestEnvironment.h"
+
+#include "docfiles/DocumentTable.h"
+#include "editor/documents/DocumentGrid.h"
+#include "editor/documents/DocumentGridModel.h"
+#include "editor/documents/frmDocument.h"
+#include "editor/shell/frmMain.h"
+#include "platform/SettingsStore.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+using docfiles::DocumentKind;
+using editor::frmDocument;
+
+namespace {
+
+QVariantMap expRow(const char *condition, double position, const char *file = "a.que")
+{
+    return {{QStringLiteral("Condition"), QString::fromLatin1(condition)},
+            {QStringLiteral("Position"), position},
+            {QStringLiteral("File"), QString::fromLatin1(file)}};
+}
+
+QVariantMap queRow(double number, const char *name)
+{
+    return {{QStringLiteral("QuestionNumber"), number}, {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
+}
+
+QStringList gridColumn(frmDocument *window, int column)
+{
+    QStringList texts;
+    for (int r = 1; r <= window->DataRowCnt(); ++r)
+        texts.append(window->GetText(column, r));
+    return texts;
+}
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList texts;
+    for (const char *item : items)
+        texts.append(QString::fromUtf8(item));
+    return texts;
+}
+
+void press(frmDocument *window, const char *button)
+{
+    QToolButton *bar = window->findChild<QToolButton *>(QStringLiteral("Bar1_") + QString::fromLatin1(button));
+    QVERIFY(bar);
+    QTest::mouseClick(bar, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestDocumentWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newQuestionnaireHasOneDefaultRow();
+    void experimentOpensInConditionTextOrder();
+    void renumberAndSort_data();
+    void renumberAndSort();
+    void defaultFilling_data();
+    void defaultFilling();
+    void typedRowsReachTheWorkingCopy();
+    void closeQuestion_data();
+    void closeQuestion();
+    void okAfterAnyButtonAsks();
+};
+
+void TestDocumentWindow::newQuestionnaireHasOneDefaultRow()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.openNew(DocumentKind::Questionnaire);
+    QVERIFY(window);
+    QCOMPARE(window->DataRowCnt(), 1);
+    QCOMPARE(window->MaxCols(), 54);
+    QVERIFY(window->Spread1()->isColumnHidden(0));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Position"));
+    QCOMPARE(window->gridModel().headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Question Wording / File Name"));
+    QCOMPARE(window->gridModel().headerData(53, Qt::Horizontal).toString(), QStringLiteral("GoBack"));
+    QCOMPARE(window->record().ColumnVisible, QVector<qint16>(54, -1));
+    QCOMPARE(window->GetText(4, 1), QStringLiteral("SelectType"));
+    QCOMPARE(window->GetText(15, 1), QStringLiteral("1"));
+    QCOMPARE(window->GetText(18, 1), QStringLiteral("1"));
+    QCOMPARE(window->gridModel().data(env.cell(window, 15, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(window->gridModel().data(env.cell(window, 16, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(env.context.help.CurrentHelpPage, QStringLiteral("queposition.htm"));
+    QVERIFY(!window->record().Modified); // opening changes nothing
+}
+
+void TestDocumentWindow::experimentOpensInConditionTextOrder()
+{
+    DocumentTestEnvironment env;
+    const QString path = env.createDocument(
+        QStringLiteral("order.exp"), {expRow("2", 1), expRow("10", 2), expRow("1", 2), expRow("10", 1), expRow("1", 1)});
+    frmDocument *window = env.open(path);
+    QVERIFY(window);
+    QCOMPARE(gridColumn(window, 2), list({"1", "1", "10", "10", "2"}));
+    QCOMPARE(gridColumn(window, 3), list({"1", "2", "1", "2", "1"}));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Condition"));
+    QCOMPARE(window->gridModel().headerData(3, Qt::Horizontal).toString(), QStringLiteral("File Name"));
+    QCOMPARE(window->record().ColumnVisible.size(), 10);
+}
+
+void TestDocumentWindow::renumberAndSort_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("column2");      // typed into column 2 of rows 1..4
+    QTest::addColumn<int>("checkedColumn");
+    QTest::addColumn<QStringList>("expected");     // that column afterwards, in grid order
+    QTest::addColumn<QStringList>("fileOrder");    // column 2 as the runner's order reads it
+
+    QTest::newRow("experiment renumber restarts per run of a condition")
+        << "r.exp" << "Renum" << list({"1", "1", "2", "1"}) << 3 << list({"1", "2", "1", "1"})
+        << list({"1", "1", "1", "2"});
+    QTest::newRow("experiment sort by condition then position")
+        << "s.exp" << "Sort" << list({"2", "1", "2", "1"}) << 2 << list({"1", "1", "2", "2"})
+        << list({"1", "1", "2", "2"});
+    QTest::newRow("questionnaire renumber in grid order")
+        << "r.que" << "Renum" << list({"4", "3", "9", "0.5"}) << 2 << list({"1", "2", "3", "4"})
+        << list({"1", "2", "3", "4"});
+    QTest::newRow("questionnaire sort by number")
+        << "s.que" << "Sort" << list({"4", "3", "9", "0.5"}) << 2 << list({"0.5", "3", "4", "9"})
+        << list({"0.5", "3", "4", "9"});
+}
+
+void TestDocumentWindow::renumberAndSort()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, button);
+    QFETCH(QStringList, column2);
+    QFETCH(int, checkedColumn);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, fileOrder);
+
+    DocumentTestEnvironment env;
+    const bool experiment = fileName.endsWith(QLatin1String("exp"));
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows.append(experiment ? expRow("1", i) : queRow(i, "v"));
+    const QString path = env.createDocument(fileName, rows);
+    frmDocument *window = env.open(path);
+    for (int r = 1; r <= 4; ++r)
+        env.typeInto(window, 2, r, column2.at(r - 1));
+    QCOMPARE(gridColumn(window, 2), column2);
+
+    press(window, button.toLatin1().constData());
+    QCOMPARE(gridColumn(window, checkedColumn), expected);
+    QVERIFY(window->record().Modified);
+
+    // Save writes the rows as shown; the file's own order follows the fields.
+    env.dialogs.queueAnswer(platform::Msg::Ok);
+    press(window, "Save");
+    QVERIFY(!window->record().Modified);
+    const QString order = experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber");
+    QCOMPARE(env.column(path, experiment ? QStringLiteral("Condition") : QStringLiteral("QuestionNumber"), order),
+             fileOrder);
+    if (experiment && button == QLatin1String("Renum"))
+        QCOMPARE(env.column(path, QStringLiteral("Position"), QStringLiteral("ID")), expected);
+}
+
+void TestDocumentWindow::defaultFilling_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QList<QVariantMap>>("rows");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto que = [](std::initializer_list<std::pair<const char *, QVariant>> fields) {
+        QVariantMap row;
+        for (const auto &[name, value] : fields)
+            row.insert(QString::fromLatin1(name), value);
+        return row;
+    };
+    const QVariant empty = QString();
+    QTest::newRow("question numbers continue from the row above")
+        << "n.que"
+        << QList<QVariantMap>{que({{"QuestionNumber", 0}}), que({{"QuestionNumber", 0}}),
+                              que({{"QuestionNumber", 2.5}}), que({{"QuestionNumber", 7}})}
+        << 2 << list({"1", "2", "2.5", "7"});
+    QTest::newRow("blank texts become placeholders, a blank character stays")
+        << "t.que"
+        << QList<QVariantMap>{que({{"VariableName", empty}, {"QuestionType", empty}}),
+                              que({{"VariableName", QStringLiteral(" ")}, {"QuestionType", QStringLiteral("Essay")}})}
+        << 3 << list({"?", " "});
+    QTest::newRow("item type placeholder")
+        << "y.que" << QList<QVariantMap>{que({{"QuestionType", empty}})} << 4 << list({"Select Type"});
+    QTest::newRow("point labels become none, not their number")
+        << "p.que" << QList<QVariantMap>{que({{"PointLabel3", empty}}), que({})} << 20 << list({"none", "3"});
+    QTest::newRow("write as text 0 becomes 2")
+        << "w.que" << QList<QVariantMap>{que({{"WriteText", 0}}), que({{"WriteText", 1}})} << 17 << list({"2", "1"});
+    QTest::newRow("experiment condition from the row above, 1 at the top")
+        << "c.exp"
+        << QList<QVariantMap>{expRow("", 1), expRow("B", 2), expRow("", 3)}
+        << 2 << list({"1", "1", "B"}); // the empty conditions come first
+    QTest::newRow("experiment positions continue across conditions")
+        << "q.exp" << QList<QVariantMap>{expRow("1", 0), expRow("1", 0), expRow("2", 0)} << 3 << list({"1", "2", "3"});
+    QTest::newRow("experiment file required")
+        << "f.exp" << QList<QVariantMap>{expRow("1", 1, "")} << 4 << list({"?"});
+}
+
+void TestDocumentWindow::defaultFilling()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QList<QVariantMap>, rows);
+    QFETCH(int, column);
+    QFETCH(QStringList, expected);
+
+    DocumentTestEnvironment env;
+    const QString path = env.createDocument(fileName, rows);
+    frmDocument *window = env.open(path);
+    window->FillInValues(2);
+    QCOMPARE(gridColumn(window, column), expected);
+    QVERIFY(!window->record().Modified);
+    // Every filled row reached the working copy.
+    QVERIFY(window->gridModel().markedRows().isEmpty());
+    const QString field = window->gridModel().fieldName(column);
+    const bool experiment = fileName.endsWith(QLatin1String("exp"));
+    QStringList stored = env.column(window->record().WorkingPath, field,
+                                    experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber"));
+    if (column == 2 || column == 3) // numbering may reorder the stored rows
+        std::sort(stored.begin(), stored.end());
+    QStringList sortedExpected = expected;
+    if (column == 2 || column == 3)
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+    QCOMPARE(stored, sortedExpected);
+}
+
+void TestDocumentWindow::typedRowsReachTheWorkingCopy()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.openNew(DocumentKind::Experiment);
+    // Typing into the row under the data starts a new record with its defaults.
+    env.typeInto(window, 4, 2, QStringLiteral("second.que"));
+    QCOMPARE(window->DataRowCnt(), 2);
+    QCOMPARE(window->GetText(2, 2), QStringLiteral("1"));
+    QCOMPARE(window->GetText(3, 2), QStringLiteral("2"));
+    QCOMPARE(window->GetText(5, 2), QStringLiteral("none"));
+    QVERIFY(window->record().Modified);
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
+             list({"none", "second.que"}));
+    // A number column takes only the number of what is typed.
+    env.typeInto(window, 3, 1, QStringLiteral("x2.5y"));
+    QCOMPARE(window->GetText(3, 1), QStringLiteral("2.5"));
+    QVERIFY(!window->SetText(3, 1, QStringLiteral("abc")));
+    // The key column is never written through the cells.
+    QVERIFY(!window->SetText(1, 1, QStringLiteral("99")));
+}
+
+void TestDocumentWindow::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("inFile");
+
+    QTest::newRow("yes saves the edit still being typed") << int(platform::Msg::Yes) << true << "typed.que";
+    QTest::newRow("no closes without saving") << int(platform::Msg::No) << true << "none";
+    QTest::newRow("cancel keeps the window") << int(platform::Msg::Cancel) << false << "none";
+}
+
+void TestDocumentWindow::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QString, inFile);
+
+    DocumentTestEnvironment env;
+    const QString path = env.createDocument(QStringLiteral("close.exp"), {expRow("1", 1, "none")});
+    frmDocument *window = env.open(path);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    env.typeInto(window, 4, 1, QStringLiteral("typed.que"), false);
+
+    env.dialogs.queueAnswer(answer);
+    sub->close();
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save close.exp before closing?")});
+    QCOMPARE(env.dialogs.shown().first().flags, int(platform::Msg::YesNoCancel | platform::Msg::Question));
+    QTRY_COMPARE(sub.isNull() || sub->isHidden(), closed);
+    QCOMPARE(env.column(path, QStringLiteral("File"), QStringLiteral("position")), QStringList{inFile});
+    if (closed)
+        QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
+                                                     QStringLiteral("Recent Files"), QStringLiteral("1")),
+                 QStringLiteral("close.exp -- ") + path);
+}
+
+void TestDocumentWindow::okAfterAnyButtonAsks()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("ok.que"), {queRow(1, "a")}));
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    press(window, "Help");
+    QCOMPARE(env.launcher.opened.size(), 1);
+    QVERIFY(env.launcher.opened.first().endsWith(QLatin1String("help/html/queposition.htm")));
+    press(window, "Print");
+    QCOMPARE(env.dialogs.prompts().size(), 1); // printing is not available yet
+    env.dialogs.clear();
+    env.dialogs.queueAnswer(platform::Msg::Cancel);
+    press(window, "Ok");
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save ok.que before closing?")});
+    QVERIFY(!sub.isNull() && !sub->isHidden());
+}
+
+QTEST_MAIN(TestDocumentWindow)
+#include "tst_documentwindow.moc"
