@@ -31,8 +31,12 @@ ScriptedItemWindow::~ScriptedItemWindow()
 void ScriptedItemWindow::Load()
 {
     SessionState &s = Session();
-    s.ActiveItemForm = this;
-    s.CurrentItemForm = this;
+    // The on-line rating window uses none of the framework, so it is never
+    // the window the experimenter keys or the time limit act on.
+    if (m_formName != u"fOnLine") {
+        s.ActiveItemForm = this;
+        s.CurrentItemForm = this;
+    }
     m_item = s.CurrentItem;
     m_questionnaire = s.CurrentQuestionnaire;
     m_column = s.ResponseColumn;

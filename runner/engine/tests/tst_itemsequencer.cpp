@@ -243,6 +243,9 @@ void TestItemSequencer::dispatch_data()
     QTest::newRow("image") << "image file" << "face.jpg" << "fImage" << "face.jpg";
     QTest::newRow("movie") << "movie" << "clip.avi" << "fMovie" << "";
     QTest::newRow("voice") << "voice response" << "" << "fVoiceResponse" << "";
+    QTest::newRow("word") << "word document" << "letter.doc" << "fDocument" << "letter.doc";
+    QTest::newRow("wordperfect") << "wordperfect doc" << "letter.wpd" << "fDocument" << "letter.wpd";
+    QTest::newRow("thought rating of a listing with thoughts") << "thought rating" << "" << "fThoughtRate" << "";
     QTest::newRow("mixed case type") << "Scale Response" << "" << "fScale" << "";
 }
 
@@ -264,10 +267,19 @@ void TestItemSequencer::dispatch()
     item.Duration = 5000;
     if (!file.isEmpty())
         f.WriteExperimentFile(file);
+    SessionState &s = Session();
+    s.DocumentProgramAvailable = -1;
+    // Two listings of the rated name: the one registered first is rated.
+    item.Target = u"ideas"_s;
+    s.ThoughtListingCount = 2;
+    s.ThoughtListingName = QStringList{QString(), u" Ideas "_s, u"ideas"_s};
+    s.ThoughtCount = QList<qint16>{0, 3, 0};
     f.factory.answerAtOnce = false;
     f.StartQuestionnaire();
 
     QCOMPARE(f.factory.loads.size(), 1);
+    if (form == u"fThoughtRate")
+        QCOMPARE(s.RatedListing, qint16(1));
     QCOMPARE(f.factory.loads.at(0).form, form);
     QVERIFY2(input.isEmpty() || f.factory.loads.at(0).input.endsWith(input), qPrintable(f.factory.loads.at(0).input));
     QVERIFY(Session().ItemTable[1].SeenYet);
