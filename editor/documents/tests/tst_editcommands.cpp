@@ -102,7 +102,8 @@ void TestEditCommands::fillRightKeepsTheKey()
     frmDocument *window = env.open(env.createDocument(QStringLiteral("right.exp"), fiveRows()));
     const QStringList keys = gridColumn(window, 1);
     QHeaderView *header = window->Spread1()->verticalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(5, header->sectionViewportPosition(1) + 3));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(5, header->sectionViewportPosition(1) + header->sectionSize(1) / 2));
     QCOMPARE(window->Spread1()->selectedBlock().col, -1); // the record selector selects the whole row
     QCOMPARE(window->Spread1()->selectedBlock().row, 2);
     selectRows(window, 2, 3);
