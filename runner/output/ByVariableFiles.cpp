@@ -155,8 +155,7 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list)
     }
     csv.discard();
     const bool needHeader = HoldsNoLine(csvName);
-    if (csv.open(csvName) != FileAccess::Result::Ok)
-        return;
+    csv.open(csvName); // any other failure only leaves this file out
     const bool spsWritable = CheckWritable(spsName) == FileAccess::Result::Ok;
 
     SyntaxText sps;

@@ -44,7 +44,7 @@ public:
         m_maxColumns = 0;
     }
 
-    int QuestionnaireCount() const { return int(m_itemCount.size()) - 1 < 0 ? 0 : int(m_itemCount.size()) - 1; }
+    int QuestionnaireCount() const { return qMax(0, int(m_itemCount.size()) - 1); }
     int MaxColumnCount() const { return m_maxColumns; }
 
     int ItemsPerQuestionnaire(int q) const { return inQ(q) ? m_itemCount[q] : 0; }

@@ -26,7 +26,7 @@ struct DataSession
     DataLayout *Layout = nullptr;
     AnswerStore *Answers = nullptr;
 
-    int QuestionnaireCount() const { return int(QuestionnaireList.size()) - 1 > 0 ? int(QuestionnaireList.size()) - 1 : 0; }
+    int QuestionnaireCount() const { return qMax(0, int(QuestionnaireList.size()) - 1); }
     QString questionnaire(int q) const { return q >= 0 && q < QuestionnaireList.size() ? QuestionnaireList[q] : QString(); }
 };
 
