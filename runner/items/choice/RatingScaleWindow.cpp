@@ -6,6 +6,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/TextFunctions.h"
 #include "runner/engine/Twips.h"
+#include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/AnswerTags.h"
 #include "runner/items/framework/ItemControls.h"
 
@@ -73,6 +74,28 @@ RatingScaleWindow::RatingScaleWindow(const QString &formName, const QString &box
         m_warning->setFont(designFont("Arial", 9.6));
         m_warning->hide();
     }
+}
+
+void RatingScaleWindow::StartItem()
+{
+    m_itemStarted = false;
+    WaitForOnset(item().Onset, [this] {
+        if (item().Duration > 0)
+            StartTimeLimit([this] { TimeLimitTick(); });
+        lQuestion()->setText(item().Wording2);
+        lQuestion()->show();
+        m_itemStarted = true;
+        TakeOnset();
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool RatingScaleWindow::IsGoBackKey(int keyCode, int shift) const
+{
+    if (sinceOnset() < 200)
+        return false;
+    return (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
+        || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && Session().CurrentItem > 1);
 }
 
 void RatingScaleWindow::UpdateCountdown(const QString &warning)

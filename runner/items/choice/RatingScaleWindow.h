@@ -25,6 +25,7 @@ public:
     QLabel *lQuestion() const { return m_question; }
     QPushButton *bDummy() const { return m_dummy; }
     QLabel *lWarning() const { return m_warning; }
+    bool itemStarted() const { return m_itemStarted; }
 
 protected:
     // firstLabelOffset: the rating-scale window's first label stands 12 twips
@@ -42,6 +43,15 @@ protected:
     // A point clicked: the window's own handler.
     virtual void PointClicked(int point) = 0;
 
+    // The item's start, once its window is shown: after the onset delay the
+    // time limit (ticks to TimeLimitTick), the wording, then the onset time
+    // from which every response time counts.
+    void StartItem();
+    virtual void TimeLimitTick() {}
+    // Backspace while the bar offers Go Back, or Ctrl+Left from item 2 on,
+    // both from 200 ms after the onset.
+    bool IsGoBackKey(int keyCode, int shift) const;
+
     // The count-down before the item's time limit, at each tick of Timer1:
     // from `warning` seconds before the end (a value above one second), else
     // in the last ten seconds of a limit above 29 seconds. It counts seconds:
@@ -56,4 +66,5 @@ private:
     QPushButton *m_dummy = nullptr;
     QLabel *m_warning = nullptr;
     bool m_countdownShown = false;
+    bool m_itemStarted = false;
 };

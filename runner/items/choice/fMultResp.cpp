@@ -65,8 +65,7 @@ void fMultResp::setChecked(int option, bool checked)
 
 void fMultResp::Load()
 {
-    m_itemStarted = false;
-    SessionState &s = Session();
+        SessionState &s = Session();
     s.ChosenPoint = 0;
     ItemRecord &record = item();
     if (record.ParVal == u"?") {
@@ -92,19 +91,6 @@ void fMultResp::Load()
     StartItem();
 }
 
-void fMultResp::StartItem()
-{
-    WaitForOnset(item().Onset, [this] {
-        if (item().Duration > 0)
-            StartTimeLimit([this] { Timer1_Timer(); });
-        lQuestion()->setText(item().Wording2);
-        lQuestion()->show();
-        m_itemStarted = true;
-        TakeOnset();
-        setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void fMultResp::BoxChanged(int option, bool checked)
 {
     if (isUnloaded())
@@ -113,7 +99,7 @@ void fMultResp::BoxChanged(int option, bool checked)
         setChecked(option, false);
         return;
     }
-    if (!m_itemStarted)
+    if (!itemStarted())
         return;
     SessionState &s = Session();
     const ItemRecord &record = item();
@@ -146,18 +132,15 @@ void fMultResp::KeyDown(int &keyCode, int shift)
     SessionState &s = Session();
     if (shift == 0 && !PlainKeysAllowed())
         return;
-    if (sinceOnset() >= 200) {
-        if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
-            Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
-            return;
-        }
-        if ((keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-            || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && s.CurrentItem > 1)) {
-            Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
-            return;
-        }
+    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
+        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
+        return;
     }
-    if (!m_itemStarted)
+    if (IsGoBackKey(keyCode, shift)) {
+        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+        return;
+    }
+    if (!itemStarted())
         return;
     s.ResponseStamp = platform::timeGetTime();
     const qint32 time = qint32(s.ResponseStamp - s.ItemOnsetTime);
@@ -200,7 +183,7 @@ void fMultResp::Bar1_ButtonDown(const QString &button, const QString &index)
 {
     Q_UNUSED(index);
     PlayClick();
-    if (!m_itemStarted || isUnloaded())
+    if (!itemStarted() || isUnloaded())
         return;
     if (button == u"Continue")
         Continue(false);
@@ -267,7 +250,7 @@ void fMultResp::Continue(bool timedOut)
     EndItem(skip);
 }
 
-void fMultResp::Timer1_Timer()
+void fMultResp::TimeLimitTick()
 {
     SessionState &s = Session();
     const ItemRecord &record = item();

@@ -18,9 +18,9 @@ public:
     void Bar1_ButtonDown(const QString &button, const QString &index) override;
 
     QPushButton *chkResponse(int option) const { return bResponse(option); }
-    bool itemStarted() const { return m_itemStarted; }
 
 protected:
+    void TimeLimitTick() override;
     void KeyDown(int &keyCode, int shift) override;
     void PointClicked(int) override {} // state changes arrive through BoxChanged
 
@@ -30,9 +30,6 @@ private:
     void BoxChanged(int option, bool checked);
     void setChecked(int option, bool checked);
     void Continue(bool timedOut);
-    void StartItem();
-    void Timer1_Timer();
 
-    bool m_itemStarted = false;
     bool m_fromKeys = false;
 };

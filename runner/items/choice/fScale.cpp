@@ -39,8 +39,7 @@ fScale::fScale()
 
 void fScale::Load()
 {
-    m_itemStarted = false;
-    ItemRecord &record = item();
+        ItemRecord &record = item();
     if (isMissingCount(record.ParVal)) {
         platform::MsgBox(QStringLiteral("The current scale item response has no parameter value. ")
                              + QStringLiteral("Edit the current questionnaire and add a parameter value for this ")
@@ -62,22 +61,9 @@ void fScale::Load()
     StartItem();
 }
 
-void fScale::StartItem()
-{
-    WaitForOnset(item().Onset, [this] {
-        if (item().Duration > 0)
-            StartTimeLimit([this] { Timer1_Timer(); });
-        lQuestion()->setText(item().Wording2);
-        lQuestion()->show();
-        m_itemStarted = true;
-        TakeOnset();
-        setFocus(Qt::OtherFocusReason);
-    });
-}
-
 void fScale::PointClicked(int point)
 {
-    if (isUnloaded() || !ClicksAllowed() || !m_itemStarted)
+    if (isUnloaded() || !ClicksAllowed() || !itemStarted())
         return;
     SessionState &s = Session();
     s.ResponseStamp = platform::timeGetTime();
@@ -93,14 +79,11 @@ void fScale::KeyDown(int &keyCode, int shift)
     SessionState &s = Session();
     if (shift == 0 && !PlainKeysAllowed())
         return;
-    if (sinceOnset() >= 200) {
-        if ((keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-            || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && s.CurrentItem > 1)) {
-            Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
-            return;
-        }
+    if (IsGoBackKey(keyCode, shift)) {
+        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+        return;
     }
-    if (!m_itemStarted)
+    if (!itemStarted())
         return;
     s.ResponseStamp = platform::timeGetTime();
     if (qint32(s.ResponseStamp - s.ItemOnsetTime) > 100 && !lQuestion()->text().isEmpty()) {
@@ -190,11 +173,11 @@ void fScale::Bar1_ButtonDown(const QString &button, const QString &index)
 {
     Q_UNUSED(index);
     PlayClick();
-    if (m_itemStarted && button == u"GoBack")
+    if (itemStarted() && button == u"GoBack")
         EndItemGoBack();
 }
 
-void fScale::Timer1_Timer()
+void fScale::TimeLimitTick()
 {
     SessionState &s = Session();
     const ItemRecord &record = item();

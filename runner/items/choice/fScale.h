@@ -15,21 +15,18 @@ public:
     void Load() override;
     void Bar1_ButtonDown(const QString &button, const QString &index) override;
 
-    bool itemStarted() const { return m_itemStarted; }
 
     // The ".txt" answer file of an item, inside the data folder; empty when
     // the item's file name would lead outside it.
     static QString AnswerFilePath(const QString &file);
 
 protected:
+    void TimeLimitTick() override;
     void KeyDown(int &keyCode, int shift) override;
     void PointClicked(int point) override;
 
 private:
-    void StartItem();
     void TakePoint(int point, bool byClick);
     void WriteAnswerFile(const QString &line);
-    void Timer1_Timer();
 
-    bool m_itemStarted = false;
 };

@@ -87,9 +87,7 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
         keyCode = 0;
         return;
     }
-    if (sinceOnset() >= 200
-        && ((keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-            || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && s.CurrentItem > 1))) {
+    if (IsGoBackKey(keyCode, shift)) {
         Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
         return;
     }

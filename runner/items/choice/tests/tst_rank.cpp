@@ -25,23 +25,6 @@ void prepare(ChoiceFixture &f, const QStringList &options)
     r.SkipTo = u"v4"_s;
 }
 
-// Presses on the option and drags it so that its top left lands on `to`
-// (coordinates of the display area).
-void dragTo(QLabel *option, const QPoint &to)
-{
-    const QPointF grip(4, 4);
-    QMouseEvent press(QEvent::MouseButtonPress, grip, option->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(option, &press);
-    const QPointF moved = grip + QPointF(to - option->pos());
-    QMouseEvent move(QEvent::MouseMove, moved, option->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(option, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, moved, option->mapToGlobal(moved), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(option, &release);
-}
-
 void pressContinue(fRank *window)
 {
     window->Bar1()->button(u"Continue"_s)->click();

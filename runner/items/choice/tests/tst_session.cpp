@@ -1,5 +1,6 @@
 // A whole session of choice items from fixture documents, through the real
 // session window and sequencers, answered by script.
+#include "support/ChoiceFixture.h"
 #include "support/SessionRig.h"
 
 #include "runner/items/choice/fMultResp.h"
@@ -26,18 +27,6 @@ QVariantMap labels(const QStringList &texts, const QVariantMap &more = {})
     for (int k = 1; k <= texts.size(); ++k)
         row.insert(u"TextLabel%1"_s.arg(k), texts.at(k - 1));
     return row;
-}
-
-void dragTo(QLabel *option, const QPoint &to)
-{
-    const QPointF grip(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, grip, option->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(option, &press);
-    const QPointF moved = grip + QPointF(to - option->pos());
-    QMouseEvent move(QEvent::MouseMove, moved, option->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(option, &move);
 }
 
 } // namespace

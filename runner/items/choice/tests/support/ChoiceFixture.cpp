@@ -7,7 +7,9 @@
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/output/SessionDataOutput.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 
 void ChoiceServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
@@ -141,4 +143,19 @@ QString ChoiceFixture::dataFolder() const
 void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window, key, modifiers);
+}
+
+void dragTo(QWidget *control, const QPoint &to)
+{
+    const QPointF grip(4, 4);
+    QMouseEvent pressed(QEvent::MouseButtonPress, grip, control->mapToGlobal(grip), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(control, &pressed);
+    const QPointF moved = grip + QPointF(to - control->pos());
+    QMouseEvent move(QEvent::MouseMove, moved, control->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QMouseEvent released(QEvent::MouseButtonRelease, moved, control->mapToGlobal(moved), Qt::LeftButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &released);
 }

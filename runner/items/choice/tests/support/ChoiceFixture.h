@@ -69,3 +69,6 @@ private:
 
 // Keys as the participant presses them.
 void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses on a control with the left button and drags it so that its top
+// left lands on `to` (in its parent's coordinates), then lets go.
+void dragTo(QWidget *control, const QPoint &to);
