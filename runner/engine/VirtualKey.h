@@ -38,6 +38,23 @@ public:
             return 'A' + (key - Qt::Key_A);
         if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
             return F1 + (key - Qt::Key_F1);
+        // Shift with a top-row digit keeps the digit's code, as on Windows;
+        // Qt reports the shifted symbol (US layout) instead.
+        if ((event->modifiers() & Qt::ShiftModifier) && !keypad) {
+            switch (key) {
+            case Qt::Key_Exclam: return Digit0 + 1;
+            case Qt::Key_At: return Digit0 + 2;
+            case Qt::Key_NumberSign: return Digit0 + 3;
+            case Qt::Key_Dollar: return Digit0 + 4;
+            case Qt::Key_Percent: return Digit0 + 5;
+            case Qt::Key_AsciiCircum: return Digit0 + 6;
+            case Qt::Key_Ampersand: return Digit0 + 7;
+            case Qt::Key_Asterisk: return Digit0 + 8;
+            case Qt::Key_ParenLeft: return Digit0 + 9;
+            case Qt::Key_ParenRight: return Digit0;
+            default: break;
+            }
+        }
         switch (key) {
         case Qt::Key_Backspace: return Back;
         case Qt::Key_Tab: return Tab;

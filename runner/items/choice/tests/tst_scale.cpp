@@ -44,6 +44,7 @@ void TestScale::keyTable_data()
     QTest::newRow("keypad 1") << int(Qt::Key_1) << int(Qt::KeypadModifier) << QVariant(1);
     QTest::newRow("top-row 1") << int(Qt::Key_1) << 0 << QVariant(1);
     QTest::newRow("Shift+2") << int(Qt::Key_2) << int(Qt::ShiftModifier) << QVariant(2);
+    QTest::newRow("Shift+2 as the keyboard reports it") << int(Qt::Key_At) << int(Qt::ShiftModifier) << QVariant(2);
     QTest::newRow("F5") << int(Qt::Key_F5) << 0 << QVariant(5);
     QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << QVariant(5);
     QTest::newRow("F6") << int(Qt::Key_F6) << 0 << none;
