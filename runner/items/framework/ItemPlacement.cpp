@@ -105,13 +105,14 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         return;
     switch (geometry.WindowState) {
     case 2: {
-        // A maximised window refuses size and position: it takes the screen's
-        // working area. The size is set now as well, because the layout is
-        // applied before the window is shown.
+        // A maximised window refuses size and position. Here it covers the
+        // whole screen, panels included, as the session window does, so the
+        // participant sees nothing of the desktop. The size is set now as
+        // well, because the layout is applied before the window is shown.
         const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         if (screen)
-            window->setGeometry(screen->availableGeometry());
-        window->setWindowState(Qt::WindowMaximized);
+            window->setGeometry(screen->geometry());
+        window->setWindowState(Qt::WindowFullScreen);
         return;
     }
     case 1:

@@ -120,9 +120,9 @@ void TestPlacement::maximisedMainWindow()
     Session().Geometry.Width = 1500; // refused by a maximised window
     TestItemWindow window;
     window.SetActiveItemForm();
-    const QRect area = window.screen()->availableGeometry();
+    const QRect area = window.screen()->geometry();
     ItemPlacement::PlaceItemForm();
-    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    QVERIFY(window.windowState() & Qt::WindowFullScreen);
     QCOMPARE(window.size(), area.size());
     QCOMPARE(window.Bar1()->width(), area.width());
     QCOMPARE(window.Bar1()->y() + window.Bar1()->height(), area.height());
