@@ -95,6 +95,12 @@ frmDocument::frmDocument(frmMain &main, EditorContext &context, int documentNumb
 
 frmDocument::~frmDocument() = default;
 
+QSize frmDocument::sizeHint() const
+{
+    // The multiple-document area opens the window at the size its layout asks for.
+    return m_layoutSize.isValid() ? m_layoutSize : DocumentWindow::sizeHint();
+}
+
 docfiles::DocumentRecord &frmDocument::record() const
 {
     return docfiles::DocumentTable::instance().record(documentNumber());
@@ -172,7 +178,8 @@ void frmDocument::FormatForm2()
     m_defaultRowHeight = m_grid->verticalHeader()->defaultSectionSize();
     const int gridWidth = m_grid->property("layoutWidth").toInt() + 20;
     m_grid->setMinimumWidth(qMin(gridWidth, 200));
-    resize(m_bar->width() + gridWidth + 20, m_bar->height() + 13);
+    m_layoutSize = QSize(m_bar->width() + gridWidth + 20, m_bar->height() + 13);
+    resize(m_layoutSize);
     setMinimumHeight(m_bar->height() + 7);
 }
 

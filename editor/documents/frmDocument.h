@@ -54,6 +54,8 @@ public:
     // Automatic write-back when the cursor leaves a row.
     bool DAutoSave = true;
 
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -98,6 +100,7 @@ private:
     DocumentGrid *m_grid;
     QWidget *m_bar;
     int m_defaultRowHeight = 0;
+    QSize m_layoutSize;
     bool m_loading = true;
 };
 
