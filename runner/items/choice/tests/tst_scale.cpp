@@ -29,6 +29,7 @@ private slots:
     void timeOutEndsTheItemOnce();
     void countdownCountsSeconds_data();
     void countdownCountsSeconds();
+    void onsetDelay();
     void missingPointCount();
     void layout();
 };
@@ -296,6 +297,28 @@ void TestScale::countdownCountsSeconds()
         QCOMPARE(label->text(), shown);
     }
     QVERIFY(!window->isUnloaded());
+}
+
+void TestScale::onsetDelay()
+{
+    ChoiceFixture f;
+    f.item(1).Onset = 500;
+    auto window = f.load<fScale>();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->itemStarted());
+    QVERIFY(window->lQuestion()->text().isEmpty()); // on the screen without its wording
+    f.clock.advance(300);
+    press(window, Qt::Key_2); // before the start: no answer
+    QTest::qWait(20);
+    QVERIFY(!window->itemStarted());
+    f.clock.advance(201);
+    QTRY_VERIFY(window->itemStarted());
+    QCOMPARE(window->lQuestion()->text(), u"Question 1"_s);
+    QCOMPARE(Session().ItemOnsetTime, f.clock.milliseconds()); // times count from the start
+    QVERIFY(!f.response(1, 1).isValid());
+    f.clock.advance(400);
+    press(window, Qt::Key_2);
+    QCOMPARE(f.time(1, 1), 400);
 }
 
 void TestScale::missingPointCount()
