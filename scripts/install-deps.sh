@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-serialport-dev qt6-charts-dev
   qt6-l10n-tools qt6-tools-dev
   libsqlite3-dev sqlite3
-  libreadstat-dev libfreexl-dev pspp
+  libreadstat-dev libfreexl-dev python3-xlwt pspp
   libsdl2-dev libasound2-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev

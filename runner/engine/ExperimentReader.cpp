@@ -1,6 +1,7 @@
 #include "runner/engine/ExperimentReader.h"
 
 #include "runner/engine/DocumentRow.h"
+#include "runner/engine/ExperimentTable.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/ParameterLists.h"
@@ -140,6 +141,7 @@ void preScanQuestionnaire(int q, PreScan &scan)
 {
     SessionState &s = Session();
     const QString questionnaire = s.QuestionnaireList.at(q);
+    // An experiment given as a workbook names questionnaire documents too.
     Database db = openDocument(questionnaire);
     Recordset rows = db.query(QStringLiteral("Select * from Table1"));
     moveFirstOrFail(rows);
@@ -219,12 +221,8 @@ void allocateStores()
 void readCondition()
 {
     SessionState &s = Session();
-    Database db = openDocument(s.Identity.ExperimentPath);
-    // The condition goes in as a bound value: a code with an apostrophe
-    // selects nothing instead of breaking the statement.
-    Recordset rows = db.query(
-        QStringLiteral("Select * from table1 where trim(lcase(Condition)) = ? order by condition, position"),
-        {s.Identity.ConditionCode.trimmed().toLower()});
+    Recordset rows =
+        ExperimentTable::conditionRows(s.Identity.ExperimentPath, s.Identity.ConditionCode.trimmed().toLower());
     rows.moveLast();
     if (rows.eof())
         throw DatabaseError(DatabaseErrorKind::NoCurrentRecord, QStringLiteral("No current record."));
@@ -289,14 +287,11 @@ bool ReadExperimentInfo(const QString &condition)
         s.QuestionnaireCount = 0;
         s.QuestionnaireList = QStringList{QString()};
 
-        // Experiments given as Excel workbooks are not read on this platform:
-        // the open below reports them as a file that is not a database.
         PreScan scan;
         bool word = false;
         bool wordPerfect = false;
         {
-            Database db = openDocument(s.Identity.ExperimentPath);
-            Recordset rows = db.query(QStringLiteral("Select * from table1 order by file"));
+            Recordset rows = ExperimentTable::rowsByFile(s.Identity.ExperimentPath);
             moveFirstOrFail(rows);
             DocumentRow row(rows);
             while (!rows.eof()) {

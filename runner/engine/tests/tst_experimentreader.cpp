@@ -1,4 +1,5 @@
 #include "support/FixtureDocuments.h"
+#include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"
 #include "runner/engine/RecordingSessionHooks.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 using FixtureDocuments::entry;
 using FixtureDocuments::item;
 
-class TestExperimentReader : public QObject
+class TestExperimentReader : public QObject, private ReaderSession
 {
     Q_OBJECT
 
@@ -38,36 +39,17 @@ private slots:
     void voiceKeySetUpOnceAndSubjectFolderEverySession();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
     void startSession(const QString &condition = u"1"_s);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousFolder;
-    platform::ScriptedDialogService m_dialogs;
-    RecordingSessionHooks m_hooks;
-    SeededRandomSource m_random;
 };
 
 void TestExperimentReader::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousFolder = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    Session() = SessionState();
-    m_dialogs.clear();
-    m_hooks = RecordingSessionHooks();
-    platform::DialogService::setInstance(&m_dialogs);
-    SessionHooks::setInstance(&m_hooks);
-    RandomSource::setInstance(&m_random);
+    QVERIFY(setUp());
 }
 
 void TestExperimentReader::cleanup()
 {
-    platform::DialogService::setInstance(nullptr);
-    SessionHooks::setInstance(nullptr);
-    RandomSource::setInstance(nullptr);
-    QDir::setCurrent(m_previousFolder);
+    tearDown();
 }
 
 void TestExperimentReader::startSession(const QString &condition)

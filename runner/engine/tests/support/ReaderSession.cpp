@@ -1,0 +1,29 @@
+#include "support/ReaderSession.h"
+
+#include "runner/engine/SessionState.h"
+
+#include <QDir>
+
+bool ReaderSession::setUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid())
+        return false;
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    Session() = SessionState();
+    m_dialogs.clear();
+    m_hooks = RecordingSessionHooks();
+    platform::DialogService::setInstance(&m_dialogs);
+    SessionHooks::setInstance(&m_hooks);
+    RandomSource::setInstance(&m_random);
+    return true;
+}
+
+void ReaderSession::tearDown()
+{
+    platform::DialogService::setInstance(nullptr);
+    SessionHooks::setInstance(nullptr);
+    RandomSource::setInstance(nullptr);
+    QDir::setCurrent(m_previousFolder);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/SeededRandomSource.h"
+
+#include "platform/DialogService.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// What every experiment reader test starts from: a fresh temporary
+// experiment folder as the current folder, an empty session state, scripted
+// message boxes, recording session hooks and a seeded random source.
+// A test class derives from it, calls setUp() from init() and tearDown()
+// from cleanup().
+class ReaderSession
+{
+protected:
+    bool setUp();
+    void tearDown();
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousFolder;
+    platform::ScriptedDialogService m_dialogs;
+    RecordingSessionHooks m_hooks;
+    SeededRandomSource m_random;
+};
