@@ -16,7 +16,17 @@ const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 ScriptedItemWindowFactory::ScriptedItemWindowFactory(const QStringList &only)
 {
     for (const QString &name : only)
-        registerWindow(name, [this, name]() -> ItemForm * { return new ScriptedItemWindow(name, *this); });
+        registerWindow(name, [this, name]() -> ItemForm * {
+            auto *window = new ScriptedItemWindow(name, *this);
+            m_created.append(window);
+            return window;
+        });
+}
+
+ScriptedItemWindowFactory::~ScriptedItemWindowFactory()
+{
+    for (const QPointer<ScriptedItemWindow> &window : std::as_const(m_created))
+        delete window.data();
 }
 
 QStringList ScriptedItemWindowFactory::loadedNames() const

@@ -29,6 +29,8 @@ public:
     // unavailable, as in a build that lacks them).
     static const QStringList &AllWindowNames();
     explicit ScriptedItemWindowFactory(const QStringList &only = AllWindowNames());
+    // Windows still up when the test ends go with the factory.
+    ~ScriptedItemWindowFactory() override;
 
     QList<LoadRecord> loads;
     QHash<QString, ScriptedItemWindow::Reply> replies; // by VarName or File, lower case
@@ -43,4 +45,5 @@ public:
 
 private:
     QPointer<ScriptedItemWindow> m_current;
+    QList<QPointer<ScriptedItemWindow>> m_created;
 };
