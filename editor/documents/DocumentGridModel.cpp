@@ -157,7 +157,10 @@ bool DocumentGridModel::SetText(int column, int row, const QString &text)
         text != QLatin1String("2"))
         return false;
     if (row == DataRowCnt() + 1) {
-        // The row below the data is the place of a new record.
+        // The row below the data is the place of a new record; an editor
+        // that leaves it as it was starts none.
+        if (text == newRow().cells.at(column - 1))
+            return true;
         beginInsertRows({}, DataRowCnt() + 1, DataRowCnt() + 1);
         m_rows.append(newRow());
         endInsertRows();

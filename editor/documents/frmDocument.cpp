@@ -89,6 +89,7 @@ frmDocument::frmDocument(frmMain &main, EditorContext &context, int documentNumb
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { cellDoubleClicked(section + 1, 0); });
     connect(m_model, &DocumentGridModel::cellEdited, this, &frmDocument::cellEdited);
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this]() { writeBackMarkedRows(); });
     formLoad();
     m_loading = false;
 }
@@ -547,7 +548,10 @@ void frmDocument::cellEdited(int column, int row)
             SetText(6, row, GetText(5, row));
     }
     DAutoSave = false;
-    writeBackMarkedRows();
+    // While a cell is being typed into, the row stays marked and is written
+    // when the editor closes: one statement per edit, not per keystroke.
+    if (!m_delegate->activeEditor())
+        writeBackMarkedRows();
 }
 
 bool frmDocument::gridKey(QKeyEvent *event)
