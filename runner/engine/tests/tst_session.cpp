@@ -2,6 +2,7 @@
 #include "support/RoadFixture.h"
 
 #include "runner/engine/ExperimentReader.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/fMain.h"
@@ -39,6 +40,7 @@ class TestSession : public QObject
 private slots:
     void wholeSession();
     void keysAndTimeLimit();
+    void commandLineRunToTheEnd();
 };
 
 void TestSession::wholeSession()
@@ -181,6 +183,33 @@ void TestSession::keysAndTimeLimit()
                                       + u",q3\\.que,c1\r\n$"_s);
     QVERIFY2(expected.match(record).hasMatch(), qPrintable(record));
     QCOMPARE(s.Responses.isEmpty(), true); // the state is reset after the data were written
+}
+
+void TestSession::commandLineRunToTheEnd()
+{
+    // Sorvanta "<path>,<subject>,<condition>": parsed, run, ended, and the program ends with it.
+    RoadFixture f;
+    const QString folder = f.experimentFolder();
+    FixtureDocuments::createQuestionnaire(folder + u"/q1.que"_s, {scale(1, u"a1"_s), scale(2, u"a2"_s)});
+    FixtureDocuments::createExperiment(folder + u"/run.exp"_s, {entry(u"2"_s, 1, u"q1.que"_s)});
+    Session().Identity = SessionIdentity{};
+    Session().Message(106) = u"Thank you."_s;
+    f.shell.onRunExperiment = [&] {
+        // The codes dialog: both codes given, so it presses OK at once.
+        SessionState &s = Session();
+        s.Identity.DataRoot = s.Identity.ExperimentFolder;
+        fMain::LoadSessionWindow(&f.factory);
+        ReadExperimentInfo(s.Identity.ConditionCode);
+    };
+    RunnerStartup::Run({u"Sorvanta"_s, u"\""_s + folder + u"/Run.EXP\",S9,2"_s});
+    QTRY_VERIFY(f.log.indexOf(u"EndProgram"_s) >= 0);
+
+    QCOMPARE(f.factory.loadedNames(), (QStringList{u"a1"_s, u"a2"_s}));
+    QVERIFY(f.log.starting(u"MsgBox(Participant"_s).isEmpty()); // no message 106 on a command-line run
+    const QString record = readText(folder + u"/data/byquestionnaire/question_order.csv"_s);
+    QVERIFY2(record.startsWith(u"S9,2,"_s) && record.endsWith(u",q1.que,a1,a2\r\n"_s), qPrintable(record));
+    QCOMPARE(f.log.indexOf(u"UnloadCodesDialog"_s) < f.log.indexOf(u"EndProgram"_s), true);
+    RunnerStartup::SetProcessCommandLine(QString());
 }
 
 QTEST_MAIN(TestSession)

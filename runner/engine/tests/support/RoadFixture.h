@@ -39,7 +39,12 @@ public:
     void SetMainWindowState(qint16 state) override;
     qint16 MainWindowState() const override { return m_state; }
     void SetStatusBarVisible(bool visible) override;
-    void mRunExperiment_Click() override { m_log.add(QStringLiteral("mRunExperiment_Click")); }
+    void mRunExperiment_Click() override
+    {
+        m_log.add(QStringLiteral("mRunExperiment_Click"));
+        if (onRunExperiment)
+            onRunExperiment();
+    }
     void mRunQuestionnaire_Click() override { m_log.add(QStringLiteral("mRunQuestionnaire_Click")); }
     void mRunAgain_Click(qint16 index) override;
     void ReadLastExperiment() override { m_log.add(QStringLiteral("ReadLastExperiment")); }
@@ -50,6 +55,9 @@ public:
     void LaunchDocumentProgram(const QString &mode, const QString &ext) override;
     void UnloadCodesDialog() override { m_log.add(QStringLiteral("UnloadCodesDialog")); }
     void EndProgram() override { m_log.add(QStringLiteral("EndProgram")); }
+
+    // What the codes dialog would do next (a test's stand-in for it).
+    std::function<void()> onRunExperiment;
 
 private:
     RoadLog &m_log;
