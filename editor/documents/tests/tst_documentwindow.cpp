@@ -7,7 +7,12 @@
 #include "editor/shell/frmMain.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -69,6 +74,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void okAfterAnyButtonAsks();
+    void cellEvents();
+    void droppedTextIsStored();
 };
 
 void TestDocumentWindow::newQuestionnaireHasOneDefaultRow()
@@ -303,6 +310,84 @@ void TestDocumentWindow::okAfterAnyButtonAsks()
     press(window, "Ok");
     QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save ok.que before closing?")});
     QVERIFY(!sub.isNull() && !sub->isHidden());
+}
+
+void TestDocumentWindow::cellEvents()
+{
+    DocumentTestEnvironment env;
+    const QString path = env.createDocument(
+        QStringLiteral("cells.que"),
+        {QVariantMap{{QStringLiteral("QuestionNumber"), 1}, {QStringLiteral("QuestionType"), QStringLiteral("HTML")}},
+         QVariantMap{{QStringLiteral("QuestionNumber"), 2}, {QStringLiteral("QuestionType"), QStringLiteral("Essay")}}});
+    frmDocument *window = env.open(path);
+    editor::DocumentGrid *grid = window->Spread1();
+
+    // The item-type cell offers "Select Type" and the catalogue's types.
+    grid->setCurrentIndex(env.cell(window, 4, 1));
+    grid->edit(env.cell(window, 4, 1));
+    auto *types = grid->findChild<QComboBox *>(QStringLiteral("cellItemType"));
+    QVERIFY(types);
+    QCOMPARE(types->count(), env.context.catalogue.ItemTypeCount() + 1);
+    QCOMPARE(types->itemText(0), QStringLiteral("Select Type"));
+    QCOMPARE(types->itemText(1), env.context.catalogue.ItemTypeCatalogue().at(1).ItemType);
+    QTest::keyClick(types, Qt::Key_Escape);
+
+    // F1 opens the page of the column last entered.
+    grid->setCurrentIndex(env.cell(window, 6, 2));
+    QCOMPARE(env.context.help.CurrentHelpPage, env.context.help.HelpTopicTable(2, 6));
+    QTest::keyClick(grid, Qt::Key_F1);
+    QVERIFY(env.launcher.opened.last().endsWith(env.context.help.HelpTopicTable(2, 6)));
+
+    // A type without wording keeps the file name equal to the wording as it is typed.
+    env.typeInto(window, 5, 1, QStringLiteral("page.htm"), false);
+    QCOMPARE(window->GetText(6, 1), QStringLiteral("page.htm"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // For an Essay nothing is copied.
+    env.typeInto(window, 5, 2, QStringLiteral("Tell us more"));
+    QCOMPARE(window->GetText(6, 2), QStringLiteral("none"));
+
+    // A double click on a background cell picks a file for it.
+    env.dialogs.queueText(QDir(env.documents()).filePath(QStringLiteral("back.bmp")));
+    grid->scrollTo(env.cell(window, 7, 2));
+    // A widget double click arrives after the press of its first click.
+    const QPoint centre = grid->visualRect(env.cell(window, 7, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(!env.dialogs.shown().isEmpty());
+    QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::OpenFile);
+    QVERIFY(window->GetText(7, 2).endsWith(QLatin1String("back.bmp")));
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"), QStringLiteral("questionnumber")),
+             list({"page.htm", "none"}));
+    QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"), QStringLiteral("questionnumber"))
+                .at(1)
+                .endsWith(QLatin1String("back.bmp")));
+    QVERIFY(window->record().Modified);
+}
+
+void TestDocumentWindow::droppedTextIsStored()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("drop.exp"), {expRow("1", 1), expRow("1", 2)}));
+    editor::DocumentGrid *grid = window->Spread1();
+    auto drop = [&](int column, int row, const QString &text) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPointF at = grid->visualRect(env.cell(window, column, row)).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::RightButton, {});
+        QApplication::sendEvent(grid->viewport(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::RightButton, {});
+        QApplication::sendEvent(grid->viewport(), &dropped);
+        return dropped.isAccepted();
+    };
+    QVERIFY(drop(4, 2, QStringLiteral("dragged.que")));
+    QCOMPARE(window->GetText(4, 2), QStringLiteral("dragged.que"));
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
+             list({"a.que", "dragged.que"}));
+    QVERIFY(window->record().Modified);
+    // A number cell refuses a text and says so.
+    drop(3, 1, QStringLiteral("text"));
+    QCOMPARE(env.dialogs.shown().last().title, QStringLiteral("Error"));
+    QCOMPARE(window->GetText(3, 1), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestDocumentWindow)
