@@ -368,6 +368,9 @@ void frmDocument::fillRows(int first, int last)
 void frmDocument::CommitAllRows()
 {
     m_delegate->commitActiveEditor();
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid())
+        copyTwinCell(current.column() + 1, current.row() + 1);
     for (int r = 1; r <= DataRowCnt(); ++r)
         m_model->SetCellDirtyFlag(r);
     writeBackMarkedRows();
@@ -528,15 +531,19 @@ void frmDocument::cellLeft(int column, int row, int newColumn, int newRow)
     }
     if (newRow == row)
         return;
-    // Leaving a row: for item types whose wording is their file name, the
-    // edited one of the two cells is copied into the other.
+    copyTwinCell(column, row);
+    writeBackMarkedRows();
+}
+
+void frmDocument::copyTwinCell(int column, int row)
+{
+    // For item types whose wording is their file name, the edited one of
+    // the two cells is copied into the other before the row is written.
     if (isQuestionnaire() && (column == 5 || column == 6) && row >= 1 && row <= DataRowCnt()) {
         const int type = m_context.catalogue.findItemType(GetText(4, row));
         if (type > 0 && m_context.catalogue.ItemTypeCatalogue().at(type).WordEqFile)
             SetText(column == 6 ? 5 : 6, row, GetText(column, row));
     }
-    if (DAutoSave || !m_model->markedRows().isEmpty())
-        writeBackMarkedRows();
 }
 
 void frmDocument::cellEdited(int column, int row)
@@ -743,11 +750,8 @@ void frmDocument::mnuFillRight()
     for (int r = r1; r <= r2 && r <= DataRowCnt(); ++r) {
         m_model->SetCellDirtyFlag(r);
         const QString text = GetText(c1, r);
-        for (int c = c1 + 1; c <= c2; ++c) {
-            if (m_model->isCheckColumn(c) != m_model->isCheckColumn(c1))
-                continue;
+        for (int c = c1 + 1; c <= c2; ++c)
             SetText(c, r, text);
-        }
     }
     writeBackMarkedRows();
     DAutoSave = true;

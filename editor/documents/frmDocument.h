@@ -75,6 +75,7 @@ private:
     void cellDoubleClicked(int column, int row);
     void cellLeft(int column, int row, int newColumn, int newRow);
     void cellEdited(int column, int row);
+    void copyTwinCell(int column, int row);
     bool gridKey(QKeyEvent *event);
     void textDropped(int column, int row, const QString &text);
 

@@ -406,7 +406,12 @@ void frmQueDetail::UpdateScale()
     const QString type = m_type->currentText();
     if (type == SelectType)
         return;
-    m_scale->setCurrentCell(0, 0);
+    {
+        // Moving the cell cursor here is no choice of the user's: the help
+        // page stays the one last chosen.
+        const QSignalBlocker blocker(m_scale);
+        m_scale->setCurrentCell(0, 0);
+    }
     const QString parameters = fieldText(11);
     const bool noPoints = !parameters.contains(QLatin1Char('p')) &&
                           (type == QLatin1String("Custom") || type == QLatin1String("Voice Response"));

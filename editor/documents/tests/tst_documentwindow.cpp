@@ -342,6 +342,11 @@ void TestDocumentWindow::cellEvents()
     env.typeInto(window, 5, 1, QStringLiteral("page.htm"), false);
     QCOMPARE(window->GetText(6, 1), QStringLiteral("page.htm"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Leaving the row copies an edited file name into the wording of such a type.
+    env.typeInto(window, 6, 1, QStringLiteral("other.htm"), false);
+    QCOMPARE(window->GetText(5, 1), QStringLiteral("page.htm"));
+    grid->setCurrentIndex(env.cell(window, 3, 2));
+    QCOMPARE(window->GetText(5, 1), QStringLiteral("other.htm"));
     // For an Essay nothing is copied.
     env.typeInto(window, 5, 2, QStringLiteral("Tell us more"));
     QCOMPARE(window->GetText(6, 2), QStringLiteral("none"));
@@ -357,7 +362,7 @@ void TestDocumentWindow::cellEvents()
     QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::OpenFile);
     QVERIFY(window->GetText(7, 2).endsWith(QLatin1String("back.bmp")));
     QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"), QStringLiteral("questionnumber")),
-             list({"page.htm", "none"}));
+             list({"other.htm", "none"}));
     QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"), QStringLiteral("questionnumber"))
                 .at(1)
                 .endsWith(QLatin1String("back.bmp")));
