@@ -74,6 +74,7 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void okAfterAnyButtonAsks();
+    void yesOnANewDocumentGoesThroughSaveAs();
     void cellEvents();
     void droppedTextIsStored();
 };
@@ -293,6 +294,27 @@ void TestDocumentWindow::closeQuestion()
         QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
                                                      QStringLiteral("Recent Files"), QStringLiteral("1")),
                  QStringLiteral("close.exp -- ") + path);
+}
+
+void TestDocumentWindow::yesOnANewDocumentGoesThroughSaveAs()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.openNew(DocumentKind::Questionnaire);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    env.typeInto(window, 3, 1, QStringLiteral("age"), false);
+
+    env.dialogs.queueAnswer(platform::Msg::Yes); // the Save As dialog then answers cancel
+    sub->close();
+    QCOMPARE(env.dialogs.prompts(), list({"Save Untitled Questionnaire before closing?", "Save As"}));
+    QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::SaveFile);
+    QVERIFY(!sub.isNull() && !sub->isHidden());
+
+    const QString path = QDir(env.documents()).filePath(QStringLiteral("new.que"));
+    env.dialogs.queueAnswer(platform::Msg::Yes);
+    env.dialogs.queueText(path);
+    sub->close();
+    QTRY_VERIFY(sub.isNull() || sub->isHidden());
+    QCOMPARE(env.column(path, QStringLiteral("VariableName"), QStringLiteral("questionnumber")), QStringList{QStringLiteral("age")});
 }
 
 void TestDocumentWindow::okAfterAnyButtonAsks()
