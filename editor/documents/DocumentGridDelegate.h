@@ -16,21 +16,23 @@ class DocumentGridDelegate : public QStyledItemDelegate
 public:
     explicit DocumentGridDelegate(QObject *parent = nullptr);
 
-    int itemTypeColumn = 0;       // grid column of the drop-down, 0 for none
-    QStringList itemTypes;        // the drop-down's list
-    int multiLineColumn = 0;      // grid column of multi-line cells, 0 for none
-    int limitedFrom = 0;          // grid columns that take at most 255 characters
+    int itemTypeColumn = 0;  // grid column of the drop-down, 0 for none
+    QStringList itemTypes;   // the drop-down's list
+    int multiLineColumn = 0; // grid column of multi-line cells, 0 for none
+    int limitedFrom = 0;     // grid columns that take at most 255 characters
     int limitedTo = -1;
-    QList<int> numberColumns;     // grid columns that take only numbers
+    QList<int> numberColumns; // grid columns that take only numbers
 
     // The editor open in the grid, if any.
     QWidget *activeEditor() const { return m_active; }
     // Hands the open editor's text to the model.
     void commitActiveEditor();
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
 private:

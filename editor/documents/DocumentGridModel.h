@@ -39,7 +39,7 @@ public:
 
     int MaxCols() const { return int(m_fields.size()); }
     int DataRowCnt() const { return int(m_rows.size()); }
-    QString fieldName(int column) const;      // the Table1 field of a grid column
+    QString fieldName(int column) const; // the Table1 field of a grid column
     bool isNumberColumn(int column) const;
     bool isCheckColumn(int column) const;
 
@@ -73,8 +73,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
 
     // Cell texts of stored values and back.
     static QString cellText(platform::FieldType type, const QVariant &stored);
@@ -87,9 +89,9 @@ signals:
 private:
     struct Row
     {
-        qint64 id = 0;        // 0: not yet in the working copy
-        QStringList cells;    // grid columns 1 .. MaxCols
-        QStringList stored;   // the texts last written or read
+        qint64 id = 0;      // 0: not yet in the working copy
+        QStringList cells;  // grid columns 1 .. MaxCols
+        QStringList stored; // the texts last written or read
         bool marked = false;
     };
 
@@ -98,9 +100,9 @@ private:
 
     platform::Database m_db;
     docfiles::DocumentKind m_kind = docfiles::DocumentKind::Questionnaire;
-    QStringList m_fields;                    // stored field name per grid column
-    QList<platform::FieldType> m_types;      // per grid column
-    QStringList m_headings;                  // per grid column
+    QStringList m_fields;               // stored field name per grid column
+    QList<platform::FieldType> m_types; // per grid column
+    QStringList m_headings;             // per grid column
     QVector<Row> m_rows;
     QString m_table;
 };

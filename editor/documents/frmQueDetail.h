@@ -67,13 +67,13 @@ private:
     int m_detailRow = 1;
     int m_currentTypeIndex = 0;
     QString m_typeTextOnFocus;
-    QMap<int, QWidget *> m_fields;      // txtField by grid column
-    QMap<int, QString> m_fieldPages;    // F1 page by grid column
-    QMap<int, QCheckBox *> m_checks;    // by grid column 15, 16, 17, 54
+    QMap<int, QWidget *> m_fields;   // txtField by grid column
+    QMap<int, QString> m_fieldPages; // F1 page by grid column
+    QMap<int, QCheckBox *> m_checks; // by grid column 15, 16, 17, 54
     QComboBox *m_type;
     QTableWidget *m_scale;
     QMap<int, QPushButton *> m_navigate;
-    QTimer m_timer;                     // Timer1
+    QTimer m_timer; // Timer1
 };
 
 } // namespace editor

@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
 
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("bin/experiment editor/temp"));
-    const QString editorFolder = QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
+    const QString editorFolder =
+        QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
     QFile::copy(QStringLiteral(SUITE_OUTPUT_DIR "/experiment editor/Settings.mdb"),
                 QDir(editorFolder).filePath(QStringLiteral("Settings.mdb")));
     platform::PathHelper::setProgramFolder(QDir(root.path()).filePath(QStringLiteral("bin")));
@@ -45,10 +46,11 @@ int main(int argc, char *argv[])
         platform::Database db = platform::Database::open(path);
         db.beginTransaction();
         for (int i = 0; i < items; ++i)
-            db.addRow(QStringLiteral("Table1"), {{QStringLiteral("QuestionNumber"), (i * 7919) % items + 1},
-                                                 {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
-                                                 {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                                                 {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
+            db.addRow(QStringLiteral("Table1"),
+                      {{QStringLiteral("QuestionNumber"), (i * 7919) % items + 1},
+                       {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
+                       {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
+                       {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
         db.commit();
     }
 
@@ -84,8 +86,10 @@ int main(int argc, char *argv[])
     window->writeBackMarkedRows();
     const qint64 editMs = timer.elapsed();
 
-    std::printf("items %d: open to grid shown %lld ms, Sort + Renum %lld ms, one edit written back %lld ms\n", items,
-                static_cast<long long>(openMs), static_cast<long long>(sortMs), static_cast<long long>(editMs));
+    std::printf("items %d: open to grid shown %lld ms, Sort + Renum %lld ms, one edit written back "
+                "%lld ms\n",
+                items, static_cast<long long>(openMs), static_cast<long long>(sortMs),
+                static_cast<long long>(editMs));
     for (int i = 0; i < 10; ++i)
         dialogs.queueAnswer(platform::Msg::No);
     return 0;

@@ -12,9 +12,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,7 +32,8 @@ QVariantMap expRow(const char *condition, double position, const char *file = "a
 
 QVariantMap queRow(double number, const char *name)
 {
-    return {{QStringLiteral("QuestionNumber"), number}, {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
+    return {{QStringLiteral("QuestionNumber"), number},
+            {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
 }
 
 QStringList gridColumn(frmDocument *window, int column)
@@ -53,7 +54,8 @@ QStringList list(std::initializer_list<const char *> items)
 
 void press(frmDocument *window, const char *button)
 {
-    QToolButton *bar = window->findChild<QToolButton *>(QStringLiteral("Bar1_") + QString::fromLatin1(button));
+    QToolButton *bar =
+        window->findChild<QToolButton *>(QStringLiteral("Bar1_") + QString::fromLatin1(button));
     QVERIFY(bar);
     QTest::mouseClick(bar, Qt::LeftButton);
 }
@@ -87,16 +89,20 @@ void TestDocumentWindow::newQuestionnaireHasOneDefaultRow()
     QCOMPARE(window->DataRowCnt(), 1);
     QCOMPARE(window->MaxCols(), 54);
     QVERIFY(window->Spread1()->isColumnHidden(0));
-    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Position"));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Position"));
     QCOMPARE(window->gridModel().headerData(4, Qt::Horizontal).toString(),
              QStringLiteral("Question Wording / File Name"));
-    QCOMPARE(window->gridModel().headerData(53, Qt::Horizontal).toString(), QStringLiteral("GoBack"));
+    QCOMPARE(window->gridModel().headerData(53, Qt::Horizontal).toString(),
+             QStringLiteral("GoBack"));
     QCOMPARE(window->record().ColumnVisible, QVector<qint16>(54, -1));
     QCOMPARE(window->GetText(4, 1), QStringLiteral("SelectType"));
     QCOMPARE(window->GetText(15, 1), QStringLiteral("1"));
     QCOMPARE(window->GetText(18, 1), QStringLiteral("1"));
-    QCOMPARE(window->gridModel().data(env.cell(window, 15, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(window->gridModel().data(env.cell(window, 16, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(window->gridModel().data(env.cell(window, 15, 1), Qt::CheckStateRole).toInt(),
+             int(Qt::Checked));
+    QCOMPARE(window->gridModel().data(env.cell(window, 16, 1), Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
     QCOMPARE(env.context.help.CurrentHelpPage, QStringLiteral("queposition.htm"));
     QVERIFY(!window->record().Modified); // opening changes nothing
 }
@@ -105,13 +111,16 @@ void TestDocumentWindow::experimentOpensInConditionTextOrder()
 {
     DocumentTestEnvironment env;
     const QString path = env.createDocument(
-        QStringLiteral("order.exp"), {expRow("2", 1), expRow("10", 2), expRow("1", 2), expRow("10", 1), expRow("1", 1)});
+        QStringLiteral("order.exp"),
+        {expRow("2", 1), expRow("10", 2), expRow("1", 2), expRow("10", 1), expRow("1", 1)});
     frmDocument *window = env.open(path);
     QVERIFY(window);
     QCOMPARE(gridColumn(window, 2), list({"1", "1", "10", "10", "2"}));
     QCOMPARE(gridColumn(window, 3), list({"1", "2", "1", "2", "1"}));
-    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Condition"));
-    QCOMPARE(window->gridModel().headerData(3, Qt::Horizontal).toString(), QStringLiteral("File Name"));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Condition"));
+    QCOMPARE(window->gridModel().headerData(3, Qt::Horizontal).toString(),
+             QStringLiteral("File Name"));
     QCOMPARE(window->record().ColumnVisible.size(), 10);
 }
 
@@ -119,22 +128,26 @@ void TestDocumentWindow::renumberAndSort_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QStringList>("column2");      // typed into column 2 of rows 1..4
+    QTest::addColumn<QStringList>("column2"); // typed into column 2 of rows 1..4
     QTest::addColumn<int>("checkedColumn");
-    QTest::addColumn<QStringList>("expected");     // that column afterwards, in grid order
-    QTest::addColumn<QStringList>("fileOrder");    // column 2 as the runner's order reads it
+    QTest::addColumn<QStringList>("expected");  // that column afterwards, in grid order
+    QTest::addColumn<QStringList>("fileOrder"); // column 2 as the runner's order reads it
 
     QTest::newRow("experiment renumber restarts per run of a condition")
-        << "r.exp" << "Renum" << list({"1", "1", "2", "1"}) << 3 << list({"1", "2", "1", "1"})
+        << "r.exp"
+        << "Renum" << list({"1", "1", "2", "1"}) << 3 << list({"1", "2", "1", "1"})
         << list({"1", "1", "1", "2"});
     QTest::newRow("experiment sort by condition then position")
-        << "s.exp" << "Sort" << list({"2", "1", "2", "1"}) << 2 << list({"1", "1", "2", "2"})
+        << "s.exp"
+        << "Sort" << list({"2", "1", "2", "1"}) << 2 << list({"1", "1", "2", "2"})
         << list({"1", "1", "2", "2"});
     QTest::newRow("questionnaire renumber in grid order")
-        << "r.que" << "Renum" << list({"4", "3", "9", "0.5"}) << 2 << list({"1", "2", "3", "4"})
+        << "r.que"
+        << "Renum" << list({"4", "3", "9", "0.5"}) << 2 << list({"1", "2", "3", "4"})
         << list({"1", "2", "3", "4"});
     QTest::newRow("questionnaire sort by number")
-        << "s.que" << "Sort" << list({"4", "3", "9", "0.5"}) << 2 << list({"0.5", "3", "4", "9"})
+        << "s.que"
+        << "Sort" << list({"4", "3", "9", "0.5"}) << 2 << list({"0.5", "3", "4", "9"})
         << list({"0.5", "3", "4", "9"});
 }
 
@@ -166,8 +179,11 @@ void TestDocumentWindow::renumberAndSort()
     env.dialogs.queueAnswer(platform::Msg::Ok);
     press(window, "Save");
     QVERIFY(!window->record().Modified);
-    const QString order = experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber");
-    QCOMPARE(env.column(path, experiment ? QStringLiteral("Condition") : QStringLiteral("QuestionNumber"), order),
+    const QString order =
+        experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber");
+    QCOMPARE(env.column(path,
+                        experiment ? QStringLiteral("Condition") : QStringLiteral("QuestionNumber"),
+                        order),
              fileOrder);
     if (experiment && button == QLatin1String("Renum"))
         QCOMPARE(env.column(path, QStringLiteral("Position"), QStringLiteral("ID")), expected);
@@ -195,20 +211,24 @@ void TestDocumentWindow::defaultFilling_data()
     QTest::newRow("blank texts become placeholders, a blank character stays")
         << "t.que"
         << QList<QVariantMap>{que({{"VariableName", empty}, {"QuestionType", empty}}),
-                              que({{"VariableName", QStringLiteral(" ")}, {"QuestionType", QStringLiteral("Essay")}})}
+                              que({{"VariableName", QStringLiteral(" ")},
+                                   {"QuestionType", QStringLiteral("Essay")}})}
         << 3 << list({"?", " "});
     QTest::newRow("item type placeholder")
-        << "y.que" << QList<QVariantMap>{que({{"QuestionType", empty}})} << 4 << list({"Select Type"});
+        << "y.que" << QList<QVariantMap>{que({{"QuestionType", empty}})} << 4
+        << list({"Select Type"});
     QTest::newRow("point labels become none, not their number")
-        << "p.que" << QList<QVariantMap>{que({{"PointLabel3", empty}}), que({})} << 20 << list({"none", "3"});
+        << "p.que" << QList<QVariantMap>{que({{"PointLabel3", empty}}), que({})} << 20
+        << list({"none", "3"});
     QTest::newRow("write as text 0 becomes 2")
-        << "w.que" << QList<QVariantMap>{que({{"WriteText", 0}}), que({{"WriteText", 1}})} << 17 << list({"2", "1"});
+        << "w.que" << QList<QVariantMap>{que({{"WriteText", 0}}), que({{"WriteText", 1}})} << 17
+        << list({"2", "1"});
     QTest::newRow("experiment condition from the row above, 1 at the top")
-        << "c.exp"
-        << QList<QVariantMap>{expRow("", 1), expRow("B", 2), expRow("", 3)}
-        << 2 << list({"1", "1", "B"}); // the empty conditions come first
+        << "c.exp" << QList<QVariantMap>{expRow("", 1), expRow("B", 2), expRow("", 3)} << 2
+        << list({"1", "1", "B"}); // the empty conditions come first
     QTest::newRow("experiment positions continue across conditions")
-        << "q.exp" << QList<QVariantMap>{expRow("1", 0), expRow("1", 0), expRow("2", 0)} << 3 << list({"1", "2", "3"});
+        << "q.exp" << QList<QVariantMap>{expRow("1", 0), expRow("1", 0), expRow("2", 0)} << 3
+        << list({"1", "2", "3"});
     QTest::newRow("experiment file required")
         << "f.exp" << QList<QVariantMap>{expRow("1", 1, "")} << 4 << list({"?"});
 }
@@ -231,7 +251,8 @@ void TestDocumentWindow::defaultFilling()
     const QString field = window->gridModel().fieldName(column);
     const bool experiment = fileName.endsWith(QLatin1String("exp"));
     QStringList stored = env.column(window->record().WorkingPath, field,
-                                    experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber"));
+                                    experiment ? QStringLiteral("condition, position")
+                                               : QStringLiteral("questionnumber"));
     if (column == 2 || column == 3) // numbering may reorder the stored rows
         std::sort(stored.begin(), stored.end());
     QStringList sortedExpected = expected;
@@ -251,7 +272,8 @@ void TestDocumentWindow::typedRowsReachTheWorkingCopy()
     QCOMPARE(window->GetText(3, 2), QStringLiteral("2"));
     QCOMPARE(window->GetText(5, 2), QStringLiteral("none"));
     QVERIFY(window->record().Modified);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
+                        QStringLiteral("position")),
              list({"none", "second.que"}));
     // A number column takes only the number of what is typed.
     env.typeInto(window, 3, 1, QStringLiteral("x2.5y"));
@@ -267,7 +289,8 @@ void TestDocumentWindow::closeQuestion_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("inFile");
 
-    QTest::newRow("yes saves the edit still being typed") << int(platform::Msg::Yes) << true << "typed.que";
+    QTest::newRow("yes saves the edit still being typed")
+        << int(platform::Msg::Yes) << true << "typed.que";
     QTest::newRow("no closes without saving") << int(platform::Msg::No) << true << "none";
     QTest::newRow("cancel keeps the window") << int(platform::Msg::Cancel) << false << "none";
 }
@@ -287,12 +310,15 @@ void TestDocumentWindow::closeQuestion()
     env.dialogs.queueAnswer(answer);
     sub->close();
     QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save close.exp before closing?")});
-    QCOMPARE(env.dialogs.shown().first().flags, int(platform::Msg::YesNoCancel | platform::Msg::Question));
+    QCOMPARE(env.dialogs.shown().first().flags,
+             int(platform::Msg::YesNoCancel | platform::Msg::Question));
     QTRY_COMPARE(sub.isNull() || sub->isHidden(), closed);
-    QCOMPARE(env.column(path, QStringLiteral("File"), QStringLiteral("position")), QStringList{inFile});
+    QCOMPARE(env.column(path, QStringLiteral("File"), QStringLiteral("position")),
+             QStringList{inFile});
     if (closed)
         QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
-                                                     QStringLiteral("Recent Files"), QStringLiteral("1")),
+                                                     QStringLiteral("Recent Files"),
+                                                     QStringLiteral("1")),
                  QStringLiteral("close.exp -- ") + path);
 }
 
@@ -305,7 +331,8 @@ void TestDocumentWindow::yesOnANewDocumentGoesThroughSaveAs()
 
     env.dialogs.queueAnswer(platform::Msg::Yes); // the Save As dialog then answers cancel
     sub->close();
-    QCOMPARE(env.dialogs.prompts(), list({"Save Untitled Questionnaire before closing?", "Save As"}));
+    QCOMPARE(env.dialogs.prompts(),
+             list({"Save Untitled Questionnaire before closing?", "Save As"}));
     QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::SaveFile);
     QVERIFY(!sub.isNull() && !sub->isHidden());
 
@@ -314,7 +341,8 @@ void TestDocumentWindow::yesOnANewDocumentGoesThroughSaveAs()
     env.dialogs.queueText(path);
     sub->close();
     QTRY_VERIFY(sub.isNull() || sub->isHidden());
-    QCOMPARE(env.column(path, QStringLiteral("VariableName"), QStringLiteral("questionnumber")), QStringList{QStringLiteral("age")});
+    QCOMPARE(env.column(path, QStringLiteral("VariableName"), QStringLiteral("questionnumber")),
+             QStringList{QStringLiteral("age")});
 }
 
 void TestDocumentWindow::okAfterAnyButtonAsks()
@@ -339,8 +367,10 @@ void TestDocumentWindow::cellEvents()
     DocumentTestEnvironment env;
     const QString path = env.createDocument(
         QStringLiteral("cells.que"),
-        {QVariantMap{{QStringLiteral("QuestionNumber"), 1}, {QStringLiteral("QuestionType"), QStringLiteral("HTML")}},
-         QVariantMap{{QStringLiteral("QuestionNumber"), 2}, {QStringLiteral("QuestionType"), QStringLiteral("Essay")}}});
+        {QVariantMap{{QStringLiteral("QuestionNumber"), 1},
+                     {QStringLiteral("QuestionType"), QStringLiteral("HTML")}},
+         QVariantMap{{QStringLiteral("QuestionNumber"), 2},
+                     {QStringLiteral("QuestionType"), QStringLiteral("Essay")}}});
     frmDocument *window = env.open(path);
     editor::DocumentGrid *grid = window->Spread1();
 
@@ -383,9 +413,11 @@ void TestDocumentWindow::cellEvents()
     QVERIFY(!env.dialogs.shown().isEmpty());
     QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::OpenFile);
     QVERIFY(window->GetText(7, 2).endsWith(QLatin1String("back.bmp")));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"), QStringLiteral("questionnumber")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"),
+                        QStringLiteral("questionnumber")),
              list({"other.htm", "none"}));
-    QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"), QStringLiteral("questionnumber"))
+    QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"),
+                       QStringLiteral("questionnumber"))
                 .at(1)
                 .endsWith(QLatin1String("back.bmp")));
     QVERIFY(window->record().Modified);
@@ -394,7 +426,8 @@ void TestDocumentWindow::cellEvents()
 void TestDocumentWindow::droppedTextIsStored()
 {
     DocumentTestEnvironment env;
-    frmDocument *window = env.open(env.createDocument(QStringLiteral("drop.exp"), {expRow("1", 1), expRow("1", 2)}));
+    frmDocument *window =
+        env.open(env.createDocument(QStringLiteral("drop.exp"), {expRow("1", 1), expRow("1", 2)}));
     editor::DocumentGrid *grid = window->Spread1();
     auto drop = [&](int column, int row, const QString &text) {
         QMimeData mime;
@@ -408,7 +441,8 @@ void TestDocumentWindow::droppedTextIsStored()
     };
     QVERIFY(drop(4, 2, QStringLiteral("dragged.que")));
     QCOMPARE(window->GetText(4, 2), QStringLiteral("dragged.que"));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
+                        QStringLiteral("position")),
              list({"a.que", "dragged.que"}));
     QVERIFY(window->record().Modified);
     // A number cell refuses a text and says so.

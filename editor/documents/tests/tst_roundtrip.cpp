@@ -21,8 +21,8 @@ namespace {
 struct Typed
 {
     int column;
-    QString typed;   // empty: a check box, pressed `presses` times with Space
-    QString stored;  // as the file holds it
+    QString typed;  // empty: a check box, pressed `presses` times with Space
+    QString stored; // as the file holds it
     int presses = 0;
 };
 
@@ -49,7 +49,8 @@ QList<Typed> questionnaireColumns()
     };
     for (int i = 1; i <= 12; ++i) {
         columns.append({17 + i, QStringLiteral("P%1").arg(i), QStringLiteral("P%1").arg(i)});
-        columns.append({29 + i, QStringLiteral("Text %1").arg(i), QStringLiteral("Text %1").arg(i)});
+        columns.append(
+            {29 + i, QStringLiteral("Text %1").arg(i), QStringLiteral("Text %1").arg(i)});
         columns.append({41 + i, QStringLiteral("+%1").arg(i), QStringLiteral("+%1").arg(i)});
     }
     return columns;
@@ -71,7 +72,8 @@ QList<Typed> experimentColumns()
 }
 
 // Types every column once into row 1, then saves the new document as `path`.
-void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Typed> &columns, const QString &path)
+void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Typed> &columns,
+             const QString &path)
 {
     for (const Typed &cell : columns) {
         if (cell.typed.isEmpty()) {
@@ -87,7 +89,8 @@ void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Type
     // Save of a never-saved document asks first, then goes through Save As.
     env.dialogs.queueAnswer(platform::Msg::Ok);
     env.dialogs.queueText(path);
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Save")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Save")),
+                      Qt::LeftButton);
 }
 
 void compareFile(const QString &path, const QList<Typed> &columns, const QStringList &fields)
@@ -98,8 +101,9 @@ void compareFile(const QString &path, const QList<Typed> &columns, const QString
     for (const Typed &cell : columns) {
         const QString field = fields.at(cell.column - 1);
         QVariant value = rows.value(field);
-        const QString stored = value.typeId() == QMetaType::Double ? QString::number(float(value.toDouble()))
-                                                                   : value.toString();
+        const QString stored = value.typeId() == QMetaType::Double
+                                   ? QString::number(float(value.toDouble()))
+                                   : value.toString();
         QVERIFY2(stored == cell.stored, qPrintable(field + QStringLiteral(": ") + stored));
     }
 }
@@ -159,7 +163,8 @@ void TestRoundTrip::experiment()
     QStringList fields;
     for (int c = 1; c <= window->MaxCols(); ++c)
         fields.append(window->gridModel().fieldName(c));
-    QCOMPARE(fields.mid(0, 3), (QStringList{QStringLiteral("ID"), QStringLiteral("Condition"), QStringLiteral("Position")}));
+    QCOMPARE(fields.mid(0, 3), (QStringList{QStringLiteral("ID"), QStringLiteral("Condition"),
+                                            QStringLiteral("Position")}));
     const QString path = QDir(env.documents()).filePath(QStringLiteral("study.exp"));
     compose(env, window, experimentColumns(), path);
     compareFile(path, experimentColumns(), fields);

@@ -18,7 +18,7 @@ class QModelIndex;
 namespace editor {
 class frmDocument;
 class frmMain;
-}
+} // namespace editor
 
 // A throw-away editor installation with the built catalogue, scripted
 // dialogs, a fake launcher and a main window that creates grid document
@@ -48,7 +48,8 @@ public:
     // Typing into grid cell (column, row) as a user does: the cell becomes
     // current, the text is typed into its editor and Enter commits it
     // unless `commit` is false (the editor then stays open).
-    static void typeInto(editor::frmDocument *window, int column, int row, const QString &text, bool commit = true);
+    static void typeInto(editor::frmDocument *window, int column, int row, const QString &text,
+                         bool commit = true);
     static QModelIndex cell(editor::frmDocument *window, int column, int row);
     // Column `column` of every Table1 row, in the document's own order.
     static QStringList column(const QString &path, const QString &field, const QString &order);
