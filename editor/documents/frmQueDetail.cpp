@@ -1,6 +1,7 @@
 #include "editor/documents/frmQueDetail.h"
 
 #include "docfiles/MediaFilePicker.h"
+#include "editor/documents/DocumentGridDelegate.h"
 #include "editor/documents/EditorFont.h"
 #include "editor/documents/frmDocument.h"
 #include "editor/shell/EditorContext.h"
@@ -229,6 +230,10 @@ frmQueDetail::frmQueDetail(frmDocument &document, QWidget *parent)
     m_scale->setHorizontalHeaderLabels(
         {QStringLiteral("Label"), QStringLiteral("Text Label"), QStringLiteral("Skip to:")});
     m_scale->installEventFilter(this);
+    // Text labels hold at most 255 characters.
+    auto *cells = new DocumentGridDelegate(m_scale);
+    cells->limitedFrom = cells->limitedTo = 2;
+    m_scale->setItemDelegate(cells);
     for (int r = 0; r < ScaleRows; ++r) {
         for (int c = 0; c < 3; ++c) {
             auto *item = new QTableWidgetItem;
