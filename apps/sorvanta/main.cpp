@@ -8,6 +8,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Web panes on item windows share one OpenGL context with Qt WebEngine.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
