@@ -10,6 +10,11 @@
 #include "runner/engine/SessionState.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,6 +113,31 @@ void compareFile(const QString &path, const QList<Typed> &columns, const QString
     }
 }
 
+// The same values as any SQLite client sees them: the sqlite3 command-line
+// program, which knows nothing of the editor's collation or types.
+void compareWithSqliteClient(const QString &path, const QList<Typed> &columns,
+                             const QStringList &fields)
+{
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (client.isEmpty())
+        QSKIP("the sqlite3 command-line client is not installed");
+    QProcess process;
+    process.start(client, {QStringLiteral("-json"), QStringLiteral("-readonly"), path,
+                           QStringLiteral("SELECT * FROM Table1")});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), 1);
+    const QJsonObject row = rows.first().toObject();
+    for (const Typed &cell : columns) {
+        const QString field = fields.at(cell.column - 1);
+        const QJsonValue value = row.value(field);
+        const QString stored = value.isDouble() ? QString::number(float(value.toDouble()))
+                                                : value.toString();
+        QVERIFY2(stored == cell.stored, qPrintable(field + QStringLiteral(": ") + stored));
+    }
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject
@@ -130,6 +160,7 @@ void TestRoundTrip::questionnaire()
     QVERIFY(!window->record().Modified);
     QCOMPARE(window->record().Path, path);
     compareFile(path, questionnaireColumns(), fields);
+    compareWithSqliteClient(path, questionnaireColumns(), fields);
 
     // The runner's reader takes the item as typed.
     RecordingSessionHooks hooks;
@@ -168,6 +199,7 @@ void TestRoundTrip::experiment()
     const QString path = QDir(env.documents()).filePath(QStringLiteral("study.exp"));
     compose(env, window, experimentColumns(), path);
     compareFile(path, experimentColumns(), fields);
+    compareWithSqliteClient(path, experimentColumns(), fields);
 
     // The runner's selection of one condition finds the row.
     platform::Recordset rows = ExperimentTable::conditionRows(path, QStringLiteral("2"));
