@@ -6,6 +6,7 @@
 #include "runner/items/framework/ItemControls.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +17,20 @@ bool placesItself(const QWidget *control)
     // The two video players size and place themselves.
     const QString name = control->objectName();
     return name.contains(QLatin1String("Ovidane")) || name.contains(QLatin1String("AceMedia"));
+}
+
+// A label keeps its share of the window, but never becomes lower than one
+// line of its (scaled) font: the design heights suit the design fonts, and a
+// larger question font from the preferences would otherwise lose the
+// descenders of every one-line label. Only the height grows; the top stays.
+void fitOneLine(QWidget *control)
+{
+    const auto *label = qobject_cast<const QLabel *>(control);
+    if (!label || label->text().isEmpty() || !label->pixmap().isNull())
+        return;
+    const int line = label->fontMetrics().height();
+    if (label->height() < line)
+        control->resize(label->width(), line);
 }
 
 } // namespace
@@ -96,6 +111,7 @@ void ItemPlacement::applyLayoutRatios(QWidget *window)
             font.setPointSizeF(factor * ratio.FontSize);
             control->setFont(font);
         }
+        fitOneLine(control);
     }
 }
 

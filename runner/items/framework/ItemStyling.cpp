@@ -5,6 +5,10 @@
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/ItemControls.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -177,11 +181,26 @@ void setColour(QWidget *control, qint32 colour, std::initializer_list<QPalette::
     control->setPalette(palette);
 }
 
+// A control's back colour is the one colour it fills itself with: the face
+// of a button, the field of a text box, the window colour of anything else.
+// Only that role is set, because a palette passes on to the children: the
+// black of an item window must not become the face of the point buttons and
+// boxes standing on it, nor Picture1's colour the field of its text boxes.
+QPalette::ColorRole backRole(const QWidget *control)
+{
+    if (qobject_cast<const QAbstractButton *>(control))
+        return QPalette::Button;
+    if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control)
+        || qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const QComboBox *>(control))
+        return QPalette::Base;
+    return QPalette::Window;
+}
+
 } // namespace
 
 void ItemStyling::setBackColour(QWidget *control, qint32 colour)
 {
-    setColour(control, colour, {QPalette::Window, QPalette::Base, QPalette::Button});
+    setColour(control, colour, {backRole(control)});
     control->setAutoFillBackground(true);
 }
 

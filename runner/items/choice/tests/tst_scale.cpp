@@ -32,6 +32,8 @@ private slots:
     void onsetDelay();
     void missingPointCount();
     void layout();
+    void readableOnScreen_data();
+    void readableOnScreen();
 };
 
 void TestScale::keyTable_data()
@@ -354,6 +356,41 @@ void TestScale::layout()
     QVERIFY(window->bResponse(5)->isVisible());
     QVERIFY(!window->bResponse(6)->isVisible());
     QCOMPARE(window->lQuestion()->text(), u"Question 1"_s);
+}
+
+void TestScale::readableOnScreen_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("design size") << 9600 << 7200;
+    QTest::newRow("1280 x 800 screen") << 19200 << 12000;
+}
+
+// The points with the installed preference file's question font (16 pt bold):
+// every label shows a whole line, every point button its own caption.
+void TestScale::readableOnScreen()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    ChoiceFixture f;
+    Session().Preferences.QuestionFont = {u"Arial"_s, 16.0f, true, false};
+    Session().Geometry.Width = qint16(width);
+    Session().Geometry.Height = qint16(height);
+    f.item(1).ParVal = u"7"_s;
+    f.item(1).TL[1] = u"Not at all"_s;
+    f.item(1).TL[4] = u"Moderately"_s;
+    f.item(1).TL[7] = u"Extremely busy"_s;
+    auto window = f.load<fScale>();
+    QCOMPARE(window->height(), Twips::toPixelsY(height));
+    for (int i = 1; i <= 7; ++i) {
+        QLabel *label = window->lText(i);
+        if (!label->text().isEmpty())
+            QVERIFY2(label->fontMetrics().height() <= label->height(), qPrintable(label->text()));
+        QPushButton *button = window->bResponse(i);
+        QCOMPARE(button->text(), f.item(1).PL[size_t(i)]);
+        QVERIFY(button->palette().color(QPalette::ButtonText) != button->palette().color(QPalette::Button));
+        QVERIFY2(visiblePixels(button) > 10, qPrintable(button->text()));
+    }
 }
 
 QTEST_MAIN(TestScale)

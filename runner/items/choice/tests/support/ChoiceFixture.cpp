@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 
 void ChoiceServices::HandleExperimenterKeys(int &keyCode, int &shift)
@@ -158,4 +159,17 @@ void dragTo(QWidget *control, const QPoint &to)
     QMouseEvent released(QEvent::MouseButtonRelease, moved, control->mapToGlobal(moved), Qt::LeftButton,
                          Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(control, &released);
+}
+
+int visiblePixels(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    const int face = qGray(control->palette().color(QPalette::Button).rgb());
+    // Inside the frame only: the outline stands out from the face anyway.
+    const QRect inner = image.rect().adjusted(5, 5, -5, -5);
+    int count = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            count += qAbs(qGray(image.pixel(x, y)) - face) > 100 ? 1 : 0;
+    return count;
 }

@@ -72,3 +72,7 @@ void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 // Presses on a control with the left button and drags it so that its top
 // left lands on `to` (in its parent's coordinates), then lets go.
 void dragTo(QWidget *control, const QPoint &to);
+// How many pixels inside the control's frame, as drawn, stand out clearly
+// from its face (the Button colour of its palette): a caption or mark the
+// participant can see.
+int visiblePixels(QWidget *control);
