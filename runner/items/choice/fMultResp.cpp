@@ -117,6 +117,9 @@ void fMultResp::BoxChanged(int option, bool checked)
             setResponseTime(option, qint32(s.ResponseStamp - s.ItemOnsetTime));
             box->setText(QString());
             box->setIcon(checkMark());
+            // The mark fills most of the box at whatever size the placement gave it.
+            const int side = qMax(8, qMin(box->width(), box->height()) * 3 / 4);
+            box->setIconSize(QSize(side, side));
             s.ChosenPoint = option;
         } else {
             box->setIcon(QIcon());

@@ -49,6 +49,7 @@ private slots:
     void inputModes();
     void earlyChoiceCountsWithoutTime();
     void codeKey();
+    void checkedBoxShowsItsMark();
 };
 
 void TestMultResp::oneColumnPerOption()
@@ -246,6 +247,28 @@ void TestMultResp::codeKey()
     QCOMPARE(f.response(1, 1), QVariant(555));
     QCOMPARE(f.time(1, 1), 400);
     QCOMPARE(Session().SkipTarget, u"none"_s);
+}
+
+// The participant sees which boxes are chosen: a checked box shows the mark
+// in place of its caption, an unchecked one its caption again.
+void TestMultResp::checkedBoxShowsItsMark()
+{
+    ChoiceFixture f;
+    prepare(f, 0, 0);
+    auto window = f.load<fMultResp>();
+    QPushButton *box = window->chkResponse(2);
+    const int captionPixels = visiblePixels(box);
+    QVERIFY(captionPixels > 10);
+    f.clock.advance(300);
+    clickBox(window, 2);
+    QVERIFY(box->isChecked());
+    QVERIFY(box->text().isEmpty());
+    QVERIFY(!box->icon().isNull());
+    QVERIFY(visiblePixels(box) > captionPixels);
+    clickBox(window, 2);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), u"2"_s);
+    QVERIFY(box->icon().isNull());
 }
 
 QTEST_MAIN(TestMultResp)
