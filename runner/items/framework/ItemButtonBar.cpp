@@ -61,6 +61,9 @@ void ItemButtonBar::OpenForm(const QString &layoutName)
         } else {
             button->setIcon(QIcon(pixmap));
             button->setIconSize(pixmap.size());
+            // A tool button on a tool bar draws its icon at the bar's icon
+            // size, whatever its own says: the bar takes the bitmap's size.
+            setIconSize(iconSize().expandedTo(pixmap.size()));
         }
         const QString name = b.name;
         connect(button, &QToolButton::clicked, this, [this, name] { emit ButtonDown(name); });

@@ -44,6 +44,8 @@ void TestButtonBar::formsAndButtonDown()
     QCOMPARE(cont->x(), 600);
     QCOMPARE(bar.button(QStringLiteral("GoBack"))->x(), 40);
     QVERIFY(!cont->icon().isNull()); // the installed bitmap was found
+    // The 48 x 32 bitmap is drawn whole, not shrunk to a tool bar's usual icon size.
+    QVERIFY(cont->width() >= 48 && cont->height() >= 32);
     cont->setEnabled(false);
     QCOMPARE(bar.ButtonState(QStringLiteral("Continue")), 1);
     cont->setEnabled(true);
