@@ -210,8 +210,10 @@ void fCodes::warnReadOnlyData()
         const QDir folder(PathHelper::resolve(PathHelper::join(root, QLatin1String(sub))));
         if (!folder.exists())
             continue;
+        // The read-only mark counts even for an account whose rights would
+        // still let it write (root), as does a file this account cannot write.
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
-            if (!file.isWritable())
+            if (!file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner))
                 readOnly = true;
         }
     }

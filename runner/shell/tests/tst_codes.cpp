@@ -249,8 +249,6 @@ void TestCodes::readOnlyDataWarns()
     const QString file = m_experiment->filePath(QStringLiteral("data/byquestionnaire/Mood.csv"));
     QVERIFY(shelltest::writeBytes(file, "a"));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
-    if (QFileInfo(file).isWritable())
-        QSKIP("running with rights that ignore read-only files");
     run();
     QCOMPARE(m_dialogs->shown().size(), 1);
     QVERIFY(m_dialogs->prompts().first().startsWith(QStringLiteral("One or more files in your data folder")));
