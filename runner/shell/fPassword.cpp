@@ -24,7 +24,9 @@ fPassword::fPassword(const QString &prompt, const QString &storedPassword, QWidg
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    Label1->setFont(QFont(QStringLiteral("Arial"), 8));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(7.8);
+    Label1->setFont(labelFont);
 
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignCenter);
