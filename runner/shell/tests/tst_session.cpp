@@ -196,16 +196,26 @@ void TestSession::itemsAnsweredWithKeys()
         }
     }
     QVERIFY(m_fixture->dialogs().prompts().contains(thanks));
+    QCOMPARE(m_fixture->dialogs().shown().last().title, QStringLiteral("Participant 44"));
     QCOMPARE(answered.count(QStringLiteral("fScale")), 5);
     QCOMPARE(answered.count(QStringLiteral("fMultResp")), 2);
 
+    // Back at the main window, whose Run menu now offers this run again.
+    fBlue *main = m_shell->mainWindow();
+    QTRY_VERIFY(!main->CodesDialog());
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->action(QStringLiteral("mRunAgain1"))->text(), experiment);
+    QVERIFY(main->action(QStringLiteral("mRunAgain1"))->isVisible());
+
+    const QDir data(QDir(m_study->path()).filePath(QStringLiteral("data")));
     QStringList rows;
-    QVERIFY(platform::TextCodec::readLines(
-        QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/sample.csv")), rows));
+    QVERIFY(platform::TextCodec::readLines(data.filePath(QStringLiteral("byquestionnaire/sample.csv")), rows));
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("\"44\"")) || rows[1].startsWith(QStringLiteral("44")));
-    QTRY_VERIFY(!m_shell->mainWindow()->CodesDialog());
-    QVERIFY(m_shell->mainWindow()->isVisible());
+    QVERIFY(rows[1].contains(QStringLiteral(",4,")) || rows[1].contains(QStringLiteral(",\"4\",")));
+    QStringList byVariable;
+    QVERIFY(platform::TextCodec::readLines(data.filePath(QStringLiteral("byvariablename/sample.csv")), byVariable));
+    QCOMPARE(byVariable.size(), 2);
 }
 
 void TestSession::automaticSessionsFromTheStartList()
