@@ -152,6 +152,9 @@ void fCodes::Load()
         bOK_Click();
         return;
     }
+    // The list gave no complete pair (a select-subject match without a
+    // condition): the codes are typed, and OK must take them from the boxes.
+    state.AutoStartMode = 0;
     showForTypedCodes();
 }
 

@@ -29,6 +29,7 @@ private slots:
     void commandLineLocksCodes_data();
     void commandLineLocksCodes();
     void startListGivesCodes();
+    void startListWithoutConditionLeavesCodesTyped();
     void verifySubject();
     void clearData();
     void disableClear();
@@ -172,6 +173,25 @@ void TestCodes::startListGivesCodes()
     QCOMPARE(m_launcher->conditions, L({"B"}));
     QCOMPARE(Session().Identity.SubjectId, QStringLiteral("5"));
     QCOMPARE(m_main->StatusPanel(2), QStringLiteral("Sub 5, Cond B"));
+}
+
+void TestCodes::startListWithoutConditionLeavesCodesTyped()
+{
+    QVERIFY(shelltest::writeBytes(m_experiment->filePath(QStringLiteral("autostart.txt")),
+                                  "Select Subject\r\n12,\r\n"));
+    m_dialogs->queueAnswer(Msg::Yes);           // "Use autostart file?"
+    m_dialogs->queueText(QStringLiteral("12")); // the participant's ID
+    m_dialogs->queueAnswer(Msg::No);            // "Choose another?"
+    fCodes *codes = run();
+    QVERIFY(codes->isVisible());
+    QCOMPARE(Session().AutoStartMode, qint16(0));
+    auto *condition = child<QLineEdit>(codes, "TextCondition");
+    condition->selectAll();
+    QTest::keyClicks(condition, QStringLiteral("B"));
+    QTest::keyClick(condition, Qt::Key_Return);
+    QCOMPARE(m_launcher->conditions, L({"B"}));
+    QCOMPARE(Session().Identity.SubjectId, QStringLiteral("12"));
+    QCOMPARE(Session().Identity.ConditionCode, QStringLiteral("B"));
 }
 
 void TestCodes::verifySubject()
