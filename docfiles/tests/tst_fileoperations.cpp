@@ -5,9 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +138,19 @@ void compareColumns(const RawFile &file, const QString &table, const QList<Colum
     QVERIFY(sql.contains(QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT")));
 }
 
+// The rows of one selection as the sqlite3 command-line client gives them,
+// which knows nothing of the layer's collation, lookups or conversions.
+QJsonArray clientRows(const QString &client, const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(client, {QStringLiteral("-json"), QStringLiteral("-readonly"), path, sql});
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("sqlite3: %s", process.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+}
+
 } // namespace
 
 class tst_fileoperations : public QObject
@@ -238,6 +256,64 @@ private slots:
         for (int i = 29; i <= 52; ++i)
             QCOMPARE(row[i].toString(), QStringLiteral("none"));
         QCOMPARE(row[53], QVariant(qlonglong(0))); // GoBack
+    }
+
+    void theSqliteClientShowsTheLayout_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("experiment") << int(DocumentKind::Experiment);
+        QTest::newRow("questionnaire") << int(DocumentKind::Questionnaire);
+    }
+
+    void theSqliteClientShowsTheLayout()
+    {
+        QFETCH(int, kind);
+        const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (client.isEmpty())
+            QSKIP("the sqlite3 command-line client is not installed");
+        const bool experiment = DocumentKind(kind) == DocumentKind::Experiment;
+        const QString path = m_dir.filePath(experiment ? QStringLiteral("client.exp") : QStringLiteral("client.que"));
+        FileOperations::CreateDocumentFile(path, DocumentKind(kind), 1);
+        const QString infoTable = DocumentSchema::infoTableName(DocumentKind(kind));
+
+        // Every column of both tables, in order, with its declared type and default.
+        const QJsonArray columns = clientRows(
+            client, path,
+            QStringLiteral("SELECT m.name AS tbl, p.name, p.type, p.dflt_value FROM sqlite_schema m, "
+                           "pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' "
+                           "ORDER BY m.name, p.cid"));
+        QList<std::pair<QString, Column>> expected;
+        for (const Column &column : infoColumns())
+            expected.append({infoTable, column});
+        for (const Column &column : experiment ? experimentColumns() : questionnaireColumns())
+            expected.append({QStringLiteral("Table1"), column});
+        QCOMPARE(columns.size(), expected.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QJsonObject row = columns.at(i).toObject();
+            const QString where = QStringLiteral("column %1").arg(i);
+            QCOMPARE(row.value(QLatin1String("tbl")).toString() + u'.' + row.value(QLatin1String("name")).toString(),
+                     expected[i].first + u'.' + expected[i].second.name);
+            QVERIFY2(row.value(QLatin1String("type")).toString() == expected[i].second.type, qPrintable(where));
+            QVERIFY2(row.value(QLatin1String("dflt_value")).toString() == expected[i].second.defaultValue,
+                     qPrintable(where));
+        }
+
+        const QJsonArray info = clientRows(client, path, QStringLiteral("SELECT * FROM ") + infoTable);
+        QCOMPARE(info.size(), 1);
+        const QJsonObject infoRow = info.first().toObject();
+        QCOMPARE(infoRow.value(QLatin1String("ID")).toInt(), 1);
+        QCOMPARE(infoRow.value(QLatin1String("Name")).toString(), QStringLiteral("Untitled Experiment"));
+        QCOMPARE(infoRow.value(QLatin1String("Comments")).toString(), QStringLiteral("Insert Comments Here"));
+        QCOMPARE(float(infoRow.value(QLatin1String("Version")).toDouble()), 4.2f);
+
+        const QJsonArray rows = clientRows(client, path, QStringLiteral("SELECT * FROM Table1"));
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject row = rows.first().toObject();
+        QCOMPARE(row.size(), experiment ? 10 : 54);
+        if (experiment)
+            QCOMPARE(row.value(QLatin1String("Condition")).toString(), QStringLiteral("1"));
+        else
+            QCOMPARE(row.value(QLatin1String("PointLabel12")).toString(), QStringLiteral("12"));
     }
 
     void readersFindNamesInAnyCase_data()
