@@ -23,6 +23,17 @@ QString text(const platform::Recordset &rows, const QString &field)
     return rows.value(field).toString();
 }
 
+// Each table of the catalogue must hold rows: an empty one is a broken
+// installation, reported as the engine reports a read without a current row.
+platform::Recordset rowsOf(const platform::Database &db, const QString &sql)
+{
+    platform::Recordset rows = db.query(sql);
+    if (rows.eof())
+        throw platform::DatabaseError(platform::DatabaseErrorKind::NoCurrentRecord,
+                                      QStringLiteral("No current record."));
+    return rows;
+}
+
 } // namespace
 
 EditorCatalogue::EditorCatalogue() : m_itemTypes(1), m_categories(1) {}
@@ -32,7 +43,7 @@ void EditorCatalogue::LoadCatalogue(const QString &databasePath)
     const platform::Database db = platform::Database::open(databasePath, platform::Database::Mode::ReadOnly);
 
     QList<ItemTypeRecord> itemTypes(1);
-    platform::Recordset types = db.query(QStringLiteral("select * from [ItemTypes] order by [ItemType]"));
+    platform::Recordset types = rowsOf(db, QStringLiteral("select * from [ItemTypes] order by [ItemType]"));
     for (types.moveFirst(); !types.eof(); types.moveNext()) {
         ItemTypeRecord record;
         record.ItemType = text(types, QStringLiteral("ItemType"));
@@ -53,11 +64,11 @@ void EditorCatalogue::LoadCatalogue(const QString &databasePath)
     }
 
     QList<docfiles::FileCategoryRecord> categories(1);
-    platform::Recordset names = db.query(QStringLiteral("select * from [FileCategories] order by [FileCategory]"));
+    platform::Recordset names = rowsOf(db, QStringLiteral("select * from [FileCategories] order by [FileCategory]"));
     for (names.moveFirst(); !names.eof(); names.moveNext())
         categories.append({text(names, QStringLiteral("FileCategory")), {}});
 
-    platform::Recordset extensions = db.query(QStringLiteral("select * from [FileExtensions] order by [FileExtension]"));
+    platform::Recordset extensions = rowsOf(db, QStringLiteral("select * from [FileExtensions] order by [FileExtension]"));
     for (extensions.moveFirst(); !extensions.eof(); extensions.moveNext()) {
         const QVariant valid = extensions.value(QStringLiteral("Valid"));
         if (!valid.isNull() && valid.toLongLong() == 0)

@@ -18,9 +18,9 @@ public:
     EditorCatalogue();
 
     // Reads the whole catalogue. A missing or unreadable database, a missing
-    // table or field, or a Null flag throws platform::DatabaseError; an
-    // extension naming an unknown category shows "Error: Unknown File
-    // Category" and is left out.
+    // or empty table, a missing field, or a Null flag throws
+    // platform::DatabaseError; an extension naming an unknown category shows
+    // "Error: Unknown File Category" and is left out.
     void LoadCatalogue(const QString &databasePath);
 
     const QList<ItemTypeRecord> &ItemTypeCatalogue() const { return m_itemTypes; }

@@ -87,6 +87,9 @@ void TestCatalogue::brokenCatalogues_data()
     QTest::newRow("null flag") << texts({"UPDATE ItemTypes SET ScaleOpt = NULL WHERE ItemType = 'Essay'"});
     QTest::newRow("missing table") << texts({"DROP TABLE FileCategories"});
     QTest::newRow("missing field") << texts({"ALTER TABLE ItemTypes DROP COLUMN WordEqFile"});
+    QTest::newRow("no item types") << texts({"DELETE FROM ItemTypes"});
+    QTest::newRow("no categories") << texts({"DELETE FROM FileCategories", "DELETE FROM FileExtensions"});
+    QTest::newRow("no extensions") << texts({"DELETE FROM FileExtensions"});
 }
 
 void TestCatalogue::brokenCatalogues()
