@@ -1,10 +1,12 @@
 #include "editor/shell/frmAbout2.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 namespace editor {
 
@@ -45,6 +47,9 @@ frmAbout2::frmAbout2(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAbout2"));
     setFixedSize(PictureWidth, PictureHeight);
+    // Centred on the screen, not over the main window; a moved dialog keeps its place when shown.
+    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setGeometry(0, 0, PictureWidth, PictureHeight);
     m_picture->setPixmap(splashPicture());

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 using editor::frmMain;
@@ -475,6 +476,7 @@ void TestMainWindow::aboutBox()
         editor::frmAbout2 shown;
         shown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QCOMPARE(shown.geometry().center(), shown.screen()->geometry().center());
         QTest::keyClick(&shown, Qt::Key(key));
         QVERIFY(!shown.isVisible());
     }
