@@ -620,8 +620,11 @@ void fBlue::mRunQuestionnaire_Click()
                 platform::Database db = platform::Database::open(copy);
                 platform::Recordset rows = db.openTable(QStringLiteral("Table1"));
                 rows.moveFirst();
+                // The generated experiment lies beside the questionnaire, so it
+                // names it by its file name: every reader of the experiment
+                // (the data layout too) finds it from the experiment's folder.
                 db.updateRow(QStringLiteral("Table1"), rows.value(QStringLiteral("ID")).toLongLong(),
-                             {{QStringLiteral("File"), id.ExperimentPath}});
+                             {{QStringLiteral("File"), id.ExperimentTitle}});
             }
             QFile in(copy);
             QSaveFile out(target);

@@ -273,7 +273,7 @@ void TestMainWindow::singleQuestionnaire()
     {
         const platform::Database db = platform::Database::open(generated, platform::Database::Mode::ReadOnly);
         platform::Recordset rows = db.openTable(QStringLiteral("Table1"));
-        QCOMPARE(rows.value(QStringLiteral("File")).toString(), que);
+        QCOMPARE(rows.value(QStringLiteral("File")).toString(), QStringLiteral("MOOD.QUE"));
     }
     QCOMPARE(RecentList::read(m_program->file(QStringLiteral("ini/lastexp.ini"))).value(0), generated);
     QVERIFY(window->CodesDialog());

@@ -40,6 +40,7 @@ private slots:
     void sessionFromTheMainWindow();
     void automaticSessionsFromTheStartList();
     void itemsAnsweredWithKeys();
+    void singleQuestionnaireSession();
     void startListGivenBackAfterAnEarlyEnd();
     void commandLineRunOfTheSample();
     void timings();
@@ -216,6 +217,35 @@ void TestSession::itemsAnsweredWithKeys()
     QStringList byVariable;
     QVERIFY(platform::TextCodec::readLines(data.filePath(QStringLiteral("byvariablename/sample.csv")), byVariable));
     QCOMPARE(byVariable.size(), 2);
+}
+
+// One questionnaire run on its own: the generated experiment beside it
+// names it, and the session runs it to its data.
+void TestSession::singleQuestionnaireSession()
+{
+    const QString questionnaire = QDir(m_study->path()).filePath(QStringLiteral("mood.que"));
+    m_fixture->dialogs().queueText(questionnaire);
+    fBlue *main = m_shell->mainWindow();
+    main->action(QStringLiteral("mRunQuestionnaire"))->trigger();
+    fCodes *codes = main->CodesDialog();
+    QVERIFY(codes);
+    QTRY_VERIFY(codes->isVisible());
+    auto *subject = codes->findChild<QLineEdit *>(QStringLiteral("TextSubject"));
+    subject->selectAll();
+    QTest::keyClicks(subject, QStringLiteral("5"));
+    QTest::keyClick(subject, Qt::Key_Return);
+    QTest::keyClick(codes->findChild<QLineEdit *>(QStringLiteral("TextCondition")), Qt::Key_Return);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->dialogs().prompts().contains(Session().Message(106)), 10000);
+    QVERIFY(!m_windows->loadedNames().isEmpty());
+    const QString generated = QDir(m_study->path()).filePath(QStringLiteral("mood_que.exp"));
+    QTRY_VERIFY(!main->CodesDialog());
+    QCOMPARE(main->action(QStringLiteral("mRunAgain1"))->text(), generated);
+    QStringList rows;
+    QVERIFY(platform::TextCodec::readLines(
+        QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/mood_que.csv")), rows));
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[1].startsWith(QStringLiteral("\"5\"")) || rows[1].startsWith(QStringLiteral("5")));
 }
 
 void TestSession::automaticSessionsFromTheStartList()
