@@ -64,11 +64,17 @@ void DocumentGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 {
     const QString text = index.data(Qt::EditRole).toString();
     const QSignalBlocker blocker(editor);
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
-        combo->setCurrentText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
+    // Every keystroke reaches the model, which hands the text back here: an
+    // editor that already shows it keeps its cursor and its undo steps.
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentText() != text)
+            combo->setCurrentText(text);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
         if (plain->toPlainText() != text)
             plain->setPlainText(text);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (line->text() != text)
+            line->setText(text);
     } else
         QStyledItemDelegate::setEditorData(editor, index);
 }

@@ -2,6 +2,7 @@
 
 #include "docfiles/DocumentTable.h"
 #include "editor/documents/DocumentGrid.h"
+#include "editor/documents/DocumentGridDelegate.h"
 #include "editor/documents/DocumentGridModel.h"
 #include "editor/documents/frmDocument.h"
 #include "editor/shell/frmMain.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -281,6 +283,19 @@ void TestDocumentWindow::typedRowsReachTheWorkingCopy()
     QVERIFY(!window->SetText(3, 1, QStringLiteral("abc")));
     // The key column is never written through the cells.
     QVERIFY(!window->SetText(1, 1, QStringLiteral("99")));
+    // Typing inside a cell's text inserts at the cursor: the text handed to
+    // the row at every keystroke does not move the cursor to the end.
+    env.typeInto(window, 4, 1, QStringLiteral("abcd.que"), false);
+    auto *line = qobject_cast<QLineEdit *>(
+        static_cast<editor::DocumentGridDelegate *>(window->Spread1()->itemDelegate())
+            ->activeEditor());
+    QVERIFY(line);
+    line->setCursorPosition(2);
+    QTest::keyClicks(line, QStringLiteral("XY"));
+    QCOMPARE(line->text(), QStringLiteral("abXYcd.que"));
+    QCOMPARE(window->GetText(4, 1), QStringLiteral("abXYcd.que"));
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(line->text() != QStringLiteral("abXYcd.que"));
 }
 
 void TestDocumentWindow::closeQuestion_data()
