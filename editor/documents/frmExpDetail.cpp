@@ -230,6 +230,9 @@ bool frmExpDetail::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
             m_document.context().ShowHelp(info.helpPage);
+            // A text box does nothing with F1; passed on, the key would reach
+            // the window and open the index page over the field's own.
+            return true;
         } else if (event->type() == QEvent::MouseButtonDblClick && !info.category.isEmpty()) {
             QString category = info.category;
             const QString path = docfiles::MediaFilePicker::BrowseForMediaFile(

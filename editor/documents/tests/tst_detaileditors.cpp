@@ -405,6 +405,12 @@ void TestDetailEditors::experimentDetailEditor()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("File Details -- my"));
     QCOMPARE(dialog.field(4)->text(), QStringLiteral("a.que"));
+    // F1 in a field opens that field's page and no other.
+    env.launcher.opened.clear();
+    dialog.field(6)->setFocus();
+    QTest::keyClick(dialog.field(6), Qt::Key_F1);
+    QCOMPARE(env.launcher.opened.size(), 1);
+    QVERIFY(env.launcher.opened.first().endsWith(QLatin1String("expbacksound.htm")));
     typeField(dialog.field(4), QStringLiteral("c.que"));
     typeField(dialog.field(8), QStringLiteral("(d5)"));
     click(&dialog, "cbNext");
