@@ -447,14 +447,14 @@ void fBlue::LoadPreferences(QString &styleName)
     DialogService &dialogs = DialogService::instance();
     const bool fileCurrent = state.CurrentFileEntry != 0;
     if (styleName.isEmpty()) {
-        state.LoadedPreferenceFile = state.CurrentPreferenceFile;
         const QString path = PathHelper::join(PreferenceFile::stylesFolder(), state.CurrentPreferenceFile);
         if (PreferenceFile::read(PathHelper::resolve(path), state.Preferences, !fileCurrent)
             == PreferenceFile::Result::NotFound) {
             dialogs.MsgBox(QStringLiteral("Error loading preferences file."), Msg::OkOnly,
                            QStringLiteral("File not found"));
-            return;
+            return; // the preferences in force still come from the file loaded before
         }
+        state.LoadedPreferenceFile = state.CurrentPreferenceFile;
     } else {
         styleName = PreferenceFile::withQuickStyleExtension(styleName);
         const auto notFound = [&] {

@@ -414,6 +414,7 @@ void TestMainWindow::loadOtherPreferencesFile()
     QCOMPARE(m_dialogs->shown().first().prompt, QStringLiteral("Load Preferences File"));
     QCOMPARE(m_dialogs->prompts().value(1), message);
     QCOMPARE(Session().CurrentPreferenceFile, current);
+    QCOMPARE(Session().LoadedPreferenceFile, QStringLiteral("default.svp")); // nothing else was loaded
 }
 
 QTEST_MAIN(TestMainWindow)
