@@ -128,7 +128,7 @@ DataSession SessionDataOutput::currentSession()
     session.ExperimentFolder = s.Identity.ExperimentFolder;
     session.DataRoot = s.Identity.DataRoot;
     session.StationCode = s.Preferences.StationCode;
-    session.LoadedPreferenceFile = s.CurrentPreferenceFile;
+    session.LoadedPreferenceFile = s.LoadedPreferenceFile;
     session.MissingValueCode = s.MissingValueCode;
     session.QuestionnaireList = s.QuestionnaireList.mid(0, s.QuestionnaireCount + 1);
     session.Layout = &layoutTables();

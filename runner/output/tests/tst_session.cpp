@@ -227,6 +227,10 @@ void tst_session::wholeSession()
     s.Responses(1, 2, 1) = u"red"_s;
     s.ResponseTimes(1, 3, 1) = 420;
     s.Identity.ExperimentTitle = u"Lab_Study"_s;
+    // The records name the preference file of the session start's full load,
+    // not one chosen since.
+    s.LoadedPreferenceFile = u"lab.svp"_s;
+    s.CurrentPreferenceFile = u"chosen later.svp"_s;
     services.WriteDataByQuestionnaire();
     QCOMPARE(QDir::currentPath(), m_fixture->byQuestionnaire());
     services.WriteDataByVariable();
@@ -242,6 +246,9 @@ void tst_session::wholeSession()
     const SavFile sav = ReadSav(m_fixture->byVariable() + u"/Lab_Study.sav"_s);
     QCOMPARE(sav.names().mid(6), (QStringList{u"age"_s, u"pick_01"_s, u"pick_02"_s, u"tage"_s, u"trtonly"_s}));
     QCOMPARE(sav.value(0, u"age"_s), QVariant(30.0));
+    QCOMPARE(sav.value(0, u"IniFile"_s), QVariant(u"lab.svp"_s));
+    QVERIFY(OutputFixture::read(m_fixture->byQuestionnaire() + u"/Lab_Study.csv"_s).contains(",lab.svp,"));
+    QVERIFY(OutputFixture::read(m_fixture->byVariable() + u"/Lab_Study.txt"_s).contains("','lab.svp','"));
 
     platform::Database vertical = platform::Database::open(m_fixture->byVariable() + u"/vertical.mdb"_s);
     platform::Recordset rows = vertical.query(u"SELECT Subject, Condition, Variable, Value FROM Vertical ORDER BY ID"_s);
