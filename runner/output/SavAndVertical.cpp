@@ -4,6 +4,7 @@
 #include "runner/engine/NumberRules.h"
 
 #include "platform/Database.h"
+#include "platform/PathHelper.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -111,7 +112,8 @@ SpssVariableList SpssCase(const DataSession &session, const VariableList &list)
 
 int AppendVerticalRows(const DataSession &session, const VariableList &list)
 {
-    const QString path = ByVariableFolder(session.DataRoot) + u"/vertical.mdb"_s;
+    // The researcher's own file, found as Windows finds it: in any letter case.
+    const QString path = platform::PathHelper::resolve(ByVariableFolder(session.DataRoot) + u"/vertical.mdb"_s);
     if (!QFileInfo(path).isFile() || list.isEmpty())
         return 0;
     int rows = 0;

@@ -211,7 +211,8 @@ void tst_session::wholeSession()
                      Row{u"Instructions"_s, u"intro"_s, u"none"_s, 3, false, false}}});
     QDir().mkpath(m_fixture->byVariable());
     {
-        platform::Database vertical = platform::Database::create(m_fixture->byVariable() + u"/vertical.mdb"_s);
+        // The researcher's file, named in another letter case than the runner's "vertical.mdb".
+        platform::Database vertical = platform::Database::create(m_fixture->byVariable() + u"/Vertical.mdb"_s);
         vertical.execute(u"CREATE TABLE Vertical (ID INTEGER PRIMARY KEY AUTOINCREMENT, Subject TEXT, Condition TEXT, "
                          u"Variable TEXT, Value TEXT)"_s);
     }
@@ -250,7 +251,7 @@ void tst_session::wholeSession()
     QVERIFY(OutputFixture::read(m_fixture->byQuestionnaire() + u"/Lab_Study.csv"_s).contains(",lab.svp,"));
     QVERIFY(OutputFixture::read(m_fixture->byVariable() + u"/Lab_Study.txt"_s).contains("','lab.svp','"));
 
-    platform::Database vertical = platform::Database::open(m_fixture->byVariable() + u"/vertical.mdb"_s);
+    platform::Database vertical = platform::Database::open(m_fixture->byVariable() + u"/Vertical.mdb"_s);
     platform::Recordset rows = vertical.query(u"SELECT Subject, Condition, Variable, Value FROM Vertical ORDER BY ID"_s);
     QStringList got;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
