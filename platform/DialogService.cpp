@@ -121,6 +121,10 @@ QString runFileDialog(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode 
     dialog.setFileMode(fileMode);
     if (fileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
+    // The callers ask their own "replace?" question where one is due; Qt's
+    // would make it twice.
+    if (acceptMode == QFileDialog::AcceptSave)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
