@@ -32,8 +32,11 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
 {
     DataLayout &layout = *session.Layout;
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {
+        // Named as the experiment reader opens it: relative to the experiment
+        // folder, or a full path of its own.
+        const QString file = session.questionnaire(q);
         const QString path = platform::PathHelper::resolve(
-            platform::PathHelper::join(session.ExperimentFolder, session.questionnaire(q)));
+            platform::PathHelper::isAbsolute(file) ? file : platform::PathHelper::join(session.ExperimentFolder, file));
         platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
         platform::Recordset rows = db.query(u"Select * from Table1 order by questionnumber"_s);
         layout.setItemsPerQuestionnaire(q, 0);

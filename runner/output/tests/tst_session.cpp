@@ -75,6 +75,7 @@ private slots:
     void layoutOfItemTypes_data();
     void layoutOfItemTypes();
     void ratingWithoutListingStopsTheBuild();
+    void questionnaireNamedByFullPath();
     void wholeSession();
     void cancelledSpssFileLeavesTheRest();
 
@@ -201,6 +202,22 @@ void tst_session::ratingWithoutListingStopsTheBuild()
     QCOMPARE(m_dialogs.shown().front().icon(), int(platform::Msg::Critical));
     QCOMPARE(Session().ItemsPerQuestionnaire, (QList<qint16>{0, 2, 0}));
     QCOMPARE(columnNames(1, 2), QStringList{u"rate"_s});
+}
+
+// An experiment may name a questionnaire by its full path; the layout reads
+// the same file as the experiment reader.
+void tst_session::questionnaireNamedByFullPath()
+{
+    readExperiment({{Row{u"Scale Response"_s, u"age"_s}}});
+    const QString elsewhere = m_fixture->root() + u"/other/Q1.que"_s;
+    QDir().mkpath(m_fixture->root() + u"/other"_s);
+    QVERIFY(QFile::rename(Session().Identity.ExperimentFolder + u"/Q1.que"_s, elsewhere));
+    Session().QuestionnaireList[1] = elsewhere;
+
+    DataOutputServices::instance().BuildDataLayout();
+
+    QCOMPARE(Session().ItemsPerQuestionnaire[1], qint16(1));
+    QCOMPARE(columnNames(1, 1), QStringList{u"age"_s});
 }
 
 void tst_session::wholeSession()
