@@ -645,6 +645,9 @@ bool frmQueDetail::eventFilter(QObject *watched, QEvent *event)
         for (int column : {6, 7, 8, 9}) {
             if (watched != m_fields.value(column))
                 continue;
+            // A closed field still sees the mouse; it offers no picker.
+            if (!m_fields.value(column)->isEnabled())
+                return true;
             QString category;
             if (column == 6) {
                 category = m_type->currentText();

@@ -141,6 +141,11 @@ void TestDetailEditors::rowHeaderDoubleClickNamesTheType()
             if (dialog->isFieldEnabled(3) || !dialog->isFieldEnabled(2) ||
                 dialog->checkBox(15)->isEnabled())
                 type = QStringLiteral("fields left open");
+            // A closed file field offers no picker.
+            env.dialogs.clear();
+            QTest::mouseDClick(dialog->fieldWidget(6), Qt::LeftButton);
+            if (!env.dialogs.shown().isEmpty())
+                type = QStringLiteral("picker on a closed field");
         }
         modal->close();
     });
