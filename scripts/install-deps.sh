@@ -18,17 +18,19 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
 if [[ "$(id -u)" -ne 0 ]]; then
-  echo "Run as root:"
+  ((${#missing[@]} == 0)) && exit 0
+  echo "Some packages are missing; run as root:"
   echo "  apt-get update && apt-get install -y ${PACKAGES[*]}"
   exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,7 +4,7 @@
 # where a subject ID and a condition (1 or 2) start the session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ "$(id -u)" -eq 0 ]]; then bash scripts/install-deps.sh; fi
+bash scripts/install-deps.sh
 dir=$(bash scripts/build.sh | tail -1)
 dir=$(cd "$dir" && pwd)
 exec "$dir/bin/Sorvanta" "$dir/bin/examples/sample/sample.exp"

@@ -3,7 +3,7 @@
 # --sanitize: the address/undefined build, without the Qt WebEngine tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ "$(id -u)" -eq 0 ]]; then bash scripts/install-deps.sh; else bash scripts/install-deps.sh >/dev/null 2>&1 || true; fi
+bash scripts/install-deps.sh
 dir=$(bash scripts/build.sh "$@" | tail -1)
 export QT_QPA_PLATFORM=offscreen
 if [[ "${1:-}" == "--sanitize" ]]; then
