@@ -140,9 +140,10 @@ void WordingLayout::applyWording(QWidget *window)
             substituted = fractionOfScreen(substituted);
         readPiece(substituted, layout);
     }
-    const bool listRead = !failed && prefix != withList;
-    QString shown = listRead ? prefix : withList;
-    if (listRead && shown.endsWith(QLatin1String("param")))
+    QString shown = failed ? withList : prefix;
+    // The word that opened the list goes even when no list was read, as
+    // long as the list parse itself did not fail.
+    if (!failed && shown.endsWith(QLatin1String("param")))
         shown.chop(5);
     QString text = shown;
     record->Wording2 = AnswerTags::SubstituteTags(text, &insertions);

@@ -204,6 +204,8 @@ void TestPreparation::wordingLayoutCodes_data()
                                           << design << 0;
     QTest::newRow("unclosed list") << "How old? param(t100,\r\na2" << "" << false << "How old? param(t100,a2"
                                    << design << 0;
+    QTest::newRow("unclosed list ending in the word") << "Q param(t100 param" << "" << false << "Q param(t100 "
+                                                     << design << 0;
     QTest::newRow("zero and unknown codes") << "Q param(t0,a0,a3,t2)" << "" << false << "Q "
                                             << QRect(40, 2, 560, 120) << 0;
     QTest::newRow("all four") << "Q param(l10,t20,w300,h50)" << "" << false << "Q " << QRect(10, 20, 300, 50) << 0;
