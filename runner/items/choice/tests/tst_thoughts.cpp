@@ -28,6 +28,30 @@ void type(fThoughtListing *window, const QString &text)
     QTest::keyClick(window->TextThoughtBox(), Qt::Key_Return);
 }
 
+// A rating item (item 3) of a five-point scale over a listing of `thoughts`
+// thoughts, as the sequencer's CheckRating leaves it.
+void prepareRating(ChoiceFixture &f, int thoughts, QChar inputMode = QChar())
+{
+    SessionState &s = Session();
+    const int entry = ThoughtStore::instance().RegisterListing(false, u"list1"_s, thoughts);
+    for (int i = 1; i <= thoughts; ++i)
+        ThoughtStore::instance().StoreThought(entry, i, u"thought "_s + QString::number(i));
+    s.RatedListing = qint16(entry);
+    ItemRecord &rating = f.item(3);
+    rating.Type = u"thought rating"_s;
+    rating.VarName = u"rate1"_s;
+    rating.Wording = rating.Wording2 = u"How true is it?"_s;
+    rating.ParVal = u"5"_s;
+    rating.Target = u"list1"_s;
+    rating.InputMode = inputMode;
+    for (int k = 1; k <= 5; ++k) {
+        rating.PL[size_t(k)] = QString::number(k);
+        rating.TL[size_t(k)] = QString::number(k);
+        rating.Skip[size_t(k)] = u"none"_s;
+    }
+    f.present(3);
+}
+
 } // namespace
 
 class TestThoughts : public QObject
@@ -43,6 +67,9 @@ private slots:
     void listingShownAgainReusesItsEntry();
     void storeGrowsBeyondTheDeclaredListings();
     void ratedInALaterQuestionnaire();
+    void ratingInputModes_data();
+    void ratingInputModes();
+    void ratingCodeKeyLeavesTheRestUnrated();
 };
 
 void TestThoughts::oneThoughtPerEnter()
@@ -250,6 +277,75 @@ void TestThoughts::ratedInALaterQuestionnaire()
     // The listing's own answers stay where they were stored.
     s.CurrentQuestionnaire = 1;
     QCOMPARE(f.response(2, 3), QVariant(u"gamma"_s));
+}
+
+void TestThoughts::ratingInputModes_data()
+{
+    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<bool>("plainKeyRates");
+    QTest::addColumn<bool>("shiftKeyRates");
+    QTest::addColumn<bool>("clickRates");
+    QTest::newRow("none") << QChar() << true << true << true;
+    QTest::newRow("m") << QChar(u'm') << false << true << true;
+    QTest::newRow("k") << QChar(u'k') << true << true << false;
+    QTest::newRow("other") << QChar(u'x') << false << true << false;
+}
+
+void TestThoughts::ratingInputModes()
+{
+    QFETCH(QChar, mode);
+    QFETCH(bool, plainKeyRates);
+    QFETCH(bool, shiftKeyRates);
+    QFETCH(bool, clickRates);
+    ChoiceFixture f;
+    prepareRating(f, 3, mode);
+    auto window = f.load<fThoughtRate>();
+    QTRY_VERIFY(window->lQuestion()->isVisible());
+    f.clock.advance(300);
+
+    press(window, Qt::Key_3);
+    QTRY_VERIFY(!window->answerPending());
+    QCOMPARE(f.response(3, 1).isValid(), plainKeyRates);
+    if (!plainKeyRates) {
+        QTest::mouseClick(window->bResponse(2), Qt::LeftButton);
+        QCOMPARE(f.response(3, 1).isValid(), clickRates);
+        if (!clickRates) {
+            press(window, Qt::Key_NumberSign, Qt::ShiftModifier); // Shift+3 on the top row
+            QTRY_VERIFY(!window->answerPending());
+            QCOMPARE(f.response(3, 1).isValid(), shiftKeyRates);
+            QCOMPARE(f.response(3, 1), QVariant(3));
+        } else {
+            QCOMPARE(f.response(3, 1), QVariant(2));
+        }
+    } else {
+        QCOMPARE(f.response(3, 1), QVariant(3));
+        QTRY_VERIFY(window->lQuestion()->isVisible());
+        f.clock.advance(300);
+        QTest::mouseClick(window->bResponse(2), Qt::LeftButton);
+        QCOMPARE(f.response(3, 2).isValid(), clickRates);
+    }
+}
+
+void TestThoughts::ratingCodeKeyLeavesTheRestUnrated()
+{
+    ChoiceFixture f;
+    prepareRating(f, 4);
+    auto window = f.load<fThoughtRate>();
+    QTRY_VERIFY(window->lQuestion()->isVisible());
+    QCOMPARE(window->lQuestion()->text(), u"How true is it?\n\nthought 1"_s);
+    f.clock.advance(300);
+    QTest::mouseClick(window->bResponse(4), Qt::LeftButton);
+    QTRY_VERIFY(window->lQuestion()->isVisible());
+    QCOMPARE(window->lQuestion()->text(), u"How true is it?\n\nthought 2"_s);
+    f.clock.advance(450);
+    press(window, Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(window.isNull() || window->isUnloaded());
+    QCOMPARE(f.response(3, 1), QVariant(4));
+    QCOMPARE(f.response(3, 2), QVariant(222));
+    QCOMPARE(f.time(3, 2), 450);
+    QVERIFY(!f.response(3, 3).isValid());
+    QVERIFY(!f.response(3, 4).isValid());
+    QCOMPARE(Session().SkipTarget, u"none"_s);
 }
 
 QTEST_MAIN(TestThoughts)
