@@ -32,14 +32,6 @@ QVariantMap fields(std::initializer_list<std::pair<const char *, QVariant>> valu
     return row;
 }
 
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList texts;
-    for (const char *item : items)
-        texts.append(QString::fromUtf8(item));
-    return texts;
-}
-
 void click(QWidget *dialog, const char *button)
 {
     auto *widget = dialog->findChild<QPushButton *>(QString::fromLatin1(button));

@@ -38,22 +38,6 @@ QVariantMap queRow(double number, const char *name)
             {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
 }
 
-QStringList gridColumn(frmDocument *window, int column)
-{
-    QStringList texts;
-    for (int r = 1; r <= window->DataRowCnt(); ++r)
-        texts.append(window->GetText(column, r));
-    return texts;
-}
-
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList texts;
-    for (const char *item : items)
-        texts.append(QString::fromUtf8(item));
-    return texts;
-}
-
 void press(frmDocument *window, const char *button)
 {
     QToolButton *bar =

@@ -32,22 +32,6 @@ QList<QVariantMap> fiveRows()
     return rows;
 }
 
-QStringList gridColumn(frmDocument *window, int column)
-{
-    QStringList texts;
-    for (int r = 1; r <= window->DataRowCnt(); ++r)
-        texts.append(window->GetText(column, r));
-    return texts;
-}
-
-QStringList list(std::initializer_list<const char *> items)
-{
-    QStringList texts;
-    for (const char *item : items)
-        texts.append(QString::fromUtf8(item));
-    return texts;
-}
-
 void selectRows(frmDocument *window, int first, int last)
 {
     // As the record selectors at the far left select them.

@@ -142,3 +142,19 @@ void whenModal(std::function<void(QWidget *)> step)
     });
     timer->start();
 }
+
+QStringList gridColumn(editor::frmDocument *window, int column)
+{
+    QStringList texts;
+    for (int r = 1; r <= window->DataRowCnt(); ++r)
+        texts.append(window->GetText(column, r));
+    return texts;
+}
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList texts;
+    for (const char *item : items)
+        texts.append(QString::fromUtf8(item));
+    return texts;
+}

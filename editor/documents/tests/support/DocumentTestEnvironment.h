@@ -60,3 +60,8 @@ private:
 
 // Runs `step` on the next modal dialog as soon as it is shown.
 void whenModal(std::function<void(QWidget *)> step);
+
+// The texts of grid column `column`, row 1 to the last data row.
+QStringList gridColumn(editor::frmDocument *window, int column);
+// A QStringList from literals, for comparing against grid and dialog texts.
+QStringList list(std::initializer_list<const char *> items);
