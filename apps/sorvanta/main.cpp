@@ -1,8 +1,5 @@
 #include "runner/engine/RunnerStartup.h"
-#include "runner/items/choice/ChoiceWindows.h"
-#include "runner/output/SessionDataOutput.h"
-#include "runner/shell/EngineSessionLauncher.h"
-#include "runner/shell/RunnerShell.h"
+#include "runner/shell/RunnerProgram.h"
 
 #include <QApplication>
 
@@ -14,18 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
 
-    // The item windows this build has; the sequencers report any other kind.
-    ChoiceWindows::Register();
-    output::SessionDataOutput dataOutput;
-    RunnerShell shell;
-    SessionShell::setInstance(&shell);
-    EngineSessionLauncher launcher;
-    SessionLauncher::setInstance(&launcher);
-
+    RunnerProgram program;
     RunnerStartup::Run(QCoreApplication::arguments());
-    const int result = QApplication::exec();
-
-    SessionLauncher::setInstance(nullptr);
-    SessionShell::setInstance(nullptr);
-    return result;
+    return QApplication::exec();
 }

@@ -11,10 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
-#include "runner/items/choice/ChoiceWindows.h"
-#include "runner/output/SessionDataOutput.h"
-#include "runner/shell/EngineSessionLauncher.h"
-#include "runner/shell/RunnerShell.h"
+#include "runner/shell/RunnerProgram.h"
 #include "runner/shell/fBlue.h"
 #include "runner/shell/fCodes.h"
 #include "support/ShellTestSupport.h"
@@ -66,12 +63,8 @@ int runChild(int argc, char *argv[])
     platform::ScriptedDialogService dialogs;
     platform::DialogService::setInstance(&dialogs);
 
-    ChoiceWindows::Register();
-    output::SessionDataOutput dataOutput;
-    RunnerShell shell;
-    SessionShell::setInstance(&shell);
-    EngineSessionLauncher launcher;
-    SessionLauncher::setInstance(&launcher);
+    RunnerProgram program;
+    RunnerShell &shell = program.shell();
     RunnerStartup::Run({QCoreApplication::applicationFilePath(), experiment});
 
     const auto shown = [&] {

@@ -1,0 +1,17 @@
+#include "runner/shell/RunnerProgram.h"
+
+#include "runner/items/choice/ChoiceWindows.h"
+
+RunnerProgram::RunnerProgram()
+{
+    // The item windows this build has; the sequencers report any other kind.
+    ChoiceWindows::Register();
+    SessionShell::setInstance(&m_shell);
+    SessionLauncher::setInstance(&m_launcher);
+}
+
+RunnerProgram::~RunnerProgram()
+{
+    SessionLauncher::setInstance(nullptr);
+    SessionShell::setInstance(nullptr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "runner/output/SessionDataOutput.h"
+#include "runner/shell/EngineSessionLauncher.h"
+#include "runner/shell/RunnerShell.h"
+
+// The runner's process-wide wiring, for the life of this object: the item
+// windows this build has, the data output, the shell windows and the launcher
+// the engine reaches through their accessors.
+class RunnerProgram
+{
+public:
+    RunnerProgram();
+    ~RunnerProgram();
+    RunnerProgram(const RunnerProgram &) = delete;
+    RunnerProgram &operator=(const RunnerProgram &) = delete;
+
+    RunnerShell &shell() { return m_shell; }
+
+private:
+    output::SessionDataOutput m_dataOutput;
+    RunnerShell m_shell;
+    EngineSessionLauncher m_launcher;
+};
