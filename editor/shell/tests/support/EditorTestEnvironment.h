@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/shell/EditorContext.h"
-#include "editor/shell/StandInDocumentWindow.h"
+#include "support/StandInDocumentWindow.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
 

@@ -1,4 +1,4 @@
-#include "editor/shell/StandInDocumentWindow.h"
+#include "support/StandInDocumentWindow.h"
 
 #include "docfiles/DocumentTable.h"
 #include "docfiles/FileOperations.h"
