@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/TextFunctions.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/choice/ThoughtStore.h"
 
@@ -11,18 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-// Blanks (not other white space) removed at both ends, as the stored answer has them.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 int wholeNumber(const QString &text)
 {
@@ -164,7 +153,7 @@ void fThoughtListing::StoreThought()
     const int column = s.ResponseColumn;
     const QString text = m_box->toPlainText();
     m_counter->setText(u' ' + QString::number(column + 1) + u'.');
-    setResponse(column, trimBlanks(text));
+    setResponse(column, TrimBlanks(text));
     setResponseTime(column, record.Variables == 1 ? qint32(m_firstKeyTime - s.ItemOnsetTime)
                                                   : qint32(s.ResponseStamp - s.ItemOnsetTime));
     ThoughtStore::instance().StoreThought(m_entry, column, text);
