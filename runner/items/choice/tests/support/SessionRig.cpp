@@ -4,9 +4,7 @@
 #include "platform/Database.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/fMain.h"
@@ -17,36 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-void EngineFrameworkServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
-                                                 qint16 &height)
-{
-    BackgroundMedia::ShowBackgroundFile(file, left, top, width, height);
-}
-
-void EngineFrameworkServices::PlayBackgroundSound(const QString &file)
-{
-    BackgroundMedia::PlayBackgroundSound(file);
-}
-
-void EngineFrameworkServices::HandleExperimenterKeys(int &keyCode, int &shift)
-{
-    qint16 key = qint16(keyCode);
-    qint16 mask = qint16(shift);
-    ::HandleExperimenterKeys(key, mask);
-}
-
-void EngineFrameworkServices::NextQuestion()
-{
-    if (fMain *window = fMain::instance())
-        window->NextQuestion();
-}
-
-void EngineFrameworkServices::NextFile()
-{
-    if (fMain *window = fMain::instance())
-        window->NextFile();
-}
 
 SnapshotDataOutput::SnapshotDataOutput()
 {
@@ -95,7 +63,6 @@ SessionRig::SessionRig(platform::Clock *clock) : m_startFolder(QDir::currentPath
     platform::PathHelper::setProgramFolder(m_program.path());
     platform::SettingsStore::setRoot(m_settings.path());
     SessionHooks::setInstance(&hooks);
-    FrameworkServices::setInstance(&services);
     output = std::make_unique<SnapshotDataOutput>();
     ChoiceWindows::Register(factory);
     Session() = SessionState();
@@ -115,7 +82,6 @@ SessionRig::~SessionRig()
     output.reset();
     FrameworkState::instance() = FrameworkState();
     Session() = SessionState();
-    FrameworkServices::setInstance(nullptr);
     SessionHooks::setInstance(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());

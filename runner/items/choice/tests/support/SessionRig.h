@@ -5,7 +5,6 @@
 #include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionState.h"
-#include "runner/items/framework/FrameworkServices.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QList>
@@ -14,19 +13,6 @@
 
 #include <memory>
 #include <tuple>
-
-// The framework's calls answered by the session engine, as in the runner.
-class EngineFrameworkServices final : public FrameworkServices
-{
-public:
-    void ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
-                            qint16 &height) override;
-    void PlayBackgroundSound(const QString &file) override;
-    void HandleExperimenterKeys(int &keyCode, int &shift) override;
-    void NextQuestion() override;
-    void NextFile() override;
-    void PlayItemVideo() override {}
-};
 
 // The real data output, with the session's answers kept as they stood when
 // the end of the session wrote them (the state is cleared right after).
@@ -80,7 +66,6 @@ public:
 
     platform::ScriptedDialogService dialogs;
     ItemWindowFactory factory;
-    EngineFrameworkServices services;
     RunnerSessionHooks hooks;
     std::unique_ptr<SnapshotDataOutput> output;
 
