@@ -1,22 +1,15 @@
 #include "support/FixtureDocuments.h"
+#include "support/ReaderSession.h"
 
 #include "runner/engine/QuestionnaireReader.h"
-#include "runner/engine/RecordingSessionHooks.h"
-#include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 
-#include "platform/DialogService.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using FixtureDocuments::item;
 
-class TestQuestionnaireReader : public QObject
+class TestQuestionnaireReader : public QObject, private ReaderSession
 {
     Q_OBJECT
 
@@ -39,44 +32,26 @@ private slots:
     void errors();
 
 private:
-    QString path(const QString &name) const { return m_dir->filePath(name); }
     // Writes q.que with the rows and reads it as the current questionnaire.
     bool read(const QList<QVariantMap> &rows, const QVariant &version = QVariant(4.2),
               const QStringList &dropped = {});
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousFolder;
-    platform::ScriptedDialogService m_dialogs;
-    RecordingSessionHooks m_hooks;
-    SeededRandomSource m_random;
     int m_file = 0;
 };
 
 void TestQuestionnaireReader::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_previousFolder = QDir::currentPath();
-    QDir::setCurrent(m_dir->path());
-    Session() = SessionState();
+    QVERIFY(setUp());
     Session().Identity.SubjectId = u"S1"_s;
     Session().Identity.ConditionCode = u"2"_s;
     Session().QuestionnaireList = QStringList{QString(), u"other.que"_s, u"Q1.QUE"_s};
     Session().QuestionnaireCount = 2;
-    m_dialogs.clear();
-    m_hooks = RecordingSessionHooks();
     m_file = 0;
-    platform::DialogService::setInstance(&m_dialogs);
-    SessionHooks::setInstance(&m_hooks);
-    RandomSource::setInstance(&m_random);
 }
 
 void TestQuestionnaireReader::cleanup()
 {
-    platform::DialogService::setInstance(nullptr);
-    SessionHooks::setInstance(nullptr);
-    RandomSource::setInstance(nullptr);
-    QDir::setCurrent(m_previousFolder);
+    tearDown();
 }
 
 bool TestQuestionnaireReader::read(const QList<QVariantMap> &rows, const QVariant &version,
