@@ -68,13 +68,7 @@ void TestExcelExperiment::startSession(const QString &experiment, const QString 
     ResetSession();
     m_dialogs.clear();
     m_hooks = RecordingSessionHooks();
-    SessionIdentity &identity = Session().Identity;
-    identity.ExperimentPath = path(experiment);
-    identity.ExperimentTitle = experiment;
-    identity.ExperimentFolder = m_dir->path();
-    identity.SubjectId = u"s7"_s;
-    identity.ConditionCode = condition;
-    ReadExperimentInfo(condition);
+    readExperiment(experiment, condition);
 }
 
 QStringList TestExcelExperiment::outcome() const

@@ -54,13 +54,7 @@ void TestExperimentReader::cleanup()
 
 void TestExperimentReader::startSession(const QString &condition)
 {
-    SessionIdentity &identity = Session().Identity;
-    identity.ExperimentPath = path(u"study.exp"_s);
-    identity.ExperimentTitle = u"study.exp"_s;
-    identity.ExperimentFolder = m_dir->path();
-    identity.SubjectId = u"s7"_s;
-    identity.ConditionCode = condition;
-    ReadExperimentInfo(condition);
+    readExperiment(u"study.exp"_s, condition);
 }
 
 void TestExperimentReader::questionnaireListOverAllConditions()

@@ -1,5 +1,6 @@
 #include "support/ReaderSession.h"
 
+#include "runner/engine/ExperimentReader.h"
 #include "runner/engine/SessionState.h"
 
 #include <QDir>
@@ -26,4 +27,15 @@ void ReaderSession::tearDown()
     SessionHooks::setInstance(nullptr);
     RandomSource::setInstance(nullptr);
     QDir::setCurrent(m_previousFolder);
+}
+
+void ReaderSession::readExperiment(const QString &experiment, const QString &condition)
+{
+    SessionIdentity &identity = Session().Identity;
+    identity.ExperimentPath = path(experiment);
+    identity.ExperimentTitle = experiment;
+    identity.ExperimentFolder = m_dir->path();
+    identity.SubjectId = QStringLiteral("s7");
+    identity.ConditionCode = condition;
+    ReadExperimentInfo(condition);
 }

@@ -21,6 +21,8 @@ protected:
     bool setUp();
     void tearDown();
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Opens the experiment file of the folder for subject "s7" in the condition.
+    void readExperiment(const QString &experiment, const QString &condition);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousFolder;
