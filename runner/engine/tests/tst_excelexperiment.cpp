@@ -7,18 +7,13 @@
 
 #include "runner/engine/ExperimentReader.h"
 #include "runner/engine/RecordingSessionHooks.h"
-#include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 
 #include "platform/DialogService.h"
 #include "platform/ExcelWorkbook.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using FixtureDocuments::item;

@@ -2,18 +2,13 @@
 #include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/RecordingSessionHooks.h"
-#include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 
 #include "platform/DialogService.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using FixtureDocuments::entry;
