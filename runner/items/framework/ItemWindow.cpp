@@ -178,10 +178,21 @@ void ItemWindow::TakeOnset()
     Session().ItemOnsetTime = platform::timeGetTime();
 }
 
+void ItemWindow::AfterOnset(std::function<void()> then)
+{
+    if (then)
+        then();
+}
+
+std::uint32_t ItemWindow::InputEventTime() const
+{
+    return platform::timeGetTime();
+}
+
 qint32 ItemWindow::TakeResponseTime()
 {
     SessionState &session = Session();
-    session.ResponseStamp = platform::timeGetTime();
+    session.ResponseStamp = InputEventTime();
     return qint32(session.ResponseStamp - session.ItemOnsetTime);
 }
 

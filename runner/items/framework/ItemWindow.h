@@ -11,6 +11,9 @@
 #include "runner/items/framework/ItemButtonBar.h"
 #include <QTimer>
 
+#include <cstdint>
+#include <functional>
+
 // The base of every item window: a borderless window designed at 9600 by
 // 7200 twips, named as the system names it ("fScale"), carrying the stage
 // Picture1, the background picture Image1 inside it and the button bar
@@ -80,9 +83,15 @@ protected:
     // ---- Running the item ----
     // Shows the window on top of everything and gives it the keys.
     void ShowItem();
-    // ItemOnsetTime := now.
+    // ItemOnsetTime := the time at which the participant can see the item.
     void TakeOnset();
-    // ResponseStamp := now; returns ResponseStamp - ItemOnsetTime.
+    // Runs `then` once the onset of TakeOnset() is known: timers that count
+    // from the onset (time limits, locks, onset delays) start from here.
+    void AfterOnset(std::function<void()> then);
+    // The runner's clock time of the input event being handled (the key or
+    // click the participant gave); the current time outside an input event.
+    std::uint32_t InputEventTime() const;
+    // ResponseStamp := InputEventTime(); returns ResponseStamp - ItemOnsetTime.
     qint32 TakeResponseTime();
     // Responses / ResponseTimes at (CurrentQuestionnaire, CurrentItem, column);
     // column 0 means ResponseColumn. Returns false when the stores do not
