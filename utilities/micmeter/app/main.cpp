@@ -1,0 +1,14 @@
+#include "utilities/micmeter/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tonnary"));
+    QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+    Form1 window;
+    window.Load();
+    window.show();
+    return QApplication::exec();
+}
