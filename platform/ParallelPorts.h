@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// The parallel ports of the machine, by the I/O base addresses that
+// researchers know them by (888 for LPT1 at 378H): LPT1 to LPT3, and the
+// data byte of a port read and written. Only the bases of ports that exist
+// can be read or written; any other address is refused.
+class ParallelPorts
+{
+public:
+    virtual ~ParallelPorts() = default;
+
+    // The base address of LPT`n` (1 to 3), 0 when there is no such port;
+    // GetLastState() is then non-zero when the port exists but cannot be used.
+    virtual std::uint16_t GetLPTPortAddress(int n) = 0;
+    virtual int GetLastState() const = 0;
+    // The data byte of the port at `address`; nothing when it is not a port
+    // of this machine or cannot be read.
+    virtual std::optional<std::uint8_t> Inp(std::uint16_t address) = 0;
+    // False when `address` is not a port of this machine or the write failed.
+    virtual bool Outp(std::uint16_t address, std::uint8_t value) = 0;
+
+    // Whether `address` is the base of one of LPT1 to LPT3.
+    bool isPort(std::uint16_t address);
+
+    static ParallelPorts &instance();
+    static void setInstance(ParallelPorts *ports); // nullptr restores the machine's ports
+};
+
+// The machine's ports through the kernel's ppdev driver: bases from
+// /proc/sys/dev/parport/parportN/base-addr, data through /dev/parportN.
+class PpdevPorts final : public ParallelPorts
+{
+public:
+    // `procRoot` and `devRoot` can point elsewhere for tests.
+    explicit PpdevPorts(QString procRoot = QStringLiteral("/proc/sys/dev/parport"),
+                        QString devRoot = QStringLiteral("/dev"));
+    ~PpdevPorts() override;
+
+    std::uint16_t GetLPTPortAddress(int n) override;
+    int GetLastState() const override { return m_state; }
+    std::optional<std::uint8_t> Inp(std::uint16_t address) override;
+    bool Outp(std::uint16_t address, std::uint8_t value) override;
+
+private:
+    int deviceFor(std::uint16_t address);
+
+    QString m_procRoot;
+    QString m_devRoot;
+    int m_state = 0;
+    QMap<std::uint16_t, int> m_devices;      // base -> parport number
+    QMap<int, int> m_open;                    // parport number -> claimed descriptor
+};
+
+// Ports for tests: the bases given, each a byte, and every write logged
+// with its steady-clock time.
+class FakeParallelPorts final : public ParallelPorts
+{
+public:
+    struct Write
+    {
+        std::uint16_t address;
+        std::uint8_t value;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    // bases[0] is LPT1 and so on; 0 for an absent port.
+    explicit FakeParallelPorts(QList<std::uint16_t> bases, int state = 0)
+        : m_bases(std::move(bases)), m_state(state)
+    {
+    }
+
+    std::uint16_t GetLPTPortAddress(int n) override
+    {
+        return n >= 1 && n <= m_bases.size() ? m_bases.at(n - 1) : 0;
+    }
+    int GetLastState() const override { return m_state; }
+    std::optional<std::uint8_t> Inp(std::uint16_t address) override;
+    bool Outp(std::uint16_t address, std::uint8_t value) override;
+
+    void set(std::uint16_t address, std::uint8_t value) { m_values[address] = value; }
+    const QList<Write> &writes() const { return m_writes; }
+
+private:
+    QList<std::uint16_t> m_bases;
+    int m_state;
+    QMap<std::uint16_t, std::uint8_t> m_values;
+    QList<Write> m_writes;
+};
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/ParallelPorts.h"
+#include "utilities/portcheck/Form1.h"
+#include "utilities/portcheck/frmMain.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Strobix"));
+    QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+    Form1 start;
+    start.show();
+    frmMain test(platform::ParallelPorts::instance());
+    test.Load();
+    test.show();
+    return QApplication::exec();
+}
