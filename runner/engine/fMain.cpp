@@ -109,7 +109,7 @@ void fMain::Load()
     ErrorTrap::quiet([&] { s.SessionWindowHandle = this; });
     ErrorTrap::quiet([&] { lower(); });
     ErrorTrap::quiet([&] {
-        if (FileExists(experimentFile(QStringLiteral("comport.txt"))) != 0 && s.ComPortOpen == 0)
+        if (FileExists(experimentFile(QStringLiteral("comport.txt"))) != 0)
             DeviceServices::instance().LoadComPortWindow();
     });
     ErrorTrap::quiet([&] {

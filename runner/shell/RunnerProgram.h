@@ -3,6 +3,8 @@
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
+#include "runner/shell/RunnerServices.h"
+#include "runner/items/measure/DeviceWindows.h"
 
 // The runner's process-wide wiring, for the life of this object: the item
 // windows this build has, the data output, the shell windows and the launcher
@@ -21,4 +23,7 @@ private:
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;
     EngineSessionLauncher m_launcher;
+    DeviceWindows m_devices;
+    RunnerFrameworkServices m_frameworkServices{m_devices};
+    RunnerDeviceServices m_deviceServices{m_devices};
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+
+class QTimer;
+
+namespace platform {
+class ParallelPorts;
+}
+
+// The parallel-port markers: a byte written to a port at an item's onset or
+// a probe's, set back after the marker's length by a precise one-shot timer.
+// Each port pending a reset has its own timer and goes back to the value it
+// held before its pulse, so pulses on two ports never cut each other short.
+class fTTL : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit fTTL(platform::ParallelPorts &ports, QObject *parent = nullptr);
+    ~fTTL() override;
+
+    // Writes `value` to `port`; with a duration above 0 the port goes back to
+    // its earlier value that many milliseconds later. True when the port,
+    // read back at once, does not hold the value (callers do not act on it).
+    // Ports the machine's settings do not allow are not written (false).
+    bool SendTTL(std::int16_t port, std::int16_t value, double duration);
+    std::int16_t GetTTL(std::int16_t port);
+
+    // Ends every pending pulse now (the session window closes).
+    void EndPulses();
+
+    // The ports markers may be written to: the setting "MarkerPorts".
+    static bool PortAllowed(int port);
+
+private:
+    struct Pending
+    {
+        std::uint8_t restore = 0;
+        QTimer *timer = nullptr;
+    };
+    void PortTimer_Timer(std::uint16_t port);
+
+    platform::ParallelPorts &m_ports;
+    QHash<std::uint16_t, Pending> m_pending;
+    bool m_refusedReported = false;
+};
