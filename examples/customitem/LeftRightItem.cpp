@@ -10,9 +10,9 @@
 //   --press left|right   press that button without a participant (repeatable),
 //                        for demonstrations and unattended runs.
 //
-// It writes one line to its output before it sends the answer and one after
-// the runner has taken it: "wrapup <ms>" and "returned <ms> <taken>", in the
-// runner's clock.
+// It writes a line to its output when its window is up, one before it sends
+// the answer and one after the runner has taken it: "shown <ms>",
+// "wrapup <ms>" and "returned <ms> <taken>", in the runner's clock.
 #include "controls/customitem/SVC.h"
 
 #include <QApplication>
@@ -60,6 +60,8 @@ public:
         m_wording->setFont(m_control->QuesFont());
         show();
         m_shownAt = m_control->TimeNow();
+        std::printf("shown %d\n", m_shownAt);
+        std::fflush(stdout);
         return true;
     }
 
