@@ -141,7 +141,8 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     QCOMPARE(sendAside(3, {}, QByteArray("forged,1,none\0", 14)), platform::CopyDataChannel::SendResult::Refused);
     auto *custom = qobject_cast<fCustom *>(customShown.windows.at(1).data());
     QVERIFY(custom && fCustom::loaded() == custom);
-    QCOMPARE(sendAside(4, custom->token().toLatin1(), QByteArray("other code\0", 11)),
+    const QByteArray secondToken = custom->token().toLatin1();
+    QCOMPARE(sendAside(4, secondToken, QByteArray("other code\0", 11)),
              platform::CopyDataChannel::SendResult::Refused);
     QCOMPARE(s.CurrentItem, 2);
     QVERIFY(s.Responses(1, 2, 1).toString().isEmpty());
@@ -161,7 +162,7 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     QCOMPARE(s.ResponseTimes(1, 2, 1), 0);
 
     // A late answer with the ended item's token finds no custom item.
-    QCOMPARE(sendAside(3, custom->token().toLatin1(), QByteArray("late,1,none\0", 12)),
+    QCOMPARE(sendAside(3, secondToken, QByteArray("late,1,none\0", 12)),
              platform::CopyDataChannel::SendResult::Refused);
 
     QTest::qWait(150); // the scale takes keys from 100 ms after its onset
