@@ -2,6 +2,7 @@
 // hands the item to the example item program, which answers through the
 // Vornik control; foreign and late senders are refused.
 #include "support/ChildLauncher.h"
+#include "support/ShowWatch.h"
 #include "support/SessionRig.h"
 
 #include "platform/CopyDataChannel.h"
@@ -24,29 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The time a window of that name was shown, in the runner's clock.
-class ShowWatch : public QObject
-{
-public:
-    explicit ShowWatch(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
-    QList<std::uint32_t> times;
-    QList<QPointer<QWidget>> windows;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == m_name && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
-            times.append(platform::timeGetTime());
-            windows.append(static_cast<QWidget *>(watched));
-        }
-        return false;
-    }
-
-private:
-    QString m_name;
-};
 
 // Sends from another thread, as another program would, while this one keeps
 // its event loop (and so the receiver) running.
