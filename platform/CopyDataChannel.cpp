@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -27,14 +27,17 @@ QString privateFolder()
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QDir::tempPath() + QStringLiteral("/sorvanta-runtime-") + QString::number(::getuid());
+        base =
+            QDir::tempPath() + QStringLiteral("/sorvanta-runtime-") + QString::number(::getuid());
     const QString folder = base + QStringLiteral("/sorvanta-suite");
     QDir().mkpath(folder);
     const QByteArray native = QFile::encodeName(folder);
     ::chmod(native.constData(), 0700);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
-        || (info.st_mode & 0077) != 0) {
+    struct stat info
+    {
+    };
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
         qCWarning(lcCopyData) << "the runtime folder" << folder << "is not private to this user";
         return {};
     }
@@ -90,7 +93,8 @@ CopyDataChannel::SendResult CopyDataChannel::send(const QString &windowTitle, qu
     // whole item change (and any box that shows) before that.
     while (socket.bytesAvailable() == 0) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return socket.state() == QLocalSocket::ConnectedState ? SendResult::NoReceiver : SendResult::Refused;
+            return socket.state() == QLocalSocket::ConnectedState ? SendResult::NoReceiver
+                                                                  : SendResult::Refused;
     }
     char reply = 0;
     socket.read(&reply, 1);
@@ -109,7 +113,8 @@ bool CopyDataServer::listen(const QString &windowTitle)
     close();
     const QString path = CopyDataChannel::socketPath(windowTitle);
     if (path.isEmpty()) {
-        m_error = QStringLiteral("The private runtime folder for '%1' cannot be used.").arg(windowTitle);
+        m_error =
+            QStringLiteral("The private runtime folder for '%1' cannot be used.").arg(windowTitle);
         return false;
     }
     {
@@ -118,7 +123,8 @@ bool CopyDataServer::listen(const QString &windowTitle)
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(200)) {
-            m_error = QStringLiteral("Another program already receives messages for '%1'.").arg(windowTitle);
+            m_error = QStringLiteral("Another program already receives messages for '%1'.")
+                          .arg(windowTitle);
             return false;
         }
     }

@@ -45,7 +45,8 @@ class CopyDataServer : public QObject
 public:
     // Returns true when the message was taken; the sender learns the answer
     // only after the handler has returned.
-    using Handler = std::function<bool(quint32 dwData, const QByteArray &key, const QByteArray &data)>;
+    using Handler =
+        std::function<bool(quint32 dwData, const QByteArray &key, const QByteArray &data)>;
 
     explicit CopyDataServer(QObject *parent = nullptr);
     ~CopyDataServer() override;

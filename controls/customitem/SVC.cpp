@@ -30,7 +30,8 @@ constexpr int ControlSizePixels = 42;
 // The number a text starts with (blanks skipped; 0 when there is none).
 double leadingNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
@@ -43,9 +44,11 @@ double rounded(double value)
 
 qint32 indexOf(const QVariant &index)
 {
-    const double value = index.typeId() == QMetaType::QString ? leadingNumber(index.toString()) : index.toDouble();
+    const double value =
+        index.typeId() == QMetaType::QString ? leadingNumber(index.toString()) : index.toDouble();
     const double whole = rounded(value);
-    if (!std::isfinite(whole) || whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+    if (!std::isfinite(whole) || whole < std::numeric_limits<qint32>::min() ||
+        whole > std::numeric_limits<qint32>::max())
         throw SVCError(6, "Overflow");
     return qint32(whole);
 }
@@ -73,12 +76,12 @@ public:
             field = delimited(m_lines.at(m_next));
         ++m_next;
     }
-    template <typename Number>
-    void number(Number &field)
+    template <typename Number> void number(Number &field)
     {
         if (!atEnd()) {
             const double value = rounded(leadingNumber(delimited(m_lines.at(m_next))));
-            if (value >= double(std::numeric_limits<Number>::min()) && value <= double(std::numeric_limits<Number>::max()))
+            if (value >= double(std::numeric_limits<Number>::min()) &&
+                value <= double(std::numeric_limits<Number>::max()))
                 field = Number(value);
         }
         ++m_next;
@@ -93,13 +96,16 @@ public:
     {
         if (!atEnd()) {
             const QString value = delimited(m_lines.at(m_next));
-            field = value.compare(u"True", Qt::CaseInsensitive) == 0 || value.compare(u"#TRUE#", Qt::CaseInsensitive) == 0
-                || leadingNumber(value) != 0;
+            field = value.compare(u"True", Qt::CaseInsensitive) == 0 ||
+                    value.compare(u"#TRUE#", Qt::CaseInsensitive) == 0 || leadingNumber(value) != 0;
         }
         ++m_next;
     }
     // The line after the item: the runner's credential for the answer.
-    QString token() const { return m_lines.size() > ItemLines ? m_lines.at(ItemLines).trimmed() : QString(); }
+    QString token() const
+    {
+        return m_lines.size() > ItemLines ? m_lines.at(ItemLines).trimmed() : QString();
+    }
 
 private:
     static QString delimited(const QString &line)
@@ -238,16 +244,20 @@ SVC::~SVC() = default;
 
 bool SVC::GetCurrentQuestion()
 {
-    const QString folder = platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customPath"));
-    platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"), QStringLiteral("False"));
+    const QString folder =
+        platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customPath"));
+    platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"),
+                                         QStringLiteral("False"));
     m_timer1->start();
 
     // The folder ends with a backslash already; the doubled one counts as one.
-    QFile file(platform::PathHelper::resolve(platform::PathHelper::toNative(folder + QStringLiteral("\\current_question.txt"))));
+    QFile file(platform::PathHelper::resolve(
+        platform::PathHelper::toNative(folder + QStringLiteral("\\current_question.txt"))));
     if (folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         // Sending an answer here would store "none" as if the participant
         // had answered: the item program is told instead.
-        platform::MsgBox(u"Can not find " + folder + u"\\current_question.txt for the current custom item type.",
+        platform::MsgBox(u"Can not find " + folder +
+                             u"\\current_question.txt for the current custom item type.",
                          platform::Msg::OkOnly, QString());
         return false;
     }
@@ -284,21 +294,24 @@ bool SVC::WrapUp()
     QByteArray data = platform::TextCodec::encode(text);
     data.append('\0');
     if (data.size() > platform::CopyDataChannel::MaxData) {
-        platform::MsgBox(QStringLiteral("The answer is longer than 9,999 characters and cannot be sent."),
-                         platform::Msg::OkOnly, QString());
+        platform::MsgBox(
+            QStringLiteral("The answer is longer than 9,999 characters and cannot be sent."),
+            platform::Msg::OkOnly, QString());
         return false;
     }
-    return platform::CopyDataChannel::send(SessionWindowTitle, AnswerCode, m_token.toLatin1(), data)
-        == platform::CopyDataChannel::SendResult::Delivered;
+    return platform::CopyDataChannel::send(SessionWindowTitle, AnswerCode, m_token.toLatin1(),
+                                           data) ==
+           platform::CopyDataChannel::SendResult::Delivered;
 }
 
 void SVC::Timer1_Timer()
 {
-    const QString value =
-        platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customContinue"), QStringLiteral("False"));
+    const QString value = platform::SettingsStore::GetSetting(
+        Application, Section, QStringLiteral("customContinue"), QStringLiteral("False"));
     if (value.compare(u"True", Qt::CaseInsensitive) != 0)
         return;
-    platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"), QStringLiteral("False"));
+    platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"),
+                                         QStringLiteral("False"));
     emit ContinueClicked();
 }
 

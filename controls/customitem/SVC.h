@@ -142,7 +142,7 @@ public:
     bool WriteAsText() const { return m_q.WriteText != 0; }
     bool GoBack() const { return m_q.GoBackOk; }
     QString OmitConditions() const { return QString::number(m_q.Omit); }
-    QString TextLabel(const QVariant &index) const;  // 0..12, else SVCError 9
+    QString TextLabel(const QVariant &index) const; // 0..12, else SVCError 9
     QString PointLabel(const QVariant &index) const;
     QString Skip(const QVariant &index) const;
     Vornik::BackVideo BackVideo() const { return m_q.BV; }

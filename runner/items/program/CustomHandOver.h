@@ -41,7 +41,7 @@ public:
 
     struct Answer
     {
-        QStringList responses;     // columns 1..N
+        QStringList responses; // columns 1..N
         QList<qint32> responseTimes;
         QString skipTarget;
     };

@@ -59,9 +59,10 @@ void fCustom::Load()
     const QString folder = nativeFolder(m_customFolder);
     const QString itemFile = QDir(folder).filePath(CustomHandOver::ItemFileName());
     const bool written =
-        QFileInfo(folder).isDir()
-        && platform::TextCodec::writeText(
-            itemFile, CustomHandOver::ItemFileText(CustomHandOver::ItemLines(s.Identity, s.Preferences, item), m_token));
+        QFileInfo(folder).isDir() &&
+        platform::TextCodec::writeText(
+            itemFile, CustomHandOver::ItemFileText(
+                          CustomHandOver::ItemLines(s.Identity, s.Preferences, item), m_token));
 
     SetActiveItemForm();
     PrepareItemForm();
@@ -77,7 +78,8 @@ void fCustom::Load()
         AfterOnset([this] { m_timer2->start(); });
         return;
     }
-    const QFileInfo program(platform::PathHelper::resolve(platform::PathHelper::toNative(item.File)));
+    const QFileInfo program(
+        platform::PathHelper::resolve(platform::PathHelper::toNative(item.File)));
     if (!program.isFile()) {
         m_pathErrorKind = ProgramMissing;
         AfterOnset([this] { m_timer2->start(); });
@@ -90,7 +92,8 @@ void fCustom::Load()
     if (!platform::ProcessLauncher::instance().start(program.absoluteFilePath(),
                                                      ProgramCommand::Arguments(item.ComLinePar),
                                                      QDir::currentPath()))
-        qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath() << "did not start";
+        qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath()
+                                << "did not start";
 }
 
 void fCustom::Timer2_Timer()
@@ -99,13 +102,16 @@ void fCustom::Timer2_Timer()
         return;
     const ItemRecord *record = FrameworkSession::currentRecord();
     const QString file = record ? record->File : QString();
-    const QString text = m_pathErrorKind == ItemFileMissing
-        ? QString(u"Could not find or modify files in the custom item path: " + m_customFolder
-                  + u".  Make sure the path exists and is not write protected.")
-        : QString(u"The requested custom item '" + file
-                  + u"' was not found.  The required file 'current_question.txt' has been written to the folder "
-                    u"so that the item can now be developed.");
-    platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Path Error"));
+    const QString text =
+        m_pathErrorKind == ItemFileMissing
+            ? QString(u"Could not find or modify files in the custom item path: " + m_customFolder +
+                      u".  Make sure the path exists and is not write protected.")
+            : QString(u"The requested custom item '" + file +
+                      u"' was not found.  The required file 'current_question.txt' has been "
+                      u"written to the folder "
+                      u"so that the item can now be developed.");
+    platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information,
+                     QStringLiteral("Path Error"));
     if (!isUnloaded())
         EndItem(QStringLiteral("none"));
 }
@@ -139,7 +145,8 @@ void fCustom::KeyDown(int &keyCode, int shift)
 
 bool fCustom::ReceiveCustomResponses(const QByteArray &token, const QByteArray &data)
 {
-    if (isUnloaded() || m_pathErrorKind != NoPathError || token.isEmpty() || token != m_token.toLatin1()) {
+    if (isUnloaded() || m_pathErrorKind != NoPathError || token.isEmpty() ||
+        token != m_token.toLatin1()) {
         qCWarning(lcCustomItem) << "an answer without this item's token was refused";
         return false;
     }

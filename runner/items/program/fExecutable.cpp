@@ -24,7 +24,8 @@ namespace {
 
 constexpr qint32 ContinueLockMs = 5000;
 constexpr qint32 LaunchWaitMs = 10000;
-const QString AppPathsKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
+const QString AppPathsKey =
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
 
 QTimer *windowTimer(QObject *owner, const char *name, int intervalMs)
 {
@@ -38,8 +39,7 @@ QTimer *windowTimer(QObject *owner, const char *name, int intervalMs)
 } // namespace
 
 fExecutable::fExecutable()
-    : ItemWindow(QStringLiteral("fExecutable")),
-      m_timer2(windowTimer(this, "Timer2", 1000)),
+    : ItemWindow(QStringLiteral("fExecutable")), m_timer2(windowTimer(this, "Timer2", 1000)),
       m_inquisitTimer(windowTimer(this, "InquisitTimer", 3000)),
       m_launchWait(windowTimer(this, "LaunchWait", 50))
 {
@@ -107,11 +107,12 @@ QString fExecutable::locateProgram(const QString &file) const
     QString found = launcher.findProgram(file);
     if (!found.isEmpty())
         return found;
-    const QString folder =
-        ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + file, QStringLiteral("Path"), QString())
-            .toString();
+    const QString folder = ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + file,
+                                             QStringLiteral("Path"), QString())
+                               .toString();
     if (!folder.isEmpty()) {
-        const QString separator = folder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
+        const QString separator =
+            folder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
         found = launcher.findProgram(folder + separator + file);
     }
     return found;
@@ -121,7 +122,8 @@ bool fExecutable::startProgram(const QString &program, const QStringList &argume
 {
     if (program.isEmpty())
         return false;
-    const bool started = platform::ProcessLauncher::instance().start(program, arguments, QDir::currentPath());
+    const bool started =
+        platform::ProcessLauncher::instance().start(program, arguments, QDir::currentPath());
     if (!started)
         qCWarning(lcProgramItem) << "could not start" << program << arguments;
     return started;
@@ -136,8 +138,8 @@ void fExecutable::Executable()
     s.ProgramParameters = ProgramCommand::WindowStyle(s.ProgramParameters, maximised);
     QStringList arguments;
     if (ProgramCommand::IsLauncher(s.ProgramFile)) {
-        s.ProgramParameters = ProgramCommand::LauncherArgument(s.Identity.SubjectId, s.Identity.ConditionCode,
-                                                               s.ProgramParameters);
+        s.ProgramParameters = ProgramCommand::LauncherArgument(
+            s.Identity.SubjectId, s.Identity.ConditionCode, s.ProgramParameters);
         arguments = QStringList{s.ProgramParameters};
     } else {
         arguments = ProgramCommand::Arguments(s.ProgramParameters);
@@ -147,7 +149,8 @@ void fExecutable::Executable()
     s.ItemOnsetTime = platform::timeGetTime();
     const QString program = locateProgram(s.ProgramFile);
     if (program.isEmpty()) {
-        platform::MsgBox(u"The file '" + s.ProgramFile + u"' was requested but not found.  This item will be skipped.",
+        platform::MsgBox(u"The file '" + s.ProgramFile +
+                             u"' was requested but not found.  This item will be skipped.",
                          platform::Msg::OkOnly | platform::Msg::Information, QString());
         // Nothing ran, so nothing is stored: the data show the item as not answered.
         if (isUnloaded())
@@ -193,26 +196,30 @@ void fExecutable::InquisitTimer_Timer()
         m_inquisitTimer->stop();
         return;
     }
-    const QStringList arguments = ProgramCommand::InquisitArguments(s.ProgramParameters, s.Identity.SubjectId);
+    const QStringList arguments =
+        ProgramCommand::InquisitArguments(s.ProgramParameters, s.Identity.SubjectId);
     SetActiveItemForm();
     BuildItemToolbar(true);
 
     platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
     bool started = startProgram(locateProgram(s.ProgramFile), arguments);
     if (!started) {
-        const QString command = ReadRegistryValue(RegistryRoot::ClassesRoot,
-                                                  QStringLiteral("Inquisit Experiment\\shell\\open\\command"),
-                                                  QString(), QString())
-                                    .toString();
-        started = startProgram(launcher.findProgram(ProgramCommand::OpenCommandProgram(command)), arguments);
+        const QString command =
+            ReadRegistryValue(RegistryRoot::ClassesRoot,
+                              QStringLiteral("Inquisit Experiment\\shell\\open\\command"),
+                              QString(), QString())
+                .toString();
+        started = startProgram(launcher.findProgram(ProgramCommand::OpenCommandProgram(command)),
+                               arguments);
     }
     if (!started) {
-        const QString path = platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
-                                                                 InquisitSettingKey());
+        const QString path = platform::SettingsStore::GetSetting(
+            QStringLiteral("Sorvanta"), QStringLiteral("Settings"), InquisitSettingKey());
         started = startProgram(launcher.findProgram(path), arguments);
     }
     if (!started)
-        qCWarning(lcProgramItem) << "the experiment program" << s.ProgramFile << "could not be started";
+        qCWarning(lcProgramItem) << "the experiment program" << s.ProgramFile
+                                 << "could not be started";
     m_inquisitStarted = true;
 }
 

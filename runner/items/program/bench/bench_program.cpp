@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -35,7 +35,8 @@ constexpr double TargetMedianMs = 5.0;
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
+    const size_t index =
+        std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
     return values[index];
 }
 
@@ -45,7 +46,8 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir folders;
     QDir(folders.path()).mkpath(u"runtime"_s);
-    QFile(folders.filePath(u"runtime"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(folders.filePath(u"runtime"_s))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", folders.filePath(u"runtime"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", folders.filePath(u"config"_s).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -64,7 +66,8 @@ int main(int argc, char *argv[])
     QList<QVariantMap> rows;
     for (int i = 1; i <= Items + 1; ++i)
         rows.append(SessionRig::item(i, u"Custom"_s, u"c%1"_s.arg(i),
-                                     {{u"FileName"_s, u"leftright.exe"_s}, {u"Parameters"_s, u"(c--press left)"_s},
+                                     {{u"FileName"_s, u"leftright.exe"_s},
+                                      {u"Parameters"_s, u"(c--press left)"_s},
                                       {u"QuestionWording"_s, u"Item %1: which side?"_s.arg(i)}}));
     rig.createQuestionnaire(u"custom.que"_s, rows);
     rig.createExperiment(u"bench.exp"_s, {SessionRig::entry(u"1"_s, 1, u"custom.que"_s)});
@@ -88,8 +91,11 @@ int main(int argc, char *argv[])
         std::printf("the session did not end (%lld items shown)\n", qlonglong(shown.times.size()));
         return 1;
     }
-    QTest::qWaitFor([&] { return children.count() == Items + 1 && children.output(Items).contains(u"returned"_s); },
-                    10000);
+    QTest::qWaitFor(
+        [&] {
+            return children.count() == Items + 1 && children.output(Items).contains(u"returned"_s);
+        },
+        10000);
 
     static const QRegularExpression wrapUp(u"wrapup (\\d+)"_s);
     std::vector<double> times;
@@ -107,7 +113,8 @@ int main(int argc, char *argv[])
     }
     const double median = percentile(times, 0.5);
     const double p99 = percentile(times, 0.99);
-    std::printf("WrapUp to next custom item window shown, %d items: median %.0f ms, 99th percentile %.0f ms "
+    std::printf("WrapUp to next custom item window shown, %d items: median %.0f ms, 99th "
+                "percentile %.0f ms "
                 "(target median below %.0f ms: %s)\n",
                 Items, median, p99, TargetMedianMs, median < TargetMedianMs ? "met" : "NOT met");
     DeviceServices::setInstance(nullptr);

@@ -2,8 +2,8 @@
 // hands the item to the example item program, which answers through the
 // Vornik control; foreign and late senders are refused.
 #include "support/ChildLauncher.h"
-#include "support/ShowWatch.h"
 #include "support/SessionRig.h"
+#include "support/ShowWatch.h"
 
 #include "platform/CopyDataChannel.h"
 #include "platform/SettingsStore.h"
@@ -28,10 +28,12 @@ namespace {
 
 // Sends from another thread, as another program would, while this one keeps
 // its event loop (and so the receiver) running.
-platform::CopyDataChannel::SendResult sendAside(quint32 code, const QByteArray &token, const QByteArray &data)
+platform::CopyDataChannel::SendResult sendAside(quint32 code, const QByteArray &token,
+                                                const QByteArray &data)
 {
     std::atomic<bool> done = false;
-    platform::CopyDataChannel::SendResult result = platform::CopyDataChannel::SendResult::NoReceiver;
+    platform::CopyDataChannel::SendResult result =
+        platform::CopyDataChannel::SendResult::NoReceiver;
     std::thread sender([&] {
         result = platform::CopyDataChannel::send(u"Sorvanta_Main"_s, code, token, data, 10000);
         done = true;
@@ -66,7 +68,8 @@ void TestCustomSession::initTestCase()
     // The runner and its item programs meet in these folders only.
     QVERIFY(m_private.isValid());
     QDir(m_private.path()).mkpath(u"runtime"_s);
-    QFile(m_private.filePath(u"runtime"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(m_private.filePath(u"runtime"_s))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_private.filePath(u"runtime"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", m_private.filePath(u"config"_s).toLocal8Bit());
 }
@@ -81,12 +84,14 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     ChildLauncher children;
     ShowWatch customShown(u"fCustom"_s);
     ShowWatch scaleShown(u"fScale"_s);
-    QVERIFY(QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
+    QVERIFY(
+        QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
 
     rig.createQuestionnaire(
         u"tasks.que"_s,
         {SessionRig::item(1, u"Custom"_s, u"side"_s,
-                          {{u"FileName"_s, u"LeftRight.EXE"_s}, {u"Parameters"_s, u"(v2, c--press left --press right)"_s},
+                          {{u"FileName"_s, u"LeftRight.EXE"_s},
+                           {u"Parameters"_s, u"(v2, c--press left --press right)"_s},
                            {u"QuestionWording"_s, u"Which side?"_s}}),
          SessionRig::item(2, u"Custom"_s, u"wait"_s, {{u"FileName"_s, u"leftright.exe"_s}}),
          SessionRig::item(3, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p3)"_s}})});
@@ -116,7 +121,8 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     QTRY_VERIFY_WITH_TIMEOUT(children.output(1).contains(u"shown"_s), 30000);
     QCOMPARE(sendAside(3, "not the token", QByteArray("forged,1,none\0", 14)),
              platform::CopyDataChannel::SendResult::Refused);
-    QCOMPARE(sendAside(3, {}, QByteArray("forged,1,none\0", 14)), platform::CopyDataChannel::SendResult::Refused);
+    QCOMPARE(sendAside(3, {}, QByteArray("forged,1,none\0", 14)),
+             platform::CopyDataChannel::SendResult::Refused);
     auto *custom = qobject_cast<fCustom *>(customShown.windows.at(1).data());
     QVERIFY(custom && fCustom::loaded() == custom);
     const QByteArray secondToken = custom->token().toLatin1();
@@ -130,7 +136,8 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     auto *continueButton = custom->Bar1()->findChild<QToolButton *>(u"Continue"_s);
     QVERIFY(continueButton);
     QTest::mouseClick(continueButton, Qt::LeftButton);
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s), u"True"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s),
+             u"True"_s);
     QTest::mouseClick(continueButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(scaleShown.times.size() == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(children.output(1).contains(u"returned"_s), 10000);

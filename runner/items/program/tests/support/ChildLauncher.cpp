@@ -16,7 +16,8 @@ ChildLauncher::~ChildLauncher()
     }
 }
 
-bool ChildLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool ChildLauncher::start(const QString &program, const QStringList &arguments,
+                          const QString &workingFolder)
 {
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);

@@ -15,13 +15,17 @@ public:
     ChildLauncher();
     ~ChildLauncher() override;
 
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
+    bool start(const QString &program, const QStringList &arguments,
+               const QString &workingFolder) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 
-    QProcess *child(int index) const { return index < int(m_children.size()) ? m_children.at(index).get() : nullptr; }
+    QProcess *child(int index) const
+    {
+        return index < int(m_children.size()) ? m_children.at(index).get() : nullptr;
+    }
     int count() const { return int(m_children.size()); }
     // Everything child `index` wrote so far (output and errors).
     QString output(int index);

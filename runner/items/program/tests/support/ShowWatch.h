@@ -14,15 +14,18 @@
 class ShowWatch : public QObject
 {
 public:
-    explicit ShowWatch(QString name) : m_name(std::move(name)) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit ShowWatch(QString name) : m_name(std::move(name))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     QList<std::uint32_t> times;
     QList<QPointer<QWidget>> windows;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == m_name && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
+        if (event->type() == QEvent::Show && watched->objectName() == m_name &&
+            watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             times.append(platform::timeGetTime());
             windows.append(static_cast<QWidget *>(watched));
         }
@@ -32,4 +35,3 @@ protected:
 private:
     QString m_name;
 };
-
