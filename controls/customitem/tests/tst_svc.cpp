@@ -35,7 +35,8 @@ public:
     Receiver()
     {
         start();
-        QTest::qWaitFor([this] { return m_ready.loadAcquire() != 0; }, 5000);
+        if (!QTest::qWaitFor([this] { return m_ready.loadAcquire() != 0; }, 5000))
+            qWarning("the receiver did not start");
     }
     ~Receiver() override
     {

@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
         std::printf("the session did not end (%lld items shown)\n", qlonglong(shown.times.size()));
         return 1;
     }
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             return children.count() == Items + 1 && children.output(Items).contains(u"returned"_s);
         },

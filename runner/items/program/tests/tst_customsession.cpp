@@ -38,7 +38,8 @@ platform::CopyDataChannel::SendResult sendAside(quint32 code, const QByteArray &
         result = platform::CopyDataChannel::send(u"Sorvanta_Main"_s, code, token, data, 10000);
         done = true;
     });
-    QTest::qWaitFor([&] { return done.load(); }, 15000);
+    if (!QTest::qWaitFor([&] { return done.load(); }, 15000))
+        qWarning("the send did not return");
     sender.join();
     return result;
 }
