@@ -59,6 +59,7 @@ class TestCustomSession : public QObject
 private slots:
     void initTestCase();
     void itemProgramAnswersThroughTheControl();
+    void answerToTheLastItemEndsTheSession();
 
 private:
     QTemporaryDir m_private;
@@ -157,6 +158,30 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     QTRY_VERIFY(!rig.sessionRunning());
     QCOMPARE(rig.output->Responses(1, 1, 1).toString(), u"left"_s);
     QCOMPARE(rig.output->Responses(1, 1, 2).toString(), u"right"_s);
+    QVERIFY(!receiver.isReceiving());
+    DeviceServices::setInstance(nullptr);
+}
+
+void TestCustomSession::answerToTheLastItemEndsTheSession()
+{
+    // The receiver stops inside its own handler here (the end of the session
+    // removes the hook): the program must still hear that its answer was taken.
+    SessionRig rig;
+    platform::SettingsStore::setRoot(m_private.filePath(u"config/sorvanta-suite"_s));
+    ProgramWindows::Register(rig.factory);
+    CustomAnswerReceiver receiver;
+    DeviceServices::setInstance(&receiver);
+    ChildLauncher children;
+    QVERIFY(QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
+    rig.createQuestionnaire(u"one.que"_s, {SessionRig::item(1, u"Custom"_s, u"only"_s,
+                                                            {{u"FileName"_s, u"leftright.exe"_s},
+                                                             {u"Parameters"_s, u"(c--press right)"_s}})});
+    rig.createExperiment(u"one.exp"_s, {SessionRig::entry(u"1"_s, 1, u"one.que"_s)});
+    QVERIFY(rig.start(u"one.exp"_s, u"P8"_s, u"1"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
+    QCOMPARE(rig.output->Responses(1, 1, 1).toString(), u"right"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(children.output(0).contains(u"returned"_s), 10000);
+    QVERIFY2(children.output(0).contains(u"taken"_s), qPrintable(children.output(0)));
     QVERIFY(!receiver.isReceiving());
     DeviceServices::setInstance(nullptr);
 }
