@@ -180,6 +180,12 @@ void TestCustomSession::answerToTheLastItemEndsTheSession()
     QVERIFY(rig.start(u"one.exp"_s, u"P8"_s, u"1"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
     QCOMPARE(rig.output->Responses(1, 1, 1).toString(), u"right"_s);
+    QFile data(rig.experimentFolder() + u"/data/byquestionnaire/one.csv"_s);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = data.readAll().split('\n');
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.at(0).endsWith(",que1,only\r"));
+    QVERIFY(rows.at(1).startsWith("P8,1,") && rows.at(1).endsWith(",one,right"));
     QTRY_VERIFY_WITH_TIMEOUT(children.output(0).contains(u"returned"_s), 10000);
     QVERIFY2(children.output(0).contains(u"taken"_s), qPrintable(children.output(0)));
     QVERIFY(!receiver.isReceiving());
