@@ -172,10 +172,12 @@ void TestCustomSession::answerToTheLastItemEndsTheSession()
     CustomAnswerReceiver receiver;
     DeviceServices::setInstance(&receiver);
     ChildLauncher children;
-    QVERIFY(QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
-    rig.createQuestionnaire(u"one.que"_s, {SessionRig::item(1, u"Custom"_s, u"only"_s,
-                                                            {{u"FileName"_s, u"leftright.exe"_s},
-                                                             {u"Parameters"_s, u"(c--press right)"_s}})});
+    QVERIFY(
+        QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
+    rig.createQuestionnaire(u"one.que"_s,
+                            {SessionRig::item(1, u"Custom"_s, u"only"_s,
+                                              {{u"FileName"_s, u"leftright.exe"_s},
+                                               {u"Parameters"_s, u"(c--press right)"_s}})});
     rig.createExperiment(u"one.exp"_s, {SessionRig::entry(u"1"_s, 1, u"one.que"_s)});
     QVERIFY(rig.start(u"one.exp"_s, u"P8"_s, u"1"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
