@@ -99,23 +99,27 @@ QString fExecutable::locateProgram(const QString &file) const
     if (file.isEmpty())
         return {};
     // Relative names are taken against the current folder (the experiment
-    // folder), then looked up on PATH, then in the App Paths records.
-    const QFileInfo here(platform::PathHelper::resolve(platform::PathHelper::toNative(file)));
-    if (here.isFile())
-        return here.absoluteFilePath();
+    // folder), then looked up on PATH, then in the App Paths records. Programs
+    // here rarely carry the ".exe" that documents name them with.
     platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
-    QString found = launcher.findProgram(file);
-    if (!found.isEmpty())
-        return found;
+    QStringList names{file};
+    if (file.endsWith(u".exe", Qt::CaseInsensitive))
+        names.append(file.chopped(4));
+    for (const QString &name : std::as_const(names)) {
+        const QFileInfo here(platform::PathHelper::resolve(platform::PathHelper::toNative(name)));
+        if (here.isFile() && here.isExecutable())
+            return here.absoluteFilePath();
+        const QString found = launcher.findProgram(name);
+        if (!found.isEmpty())
+            return found;
+    }
     const QString folder = ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + file,
                                              QStringLiteral("Path"), QString())
                                .toString();
-    if (!folder.isEmpty()) {
-        const QString separator =
-            folder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
-        found = launcher.findProgram(folder + separator + file);
-    }
-    return found;
+    if (folder.isEmpty())
+        return {};
+    const QString separator = folder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
+    return launcher.findProgram(folder + separator + file);
 }
 
 bool fExecutable::startProgram(const QString &program, const QStringList &arguments)

@@ -51,6 +51,7 @@ private slots:
     void timeLimitEndsAfterTheLock();
     void launchWaitEndsAfterTenSecondsAndTheBarBlinks();
     void missingProgramIsReportedAndNotStored();
+    void programWithoutItsExeIsFound();
     void keysIgnoredForVariablesMinusOne();
     void experimentLevelProgramGoesOnWithTheNextFile();
     void outsideExperimentProgramGetsScriptAndSubject();
@@ -206,6 +207,19 @@ void TestProgramItem::missingProgramIsReportedAndNotStored()
     QVERIFY(rig.window() && rig.window()->objectName() == u"fScale"_s);
     QVERIFY(Session().Responses(1, 1, 1).toString().isEmpty());
     QCOMPARE(Session().ResponseTimes(1, 1, 1), 0);
+}
+
+void TestProgramItem::programWithoutItsExeIsFound()
+{
+    ChildLauncher children;
+    platform::ManualClock clock;
+    SessionRig rig(&clock);
+    QVERIFY(QFile::link(QStringLiteral(PROGRAM_ITEM_HELPER), rig.experimentFolder() + u"/tool"_s));
+    QVERIFY(startItem(rig, u"Tool.exe"_s, u"(c--run)"_s));
+    QVERIFY(programWindow(rig));
+    QCOMPARE(children.count(), 1);
+    QTRY_COMPARE(startedWith(rig), u"--run\n"_s);
+    QVERIFY(rig.dialogs.shown().isEmpty());
 }
 
 void TestProgramItem::keysIgnoredForVariablesMinusOne()
