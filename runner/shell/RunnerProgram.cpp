@@ -2,13 +2,18 @@
 
 #include "runner/items/choice/ChoiceWindows.h"
 #include "platform/ParallelPorts.h"
+#include "runner/items/program/ProgramWindows.h"
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
-    FrameworkServices::setInstance(&m_frameworkServices);
-    DeviceServices::setInstance(&m_deviceServices);
     // The item windows this build has; the sequencers report any other kind.
     ChoiceWindows::Register();
+    ProgramWindows::Register();
+    // The custom items' answer receiver installed itself as the device
+    // services; the runner's own services pass its hook calls on to it.
+    m_deviceServices.setCopyDataHook(&DeviceServices::instance());
+    FrameworkServices::setInstance(&m_frameworkServices);
+    DeviceServices::setInstance(&m_deviceServices);
     SessionShell::setInstance(&m_shell);
     SessionLauncher::setInstance(&m_launcher);
 }

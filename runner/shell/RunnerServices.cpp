@@ -46,3 +46,15 @@ void RunnerDeviceServices::SaveComDump()
 {
     m_devices.SaveComDump();
 }
+
+void RunnerDeviceServices::InstallCopyDataHook()
+{
+    if (m_copyDataHook && m_copyDataHook != this)
+        m_copyDataHook->InstallCopyDataHook();
+}
+
+void RunnerDeviceServices::RemoveCopyDataHook()
+{
+    if (m_copyDataHook && m_copyDataHook != this)
+        m_copyDataHook->RemoveCopyDataHook();
+}

@@ -31,7 +31,13 @@ public:
     void WriteProbeData() override;
     void UnloadProbeWindow() override;
     void SaveComDump() override;
+    void InstallCopyDataHook() override;
+    void RemoveCopyDataHook() override;
+
+    // The receiver of the custom items' answers.
+    void setCopyDataHook(DeviceServices *receiver) { m_copyDataHook = receiver; }
 
 private:
     DeviceWindows &m_devices;
+    DeviceServices *m_copyDataHook = nullptr;
 };

@@ -1,0 +1,20 @@
+#include "runner/items/program/ProgramWindows.h"
+
+#include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/program/CustomAnswerReceiver.h"
+#include "runner/items/program/fCustom.h"
+#include "runner/items/program/fExecutable.h"
+
+void ProgramWindows::Register(ItemWindowFactory &factory)
+{
+    factory.registerWindow(QStringLiteral("fExecutable"), [] { return new fExecutable; });
+    factory.registerWindow(QStringLiteral("fCustom"), [] { return new fCustom; });
+}
+
+void ProgramWindows::Register()
+{
+    Register(ItemWindowFactory::instance());
+    // Lives as long as the program: the session window may stop it at exit.
+    static CustomAnswerReceiver *receiver = new CustomAnswerReceiver;
+    DeviceServices::setInstance(receiver);
+}
