@@ -60,3 +60,20 @@ function(suite_tests prefix)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
   endforeach()
 endfunction()
+
+# suite_companion(<Program> FOLDER <folder under utilities> SOURCES <files>... [DEPS <targets>...])
+# A companion program: its window and logic as the static library
+# <program>_window (lower case), the executable from app/main.cpp placed in
+# utilities/<folder> of the output folder where the runner and the programs
+# expect it, and the tests of tests/tst_*.cpp against the library.
+function(suite_companion program)
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  string(TOLOWER ${program} lower)
+  add_library(${lower}_window STATIC ${ARG_SOURCES})
+  target_include_directories(${lower}_window PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${lower}_window PUBLIC suite_common ${ARG_DEPS})
+  add_executable(${program} app/main.cpp)
+  target_link_libraries(${program} PRIVATE ${lower}_window)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR}/utilities/${ARG_FOLDER})
+  suite_tests(${lower} DEPS ${lower}_window)
+endfunction()
