@@ -543,7 +543,7 @@ int runParent(int argc, char *argv[])
     createDocuments(study.path(), items + 1);
     QProcess runner;
     runner.setProcessEnvironment(env);
-    runner.setStandardErrorFile(u"/tmp/dbg/runner.err"_s);
+    runner.setStandardErrorFile(QProcess::nullDevice());
     runner.setWorkingDirectory(study.path());
     runner.start(QCoreApplication::applicationFilePath(),
                  {QLatin1String(RunnerRole), program.path(), settings.path(), QDir(study.path()).filePath(u"latency.exp"_s)});

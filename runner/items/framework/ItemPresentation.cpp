@@ -109,6 +109,8 @@ void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
     for (Pending &pending : ready)
         if (pending.window)
             pending.presented(onset);
+    if (m_pending.empty())
+        releaseRetired();
 }
 
 void ItemPresentation::presentLate()
@@ -129,13 +131,15 @@ void ItemPresentation::presentLate()
         qCWarning(lcPresentation) << pending.window->objectName() << "was never exposed: its onset is taken now";
         pending.presented(now);
     }
+    if (m_pending.empty())
+        releaseRetired();
 }
 
 bool ItemPresentation::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (isTimedInput(type)) {
-        recordInput(static_cast<const QInputEvent *>(event));
+        if (type == QEvent::KeyPress)        recordInput(static_cast<const QInputEvent *>(event));
     } else if (type == QEvent::Expose && !m_pending.empty()) {
         auto *handle = qobject_cast<QWindow *>(watched);
         if (handle && handle->isExposed()) {
@@ -229,21 +233,38 @@ std::uint32_t ItemPresentation::InputEventTime()
 
 void ItemPresentation::Retire(QWidget *window)
 {
-    if (!window || !window->isVisible())
+    if (!window)
         return;
     m_retired.push_back(window);
-    if (m_hidePosted)
+    if (m_releasePosted)
         return;
-    m_hidePosted = true;
-    QMetaObject::invokeMethod(this, [this] { HideRetired(); }, Qt::QueuedConnection);
+    m_releasePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_releasePosted = false;
+            // A next item window on its way releases them after its frame.
+            if (m_pending.empty())
+                releaseRetired();
+        },
+        Qt::QueuedConnection);
 }
 
 void ItemPresentation::HideRetired()
 {
-    m_hidePosted = false;
-    std::vector<QPointer<QWidget>> retired;
-    retired.swap(m_retired);
-    for (const QPointer<QWidget> &window : retired)
+    for (const QPointer<QWidget> &window : m_retired)
         if (window)
             window->hide();
+}
+
+void ItemPresentation::releaseRetired()
+{
+    std::vector<QPointer<QWidget>> retired;
+    retired.swap(m_retired);
+    for (const QPointer<QWidget> &window : retired) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
 }

@@ -42,8 +42,11 @@ public:
     // now outside an input event.
     std::uint32_t InputEventTime();
 
-    // Keeps a window that ended its item on the screen until the next item
-    // window is shown (or the event loop comes round without one).
+    // Takes a window that ended its item: it stays on the screen until the
+    // next item window is mapped over it, and is deleted (deleteLater) once
+    // that window's first frame is out, so that tearing it down does not
+    // delay the frame. Without a next window both happen when the event loop
+    // comes round.
     void Retire(QWidget *window);
     // Hides the retired windows; called once a new item window is mapped.
     void HideRetired();
@@ -63,12 +66,13 @@ private:
     std::uint32_t handOver(QWidget *window);
     void presentExposed(QWindow *handle, QEvent *expose);
     void presentLate();
+    void releaseRetired();
     void recordInput(const QInputEvent *event);
     bool mapInputClock();
 
     std::vector<Pending> m_pending;
     std::vector<QPointer<QWidget>> m_retired;
-    bool m_hidePosted = false;
+    bool m_releasePosted = false;
 
     // The input event being handled, until the event loop comes round again.
     bool m_inInput = false;

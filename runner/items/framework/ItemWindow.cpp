@@ -70,11 +70,10 @@ void ItemWindow::Unload()
     m_afterOnset.clear();
     // The picture stays until the next item window is mapped over it (or the
     // event loop comes round without one): the participant never sees the
-    // session window flash between two items.
+    // session window flash between two items. The caller may be one of this
+    // window's own handlers: the object goes with the event loop (after the
+    // next item's first frame), never here.
     ItemPresentation::instance().Retire(this);
-    // The caller may be one of this window's own handlers: the object goes
-    // with the event loop, never here.
-    deleteLater();
 }
 
 void ItemWindow::SetTimer1Enabled(bool enabled)
