@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
   pulseaudio pulseaudio-utils socat
+  libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
 )
 
 missing=()

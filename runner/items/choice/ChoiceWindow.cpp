@@ -124,9 +124,9 @@ void ChoiceWindow::PlayClick()
     BackgroundMedia::PlayClick(sound);
 }
 
-qint32 ChoiceWindow::sinceOnset()
+qint32 ChoiceWindow::sinceOnset() const
 {
-    return qint32(platform::timeGetTime() - Session().ItemOnsetTime);
+    return qint32(InputEventTime() - Session().ItemOnsetTime);
 }
 
 QString ChoiceWindow::AskSpecifiedAnswer(const QString &label, bool fixedTexts, bool pauseTimeLimits)
@@ -171,37 +171,41 @@ void ChoiceWindow::WaitForOnset(int onsetMs, std::function<void()> start)
         start();
         return;
     }
-    const std::uint32_t begin = platform::timeGetTime();
-    Session().ItemOnsetTime = begin;
     if (!m_onsetTimer) {
         m_onsetTimer = new QTimer(this);
         m_onsetTimer->setTimerType(Qt::PreciseTimer);
         m_onsetTimer->setInterval(1);
     }
+    m_onsetTimer->stop();
     m_onsetTimer->disconnect(this);
-    connect(m_onsetTimer, &QTimer::timeout, this, [this, begin, onsetMs, start = std::move(start)] {
-        if (isUnloaded()) {
+    TakeOnset();
+    AfterOnset([this, onsetMs, start = std::move(start)]() mutable {
+        const std::uint32_t begin = Session().ItemOnsetTime;
+        connect(m_onsetTimer, &QTimer::timeout, this, [this, begin, onsetMs, start = std::move(start)] {
+            if (isUnloaded()) {
+                m_onsetTimer->stop();
+                return;
+            }
+            if (qint64(platform::timeGetTime() - begin) <= onsetMs)
+                return;
             m_onsetTimer->stop();
-            return;
-        }
-        if (qint64(platform::timeGetTime() - begin) <= onsetMs)
-            return;
-        m_onsetTimer->stop();
-        start();
+            start();
+        });
+        m_onsetTimer->start();
     });
-    m_onsetTimer->start();
 }
 
-QTimer *ChoiceWindow::StartTimeLimit(std::function<void()> tick)
+void ChoiceWindow::StartTimeLimit(std::function<void()> tick)
 {
-    QTimer *timer = createTimer1(100);
-    timer->disconnect(this);
-    connect(timer, &QTimer::timeout, this, [this, tick = std::move(tick)] {
-        if (!isUnloaded())
-            tick();
+    AfterOnset([this, tick = std::move(tick)]() mutable {
+        QTimer *timer = createTimer1(100);
+        timer->disconnect(this);
+        connect(timer, &QTimer::timeout, this, [this, tick = std::move(tick)] {
+            if (!isUnloaded())
+                tick();
+        });
+        timer->start();
     });
-    timer->start();
-    return timer;
 }
 
 QRectF ChoiceWindow::twips(const QWidget *control)

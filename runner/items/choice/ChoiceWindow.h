@@ -55,7 +55,8 @@ protected:
     static void MarkTextColumn(int column);
     static void AppendAnswer(const QString &varName, const QString &answer);
     static void PlayClick();
-    static qint32 sinceOnset();
+    // The input event being handled (or now, outside one) less ItemOnsetTime.
+    qint32 sinceOnset() const;
 
     // The typed answer of a "<specify>" option: the prompt from message 124
     // ("<insert answer>" standing for the label) or the built-in one, the
@@ -67,13 +68,15 @@ protected:
     // item ends going on ("none").
     void EndWithCodeKey(int keyCode);
 
-    // Runs `start` once the onset delay has passed (at once without one). The
-    // wait is a precise timer polling the clock, so other events are handled
-    // meanwhile, as the participant may already press keys.
+    // Runs `start` once the onset delay has passed (at once without one),
+    // counted from the onset of the window as it stands (on the screen
+    // without its wording), which ItemOnsetTime holds during the wait. The wait is a precise timer polling the clock, so other
+    // events are handled meanwhile, as the participant may already press keys.
     void WaitForOnset(int onsetMs, std::function<void()> start);
 
-    // The item's own time limit as a 100 ms precise timer.
-    QTimer *StartTimeLimit(std::function<void()> tick);
+    // The item's own time limit as a 100 ms precise timer, started once the
+    // onset is presented so that its ticks count from there.
+    void StartTimeLimit(std::function<void()> tick);
 
     // Geometry in twips of the design size (window or Picture1 coordinates).
     static QRectF twips(const QWidget *control);

@@ -80,12 +80,13 @@ void RatingScaleWindow::StartItem()
 {
     m_itemStarted = false;
     WaitForOnset(item().Onset, [this] {
-        if (item().Duration > 0)
-            StartTimeLimit([this] { TimeLimitTick(); });
         lQuestion()->setText(item().Wording2);
         lQuestion()->show();
         m_itemStarted = true;
         TakeOnset();
+        // The limit's ticks count from the onset of the item as shown.
+        if (item().Duration > 0)
+            StartTimeLimit([this] { TimeLimitTick(); });
         setFocus(Qt::OtherFocusReason);
     });
 }

@@ -103,7 +103,7 @@ void fMultResp::BoxChanged(int option, bool checked)
         return;
     SessionState &s = Session();
     const ItemRecord &record = item();
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     const int n = checkedCount();
     if (record.RangeHi > 0 && n > record.RangeHi && checked) {
         setChecked(option, false);
@@ -145,7 +145,7 @@ void fMultResp::KeyDown(int &keyCode, int shift)
     }
     if (!itemStarted())
         return;
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     const qint32 time = qint32(s.ResponseStamp - s.ItemOnsetTime);
     if (!lQuestion()->text().isEmpty() && time > 200) {
         if (IsCodeKey(keyCode, shift)) {

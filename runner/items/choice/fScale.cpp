@@ -66,7 +66,7 @@ void fScale::PointClicked(int point)
     if (isUnloaded() || !ClicksAllowed() || !itemStarted())
         return;
     SessionState &s = Session();
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     if (qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100 || lQuestion()->text().isEmpty())
         return;
     PlayClick();
@@ -85,7 +85,7 @@ void fScale::KeyDown(int &keyCode, int shift)
     }
     if (!itemStarted())
         return;
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     if (qint32(s.ResponseStamp - s.ItemOnsetTime) > 100 && !lQuestion()->text().isEmpty()) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);

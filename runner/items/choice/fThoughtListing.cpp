@@ -69,6 +69,8 @@ void fThoughtListing::Load()
     m_box->setFocus(Qt::OtherFocusReason);
     m_listingStartTime = platform::timeGetTime();
     TakeOnset();
+    // The listing's time runs from the moment it could be seen.
+    AfterOnset([this] { m_listingStartTime = Session().ItemOnsetTime; });
     if (record.Duration > 0)
         StartTimeLimit([this] { Timer1_Timer(); });
 }
@@ -123,12 +125,12 @@ bool fThoughtListing::BoxKey(QKeyEvent *event)
     if (event->text().isEmpty() && !enter)
         return false;
     if (item().Variables == 1 && m_firstKeyPending) {
-        m_firstKeyTime = platform::timeGetTime();
+        m_firstKeyTime = InputEventTime();
         m_firstKeyPending = false;
     }
     if (!enter)
         return false; // the character goes into the box
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     if (m_box->toPlainText().isEmpty()) {
         const bool timed = item().Duration > 0;
         if (timed)

@@ -69,7 +69,7 @@ void fThoughtRate::PointClicked(int point)
     if (isUnloaded() || m_pendingPoint || !ClicksAllowed())
         return;
     SessionState &s = Session();
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     if (lQuestion()->text().isEmpty() || qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100)
         return;
     ++m_generation;
@@ -91,7 +91,7 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
         Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
         return;
     }
-    s.ResponseStamp = platform::timeGetTime();
+    s.ResponseStamp = InputEventTime();
     if (!lQuestion()->text().isEmpty() && qint32(s.ResponseStamp - s.ItemOnsetTime) > 100) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);

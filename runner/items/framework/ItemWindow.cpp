@@ -12,6 +12,7 @@
 #include "runner/items/framework/ItemMedia.h"
 #include "runner/items/framework/ItemPlacement.h"
 #include "runner/items/framework/ItemPreparation.h"
+#include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/framework/ItemToolbar.h"
 
 #include <QFrame>
@@ -66,10 +67,13 @@ void ItemWindow::Unload()
     FormUnload();
     if (m_timer1)
         m_timer1->stop();
-    // The caller may be one of this window's own handlers: the object goes
-    // with the event loop, never here.
-    hide();
-    deleteLater();
+    m_afterOnset.clear();
+    // The picture stays until the next item window is mapped over it (or the
+    // event loop comes round without one): the participant never sees the
+    // session window flash between two items. The caller may be one of this
+    // window's own handlers: the object goes with the event loop (after the
+    // next item's first frame), never here.
+    ItemPresentation::instance().Retire(this);
 }
 
 void ItemWindow::SetTimer1Enabled(bool enabled)
@@ -171,22 +175,43 @@ void ItemWindow::ShowItem()
     raise();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
+    // Mapped above the window of the item before, which may go now.
+    ItemPresentation::instance().HideRetired();
 }
 
 void ItemWindow::TakeOnset()
 {
     Session().ItemOnsetTime = platform::timeGetTime();
+    m_onsetPending = true;
+    const unsigned request = ++m_onsetRequest;
+    ItemPresentation::instance().WhenPresented(this, [this, request](std::uint32_t onset) {
+        if (m_unloaded || request != m_onsetRequest)
+            return;
+        Session().ItemOnsetTime = onset;
+        m_onsetPending = false;
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(m_afterOnset);
+        for (const auto &then : waiting) {
+            if (m_unloaded)
+                return;
+            then();
+        }
+    });
 }
 
 void ItemWindow::AfterOnset(std::function<void()> then)
 {
-    if (then)
+    if (!then || m_unloaded)
+        return;
+    if (m_onsetPending)
+        m_afterOnset.push_back(std::move(then));
+    else
         then();
 }
 
 std::uint32_t ItemWindow::InputEventTime() const
 {
-    return platform::timeGetTime();
+    return ItemPresentation::instance().InputEventTime();
 }
 
 qint32 ItemWindow::TakeResponseTime()
@@ -242,7 +267,7 @@ void ItemWindow::callSequencer()
 
 bool ItemWindow::ButtonKeyReady(const QString &button) const
 {
-    const qint32 sinceOnset = qint32(platform::timeGetTime() - Session().ItemOnsetTime);
+    const qint32 sinceOnset = qint32(InputEventTime() - Session().ItemOnsetTime);
     return sinceOnset >= 200 && m_bar1 && m_bar1->ButtonState(button) == 0;
 }
 

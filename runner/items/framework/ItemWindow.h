@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The base of every item window: a borderless window designed at 9600 by
 // 7200 twips, named as the system names it ("fScale"), carrying the stage
@@ -83,13 +84,18 @@ protected:
     // ---- Running the item ----
     // Shows the window on top of everything and gives it the keys.
     void ShowItem();
-    // ItemOnsetTime := the time at which the participant can see the item.
+    // ItemOnsetTime := the time at which the participant can see the item:
+    // when the window's picture as it stands now has been handed to the
+    // display server and taken (ItemPresentation). Until then ItemOnsetTime
+    // holds the time of the call.
     void TakeOnset();
-    // Runs `then` once the onset of TakeOnset() is known: timers that count
-    // from the onset (time limits, locks, onset delays) start from here.
+    // Runs `then` once the onset of TakeOnset() is known (at once when it is,
+    // never for a window unloaded before): timers that count from the onset
+    // (time limits, locks, onset delays) start from here.
     void AfterOnset(std::function<void()> then);
     // The runner's clock time of the input event being handled (the key or
-    // click the participant gave); the current time outside an input event.
+    // click the participant gave, from the event's own timestamp); the
+    // current time outside an input event.
     std::uint32_t InputEventTime() const;
     // ResponseStamp := InputEventTime(); returns ResponseStamp - ItemOnsetTime.
     qint32 TakeResponseTime();
@@ -127,4 +133,8 @@ private:
     QPointer<ItemButtonBar> m_bar1;
     QPointer<QTimer> m_timer1;
     bool m_unloaded = false;
+    // The onset of the last TakeOnset() is not yet presented.
+    bool m_onsetPending = false;
+    unsigned m_onsetRequest = 0;
+    std::vector<std::function<void()>> m_afterOnset;
 };

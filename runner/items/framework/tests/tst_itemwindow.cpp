@@ -146,20 +146,33 @@ void TestItemWindowContract::unloadsBeforeTheSequencer()
 {
     FrameworkFixture f;
     QPointer<TestItemWindow> window = new TestItemWindow;
-    bool hiddenAtCall = false, aliveAtCall = false, unloadRan = false;
+    QPointer<TestItemWindow> next;
+    bool aliveAtCall = false, unloadRan = false, unloadedAtCall = false, oldShownUnderNext = false;
+    QStringList callsAtCall;
     f.services.onNextQuestion = [&] {
-        hiddenAtCall = window && !window->isVisible();
+        callsAtCall = f.services.calls;
         aliveAtCall = bool(window);
         unloadRan = window && window->unloadHandlerRan;
+        unloadedAtCall = window && window->isUnloaded();
+        // The sequencer loads the next item: its window is mapped while the
+        // old picture still stands, which goes right after.
+        oldShownUnderNext = window && window->isVisible();
+        next = new TestItemWindow;
+        next->Load();
     };
     window->Load();
     QTest::keyClick(window, '2');
-    QCOMPARE(f.services.calls.mid(f.services.calls.size() - 2),
+    QCOMPARE(callsAtCall.mid(callsAtCall.size() - 2),
              (QStringList{QStringLiteral("ShowSessionWindow"), QStringLiteral("NextQuestion")}));
     QVERIFY(aliveAtCall); // never deleted inside its own handler
-    QVERIFY(hiddenAtCall);
     QVERIFY(unloadRan);
+    QVERIFY(unloadedAtCall);
+    QVERIFY(oldShownUnderNext);
+    QVERIFY(next && next->isVisible());
+    QVERIFY(window && !window->isVisible());
     QTRY_VERIFY(!window);
+    next->Unload();
+    QTRY_VERIFY(!next);
 }
 
 void TestItemWindowContract::experimentLevelWindowCallsNextFile()

@@ -50,6 +50,9 @@ public:
     {
         QPointer<Window> window = new Window;
         window->Load();
+        // The onset is taken once the first frame is out, as on a display.
+        if (window && window->isVisible())
+            QTest::qWaitForWindowExposed(window);
         return window;
     }
 

@@ -1,0 +1,618 @@
+// Display-level timing of the runner, measured from outside as a camera and a
+// key robot would: on a private Xvfb, a real runner session (the runner's
+// own program wiring, xcb platform) over a questionnaire of rating-scale
+// items with response times written. The benchmark watches the screen with
+// the X DAMAGE extension and, a fixed 400 ms after each item's first pixels,
+// presses a key through XTEST, holding it 60 ms. Afterwards it reads the
+// session's data file and reports
+//   - recorded response time minus the true one (median, SD, worst), the
+//     true one being key press minus the item's first pixels;
+//   - key press to the next item's first pixels (median, 99th percentile);
+// and the same key-to-pixels figures for a minimal Qt window that only
+// swaps a label on a key (the platform's floor), in the same run.
+//
+// Clocks: the true times are CLOCK_MONOTONIC readings (nanoseconds) taken
+// here as the damage arrives and as the key is sent. On Xvfb the server's
+// time (the timestamps of its events, read through the SYNC extension's
+// SERVERTIME counter) is the same monotonic clock in whole milliseconds; the
+// benchmark checks that by bracketing counter reads with its own clock and
+// prints the offset it finds.
+//
+// Run from the build folder: ./benchmarks/bench_display_latency [items]
+#include "docfiles/DocumentSchema.h"
+#include "platform/Database.h"
+#include "platform/DialogService.h"
+#include "platform/PathHelper.h"
+#include "platform/SettingsStore.h"
+#include "platform/XcbServerTime.h"
+#include "runner/engine/RunnerStartup.h"
+#include "runner/engine/SessionState.h"
+#include "runner/engine/fMain.h"
+#include "runner/shell/RunnerProgram.h"
+#include "runner/shell/fBlue.h"
+#include "runner/shell/fCodes.h"
+#include "support/ShellTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int DefaultItems = 500;
+constexpr double AnswerDelayMs = 400;
+constexpr double HoldMs = 60;
+const char RunnerRole[] = "--runner";
+const char FloorRole[] = "--floor";
+
+double monotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void sleepUntil(double targetMs)
+{
+    // Sleep to a millisecond before, then spin: the press lands within microseconds.
+    for (;;) {
+        const double left = targetMs - monotonicMs();
+        if (left <= 0)
+            return;
+        if (left > 1.5) {
+            const double ms = left - 1.0;
+            timespec ts{time_t(ms / 1000), long(std::fmod(ms, 1000.0) * 1e6)};
+            nanosleep(&ts, nullptr);
+        }
+    }
+}
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// ---- The runner, as apps/sorvanta wires it, on the X server of the parent ----
+
+int runRunner(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 5)
+        return 2;
+    platform::PathHelper::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    platform::SettingsStore::setRoot(QString::fromLocal8Bit(argv[3]));
+    platform::ScriptedDialogService dialogs; // no person to answer boxes
+    platform::DialogService::setInstance(&dialogs);
+
+    RunnerProgram program;
+    RunnerShell &shell = program.shell();
+    RunnerStartup::Run({QCoreApplication::applicationFilePath(), QString::fromLocal8Bit(argv[4])});
+
+    // The codes dialog as the experimenter leaves it (subject 1, condition 1): Enter.
+    bool started = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
+        if (!started) {
+            const fBlue *main = shell.mainWindow();
+            if (main && main->isVisible() && main->CodesDialog() && main->CodesDialog()->isVisible()) {
+                auto *condition =
+                    main->CodesDialog()->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
+                QTest::keyClick(condition, Qt::Key_Return);
+                started = true;
+            }
+            return;
+        }
+        static bool ready = false;
+        const QWidget *item = Session().CurrentItemForm.data();
+        if (!ready && item && item->isVisible() && item->objectName() == u"fScale") {
+            ready = true;
+            say("ready");
+        }
+        if (ready && !fMain::instance()) {
+            say("ended");
+            watch.stop();
+            QCoreApplication::quit();
+        }
+    });
+    watch.start(50);
+    return QApplication::exec();
+}
+
+// ---- The floor: a window that only swaps a label on a key ----
+
+class FloorWindow : public QLabel
+{
+public:
+    FloorWindow()
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAlignment(Qt::AlignCenter);
+        QFont big = font();
+        big.setPointSize(28);
+        setFont(big);
+        setText(u"Item 1"_s);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        setText(u"Item %1"_s.arg(++m_item));
+        event->accept();
+    }
+
+private:
+    int m_item = 1;
+};
+
+int runFloor(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    FloorWindow window;
+    window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    say("ready");
+    return QApplication::exec();
+}
+
+// ---- The watcher ----
+
+struct XServer
+{
+    QProcess process;
+    QString display;
+
+    bool start()
+    {
+        process.setProgram(u"Xvfb"_s);
+        process.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s,
+                              u"tcp"_s, u"-noreset"_s});
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForStarted(5000))
+            return false;
+        QByteArray line;
+        while (!line.endsWith('\n') && process.waitForReadyRead(10000))
+            line += process.readAllStandardOutput();
+        const QByteArray number = line.trimmed();
+        if (number.isEmpty())
+            return false;
+        display = u":"_s + QString::fromLatin1(number);
+        return true;
+    }
+
+    ~XServer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+    }
+};
+
+class Watcher
+{
+public:
+    bool open(const QString &display)
+    {
+        m_c = xcb_connect(display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_c))
+            return false;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_c, &xcb_damage_id);
+        if (!damage || !damage->present)
+            return false;
+        m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
+        m_damage = xcb_generate_id(m_c);
+        // One event each time the damage becomes non-empty: the first pixels
+        // drawn after each re-arm.
+        xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        findKey();
+        xcb_flush(m_c);
+        return m_key != 0;
+    }
+
+    ~Watcher()
+    {
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    // Clears the damage seen so far: the next event is the next picture.
+    void arm()
+    {
+        xcb_damage_subtract(m_c, m_damage, XCB_NONE, XCB_NONE);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_c))
+            std::free(event);
+    }
+
+    // The monotonic time at which the first damage arrived, or nothing by the deadline.
+    std::optional<double> waitForDamage(double deadlineMs)
+    {
+        for (;;) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+                const bool damage = (event->response_type & 0x7f) == m_damageEvent;
+                std::free(event);
+                if (damage)
+                    return monotonicMs();
+            }
+            const double left = deadlineMs - monotonicMs();
+            if (left <= 0)
+                return std::nullopt;
+            pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
+            poll(&fd, 1, int(std::ceil(left)));
+        }
+    }
+
+    // Waits until nothing has been drawn for quietMs.
+    void settle(double quietMs)
+    {
+        arm();
+        while (waitForDamage(monotonicMs() + quietMs))
+            arm();
+    }
+
+    void key(bool press)
+    {
+        xcb_test_fake_input(m_c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, m_key, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_c);
+    }
+
+    // Server time minus the monotonic clock, in ms, over bracketed reads.
+    std::pair<double, double> serverClockOffset()
+    {
+        const std::uint32_t counter = platform::FindServerTimeCounter(m_c);
+        double low = -1e9, high = 1e9;
+        for (int i = 0; i < 50 && counter != 0; ++i) {
+            const double before = monotonicMs();
+            const std::optional<std::uint64_t> time = platform::ReadServerTime(m_c, counter);
+            const double after = monotonicMs();
+            if (!time)
+                break;
+            const double server = double(*time);
+            // server = floor(monotonic + offset) read between before and after.
+            low = std::max(low, server - after);
+            high = std::min(high, server + 1 - before);
+        }
+        return {low, high};
+    }
+
+private:
+    void findKey()
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto *map = xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, std::uint8_t(count)), nullptr);
+        if (!map)
+            return;
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        for (int k = 0; k < count && !m_key; ++k)
+            if (syms[k * map->keysyms_per_keycode] == 0x33) // "3": point 3 of the scale
+                m_key = xcb_keycode_t(setup->min_keycode + k);
+        std::free(map);
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_damage_damage_t m_damage = 0;
+    std::uint8_t m_damageEvent = 0;
+    xcb_keycode_t m_key = 0;
+};
+
+struct Trial
+{
+    double firstPixels = 0; // the item's first damage
+    double press = 0;       // its key sent
+    double nextPixels = 0;  // the next picture's first damage (0: none came)
+};
+
+// Drives `items` answers after a warm-up key on the window already shown;
+// the trials are the items after the warm-up one.
+std::vector<Trial> drive(Watcher &watcher, int items)
+{
+    std::vector<Trial> trials;
+    watcher.settle(300);
+    // The warm-up: the first item answered at once, its successor's first
+    // pixels start the measured items.
+    watcher.arm();
+    watcher.key(true);
+    std::optional<double> shown = watcher.waitForDamage(monotonicMs() + 3000);
+    sleepUntil(monotonicMs() + HoldMs);
+    watcher.key(false);
+    for (int i = 0; i < items && shown; ++i) {
+        Trial trial;
+        trial.firstPixels = *shown;
+        sleepUntil(trial.firstPixels + AnswerDelayMs - 20);
+        watcher.arm();
+        sleepUntil(trial.firstPixels + AnswerDelayMs);
+        watcher.key(true);
+        trial.press = monotonicMs();
+        shown = watcher.waitForDamage(trial.press + HoldMs);
+        sleepUntil(trial.press + HoldMs);
+        watcher.key(false);
+        if (!shown)
+            shown = watcher.waitForDamage(trial.press + 3000);
+        trial.nextPixels = shown ? *shown : 0;
+        trials.push_back(trial);
+        if (i + 1 == items)
+            break;
+    }
+    return trials;
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+struct Spread
+{
+    double median = 0, sd = 0, worst = 0, p99 = 0;
+};
+
+Spread spreadOf(const std::vector<double> &values)
+{
+    Spread s;
+    if (values.empty())
+        return s;
+    s.median = percentile(values, 0.5);
+    s.p99 = percentile(values, 0.99);
+    double mean = 0;
+    for (double v : values)
+        mean += v;
+    mean /= double(values.size());
+    double square = 0;
+    for (double v : values) {
+        square += (v - mean) * (v - mean);
+        s.worst = std::max(s.worst, std::abs(v));
+    }
+    s.sd = std::sqrt(square / double(values.size()));
+    return s;
+}
+
+// Key press to the next picture, for every trial whose next picture came.
+std::vector<double> keyToPixels(const std::vector<Trial> &trials, size_t count)
+{
+    std::vector<double> values;
+    for (size_t i = 0; i < std::min(count, trials.size()); ++i)
+        if (trials[i].nextPixels > 0)
+            values.push_back(trials[i].nextPixels - trials[i].press);
+    return values;
+}
+
+void createDocuments(const QString &folder, int items)
+{
+    {
+        platform::Database db = platform::Database::create(QDir(folder).filePath(u"scale.que"_s));
+        db.createTable(docfiles::DocumentSchema::QuestionnaireRow());
+        db.createTable(docfiles::DocumentSchema::DocumentInfoRow(docfiles::DocumentKind::Questionnaire));
+        db.beginTransaction();
+        for (int i = 1; i <= items; ++i)
+            db.addRow(docfiles::DocumentSchema::rowTableName(),
+                      {{u"QuestionNumber"_s, i},
+                       {u"QuestionType"_s, u"Scale Response"_s},
+                       {u"VariableName"_s, u"v%1"_s.arg(i)},
+                       {u"Parameters"_s, u"(p5)"_s},
+                       {u"QuestionWording"_s, u"Item %1: how much do you agree?"_s.arg(i)},
+                       {u"TextLabel1"_s, u"Not at all"_s},
+                       {u"TextLabel5"_s, u"Very much"_s},
+                       {u"WriteRT"_s, -1}});
+        db.addRow(docfiles::DocumentSchema::infoTableName(docfiles::DocumentKind::Questionnaire));
+        db.commit();
+    }
+    platform::Database db = platform::Database::create(QDir(folder).filePath(u"latency.exp"_s));
+    db.createTable(docfiles::DocumentSchema::ExperimentRow());
+    db.createTable(docfiles::DocumentSchema::DocumentInfoRow(docfiles::DocumentKind::Experiment));
+    db.beginTransaction();
+    db.addRow(docfiles::DocumentSchema::rowTableName(),
+              {{u"Condition"_s, u"1"_s}, {u"Position"_s, 1}, {u"File"_s, u"scale.que"_s}});
+    db.addRow(docfiles::DocumentSchema::infoTableName(docfiles::DocumentKind::Experiment));
+    db.commit();
+}
+
+// The recorded response times of v1..vN from the session's data file (.csv
+// with its header line), 0 for a missing one.
+std::vector<double> recordedTimes(const QString &folder, int items)
+{
+    QDirIterator it(folder, {u"*.csv"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QList<QByteArray> header, row;
+        for (const QByteArray &line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (header.isEmpty() && line.startsWith("Subject,"))
+                header = line.trimmed().split(',');
+            else
+                row = line.trimmed().split(',');
+        }
+        if (header.isEmpty() || row.isEmpty())
+            continue;
+        std::vector<double> times(size_t(items) + 1, 0);
+        for (int c = 0; c < header.size() && c < row.size(); ++c) {
+            const QByteArray name = header.at(c);
+            if (name.startsWith("tv"))
+                if (const int item = name.mid(2).toInt(); item >= 1 && item <= items)
+                    times[size_t(item)] = row.at(c).toDouble();
+        }
+        return times;
+    }
+    return {};
+}
+
+bool waitForLine(QProcess &child, const QByteArray &wanted, int timeoutMs)
+{
+    QByteArray seen;
+    const double deadline = monotonicMs() + timeoutMs;
+    while (monotonicMs() < deadline) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line == wanted)
+                return true;
+            seen += line + ' ';
+        }
+        if (child.state() == QProcess::NotRunning)
+            break;
+        child.waitForReadyRead(50);
+    }
+    if (child.state() != QProcess::NotRunning)
+        std::printf("  (waited for \"%s\", got \"%s\")\n", wanted.constData(), seen.constData());
+    return false;
+}
+
+void stop(QProcess &child)
+{
+    if (child.state() == QProcess::NotRunning)
+        return;
+    child.terminate();
+    if (!child.waitForFinished(3000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+}
+
+int runParent(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int items = argc > 1 ? std::max(10, std::atoi(argv[1])) : DefaultItems;
+
+    XServer server;
+    if (!server.start()) {
+        std::printf("Xvfb did not start\n");
+        return 1;
+    }
+    Watcher watcher;
+    if (!watcher.open(server.display)) {
+        std::printf("cannot watch %s (DAMAGE, XTEST and a \"3\" key are needed)\n", qPrintable(server.display));
+        return 1;
+    }
+    const auto [offsetLow, offsetHigh] = watcher.serverClockOffset();
+    std::printf("display %s: X server time minus CLOCK_MONOTONIC lies in [%.3f, %.3f] ms "
+                "(the server's time is the monotonic clock in whole milliseconds)\n",
+                qPrintable(server.display), offsetLow, offsetHigh);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    env.insert(u"DISPLAY"_s, server.display);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+
+    // The runner session: one item more than measured, the first being the warm-up.
+    shelltest::ProgramFolder program;
+    QTemporaryDir settings;
+    QTemporaryDir study;
+    createDocuments(study.path(), items + 1);
+    QProcess runner;
+    runner.setProcessEnvironment(env);
+    runner.setStandardErrorFile(QProcess::nullDevice());
+    runner.setWorkingDirectory(study.path());
+    runner.start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(RunnerRole), program.path(), settings.path(), QDir(study.path()).filePath(u"latency.exp"_s)});
+    if (!waitForLine(runner, "ready", 30000)) {
+        std::printf("the runner showed no rating-scale item\n");
+        stop(runner);
+        return 1;
+    }
+    const std::vector<Trial> trials = drive(watcher, items);
+    // The runner started on an experiment leaves when its session is over.
+    const bool ended = waitForLine(runner, "ended", 30000)
+        || (runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0);
+    stop(runner);
+    const std::vector<double> recorded = recordedTimes(study.path(), items + 1);
+    if (!ended || recorded.empty() || trials.size() != size_t(items)) {
+        std::printf("the session did not end with its data file (%zu of %d items driven)\n", trials.size(), items);
+        return 1;
+    }
+    std::vector<double> errors;
+    int missing = 0;
+    for (size_t i = 0; i < trials.size(); ++i) {
+        const double time = recorded[i + 2]; // item 1 was the warm-up
+        if (time <= 0) {
+            ++missing;
+            continue;
+        }
+        errors.push_back(time - (trials[i].press - trials[i].firstPixels));
+    }
+    // The last key ends the session: no next item to show.
+    const std::vector<double> runnerPixels = keyToPixels(trials, trials.size() - 1);
+
+    // The floor, on the same server.
+    QProcess floor;
+    floor.setProcessEnvironment(env);
+    floor.setStandardErrorFile(QProcess::nullDevice());
+    floor.start(QCoreApplication::applicationFilePath(), {QLatin1String(FloorRole)});
+    std::vector<double> floorPixels;
+    if (waitForLine(floor, "ready", 30000))
+        floorPixels = keyToPixels(drive(watcher, items), size_t(items));
+    stop(floor);
+
+    const Spread error = spreadOf(errors);
+    const Spread pixels = spreadOf(runnerPixels);
+    const Spread floorSpread = spreadOf(floorPixels);
+    std::printf("runner, %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
+                errors.size(), AnswerDelayMs, HoldMs);
+    std::printf("  recorded minus true response time: median %+.3f ms, SD %.3f ms, worst %.3f ms%s\n",
+                error.median, error.sd, error.worst,
+                missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
+    std::printf("  key press to the next item's first pixels (%zu changes): median %.3f ms, 99th percentile %.3f ms\n",
+                runnerPixels.size(), pixels.median, pixels.p99);
+    std::printf("floor (a Qt window swapping a label on the key, %zu keys): key press to first pixels median "
+                "%.3f ms, 99th percentile %.3f ms\n",
+                floorPixels.size(), floorSpread.median, floorSpread.p99);
+    const bool accurate = std::abs(error.median) <= 0.5 && error.sd <= 0.35 && error.worst <= 2 && missing == 0;
+    const bool fast = pixels.median <= 2 && pixels.p99 < 8;
+    std::printf("targets: response-time error |median| <= 0.5, SD <= 0.35, worst <= 2 ms: %s; "
+                "key to next pixels median <= 2 ms, 99th percentile < 8 ms: %s\n",
+                accurate ? "met" : "MISSED", fast ? "met" : "MISSED");
+    return accurate && fast ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], RunnerRole) == 0)
+        return runRunner(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], FloorRole) == 0)
+        return runFloor(argc, argv);
+    return runParent(argc, argv);
+}

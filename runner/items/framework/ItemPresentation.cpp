@@ -1,0 +1,270 @@
+#include "runner/items/framework/ItemPresentation.h"
+
+#include "platform/Clock.h"
+#include "platform/DisplayServer.h"
+#include "runner/engine/SessionState.h"
+
+#include <QCoreApplication>
+#include <QInputEvent>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcPresentation, "sorvanta.presentation")
+
+namespace {
+
+// A window that is never exposed (hidden again at once, or a platform that
+// sends no expose) still gets an onset, so that its item can run and end.
+constexpr int LateOnsetMs = 1000;
+// Mapped input times further from the handling time than this are not of
+// the server's clock (events made up by a tool): the handling time stands in.
+constexpr std::int32_t InputAgeLimitMs = 60000;
+
+bool isTimedInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ItemPresentation &ItemPresentation::instance()
+{
+    static ItemPresentation *presentation = new ItemPresentation; // lives as long as the application
+    return *presentation;
+}
+
+ItemPresentation::ItemPresentation()
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        setParent(app);
+        app->installEventFilter(this);
+    }
+}
+
+void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
+{
+    if (!window || !presented)
+        return;
+    QWidget *top = window->window();
+    const QWindow *handle = top->windowHandle();
+    if (top->isVisible() && handle && handle->isExposed()) {
+        presented(handOver(top));
+        return;
+    }
+    m_pending.push_back({top, std::move(presented)});
+    QTimer::singleShot(LateOnsetMs, this, [this] { presentLate(); });
+}
+
+std::uint32_t ItemPresentation::handOver(QWidget *window)
+{
+    // Whatever is still dirty is painted and flushed now, not at the next
+    // update request a few milliseconds later.
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &update);
+    platform::DisplayServer::instance().RoundTrip();
+    const std::uint32_t onset = platform::timeGetTime();
+    // The first onset of a session measures the input clock, after the
+    // onset was read, so that the measurement does not delay it.
+    mapInputClock();
+    return onset;
+}
+
+void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
+{
+    std::vector<Pending> ready;
+    QWidget *window = nullptr;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->window && it->window->windowHandle() == handle) {
+            window = it->window;
+            ready.push_back(std::move(*it));
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!window)
+        return;
+    // The window paints and flushes its first frame while it handles the
+    // expose: let it do so now, so that the hand-over follows at once.
+    static_cast<QObject *>(handle)->event(expose);
+    const std::uint32_t onset = handOver(window);
+    for (Pending &pending : ready)
+        if (pending.window)
+            pending.presented(onset);
+    if (m_pending.empty())
+        releaseRetired();
+}
+
+void ItemPresentation::presentLate()
+{
+    const std::uint32_t now = platform::timeGetTime();
+    std::vector<Pending> late;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->window) {
+            it = m_pending.erase(it);
+        } else if (!it->window->isVisible()) {
+            late.push_back(std::move(*it));
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Pending &pending : late) {
+        qCWarning(lcPresentation) << pending.window->objectName() << "was never exposed: its onset is taken now";
+        pending.presented(now);
+    }
+    if (m_pending.empty())
+        releaseRetired();
+}
+
+bool ItemPresentation::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (isTimedInput(type)) {
+        if (type == QEvent::KeyPress)        recordInput(static_cast<const QInputEvent *>(event));
+    } else if (type == QEvent::Expose && !m_pending.empty()) {
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (handle && handle->isExposed()) {
+            const auto waiting = std::any_of(m_pending.begin(), m_pending.end(), [handle](const Pending &p) {
+                return p.window && p.window->windowHandle() == handle;
+            });
+            if (waiting) {
+                presentExposed(handle, event);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ItemPresentation::recordInput(const QInputEvent *event)
+{
+    m_inInput = true;
+    m_inputTimestamp = event->timestamp();
+    if (m_clearPosted)
+        return;
+    // The event is delivered as soon as the filter returns; the handling is
+    // over by the time the event loop runs posted calls again.
+    m_clearPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_clearPosted = false;
+            m_inInput = false;
+        },
+        Qt::QueuedConnection);
+}
+
+bool ItemPresentation::mapInputClock()
+{
+    platform::DisplayServer &display = platform::DisplayServer::instance();
+    const std::uint32_t session = Session().SessionStartTime;
+    if (m_mapped && m_mappedSession == session && m_mappedDisplay == &display)
+        return m_mappable;
+    m_mapped = true;
+    m_mappedSession = session;
+    m_mappedDisplay = &display;
+    m_mappable = false;
+    // The reading with the shortest bracket of the runner's clock wins; in
+    // one millisecond the server's time is that millisecond's.
+    std::uint32_t bestSpan = ~0u;
+    for (int attempt = 0; attempt < 5 && bestSpan > 0; ++attempt) {
+        const std::uint32_t before = platform::timeGetTime();
+        const std::optional<std::uint32_t> server = display.ServerTime();
+        const std::uint32_t after = platform::timeGetTime();
+        if (!server)
+            break;
+        const std::uint32_t span = after - before;
+        if (span < bestSpan) {
+            bestSpan = span;
+            m_inputOffset = before + span / 2 - *server;
+            m_mappable = true;
+        }
+    }
+    if (m_mappable)
+        qCDebug(lcPresentation) << "input times: server clock + " << std::int32_t(m_inputOffset)
+                                << "ms is the runner's clock (" << display.Name() << ")";
+    return m_mappable;
+}
+
+std::uint32_t ItemPresentation::InputEventTime()
+{
+    const std::uint32_t now = platform::timeGetTime();
+    if (!m_inInput)
+        return now;
+    const char *why = nullptr;
+    if (m_inputTimestamp == 0) {
+        why = "input events carry no timestamp";
+    } else if (!mapInputClock()) {
+        why = "the display server's clock cannot be read";
+    } else {
+        const std::uint32_t mapped = std::uint32_t(m_inputTimestamp) + m_inputOffset;
+        const std::int32_t age = std::int32_t(now - mapped);
+        if (age >= 0 && age <= InputAgeLimitMs)
+            return mapped;
+        if (age < 0 && age >= -1)
+            return now; // the same millisecond, read on either side of its edge
+        why = "an input event's timestamp is not of the display server's clock";
+    }
+    if (!m_fallbackLogged) {
+        m_fallbackLogged = true;
+        qCInfo(lcPresentation) << why << "on this platform: response times are taken when the event is handled";
+    }
+    return now;
+}
+
+void ItemPresentation::Retire(QWidget *window)
+{
+    if (!window)
+        return;
+    m_retired.push_back(window);
+    if (m_releasePosted)
+        return;
+    m_releasePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_releasePosted = false;
+            // A next item window on its way releases them after its frame.
+            if (m_pending.empty())
+                releaseRetired();
+        },
+        Qt::QueuedConnection);
+}
+
+void ItemPresentation::HideRetired()
+{
+    for (const QPointer<QWidget> &window : m_retired)
+        if (window)
+            window->hide();
+}
+
+void ItemPresentation::releaseRetired()
+{
+    std::vector<QPointer<QWidget>> retired;
+    retired.swap(m_retired);
+    for (const QPointer<QWidget> &window : retired) {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+    }
+}

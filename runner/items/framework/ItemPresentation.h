@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QInputEvent;
+
+// When the participant could see an item window, and when the input they
+// gave happened: the one place every item window takes these from.
+//
+// Onsets: the clock time (platform::timeGetTime) at which the window's
+// picture has been handed to the display server and the server has taken it,
+// that is after the backing store's flush and a round trip to the server. A
+// window just shown has its onset once its first frame (painted as it is
+// first exposed) has gone; a window already on screen flushes what changed
+// and has its onset at once.
+//
+// Input times: the timestamp an input event carries (the display server's
+// clock), mapped once per session to the runner's clock. Where the platform
+// stamps events with no clock the runner can read, the time the event is
+// handled stands in, and the log says so once.
+//
+// Item changes: a window that ends its item stays on the screen, already
+// unloaded, until the next item window has been mapped over it, so that the
+// participant sees one new picture and never the session window between.
+class ItemPresentation : public QObject
+{
+public:
+    using Presented = std::function<void(std::uint32_t onset)>;
+
+    static ItemPresentation &instance();
+
+    // Calls `presented` with the onset of `window`'s current picture: at once
+    // when the window is on the screen, else once its first frame is taken.
+    void WhenPresented(QWidget *window, Presented presented);
+    // The runner's clock time of the input event being handled; the clock
+    // now outside an input event.
+    std::uint32_t InputEventTime();
+
+    // Takes a window that ended its item: it stays on the screen until the
+    // next item window is mapped over it, and is deleted (deleteLater) once
+    // that window's first frame is out, so that tearing it down does not
+    // delay the frame. Without a next window both happen when the event loop
+    // comes round.
+    void Retire(QWidget *window);
+    // Hides the retired windows; called once a new item window is mapped.
+    void HideRetired();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    ItemPresentation();
+
+    struct Pending
+    {
+        QPointer<QWidget> window;
+        Presented presented;
+    };
+
+    std::uint32_t handOver(QWidget *window);
+    void presentExposed(QWindow *handle, QEvent *expose);
+    void presentLate();
+    void releaseRetired();
+    void recordInput(const QInputEvent *event);
+    bool mapInputClock();
+
+    std::vector<Pending> m_pending;
+    std::vector<QPointer<QWidget>> m_retired;
+    bool m_releasePosted = false;
+
+    // The input event being handled, until the event loop comes round again.
+    bool m_inInput = false;
+    bool m_clearPosted = false;
+    unsigned long m_inputTimestamp = 0;
+
+    // Runner clock = server time + m_inputOffset, measured once per session.
+    bool m_mapped = false;
+    bool m_mappable = false;
+    std::uint32_t m_inputOffset = 0;
+    std::uint32_t m_mappedSession = 0;
+    const void *m_mappedDisplay = nullptr;
+    bool m_fallbackLogged = false;
+};
