@@ -74,7 +74,14 @@ bool TestProgramItem::startItem(SessionRig &rig, const QString &file, const QStr
                                            SessionRig::item(2, u"Scale Response"_s, u"after"_s,
                                                             {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"run.exp"_s, {SessionRig::entry(u"2"_s, 1, u"run.que"_s)});
-    return rig.start(u"run.exp"_s, subject, u"2"_s);
+    if (!rig.start(u"run.exp"_s, subject, u"2"_s))
+        return false;
+    // The program starts once the item's first frame is on the screen.
+    QTest::qWaitFor([&rig] {
+        auto *window = qobject_cast<ItemWindow *>(rig.window());
+        return !window || !window->onsetPending();
+    }, 5000);
+    return true;
 }
 
 void TestProgramItem::windowStyle_data()
@@ -282,6 +289,7 @@ void TestProgramItem::outsideExperimentProgramGetsScriptAndSubject()
     QVERIFY(rig.start(u"run.exp"_s, u"P7"_s, u"1"_s));
     QPointer<fExecutable> window = programWindow(rig);
     QVERIFY(window);
+    QTRY_VERIFY(!window->onsetPending());
     QCOMPARE(window->Label1()->text(), u"Please wait..."_s);
     QVERIFY(!window->Bar1()->findChild<QToolButton *>(u"Continue"_s));
     QVERIFY(window->InquisitTimer()->isActive());
