@@ -1,0 +1,276 @@
+#include "support/PrintingTestEnvironment.h"
+
+#include "docfiles/DocumentTable.h"
+#include "editor/documents/DocumentGrid.h"
+#include "editor/documents/frmDocument.h"
+#include "editor/printing/GridPrintSettings.h"
+#include "editor/shell/frmMain.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+
+using editor::frmDocument;
+using editor::GridPrintSettings;
+
+namespace {
+
+template <typename T>
+T *child(QWidget *dialog, const char *name)
+{
+    T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qWarning("no %s", name);
+    return widget;
+}
+
+void click(QWidget *dialog, const char *name)
+{
+    auto *button = child<QAbstractButton>(dialog, name);
+    if (!button)
+        return;
+    // A radio button or check box takes the click on its box at the left.
+    if (qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button))
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Prints the active document from the print dialog with its defaults,
+// after `prepare` has set the dialog up.
+void printFromDialog(PrintingTestEnvironment &env, std::function<void(QWidget *)> prepare = {})
+{
+    whenModal([prepare](QWidget *dialog) {
+        if (prepare)
+            prepare(dialog);
+        click(dialog, "Command2");
+    });
+    env.main->mnuFilePrint_Click();
+}
+
+// Ticks or unticks column chooser line `line` as a click on its box does.
+void tick(QListWidget *list, int line, bool ticked)
+{
+    list->item(line)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+} // namespace
+
+class TestGridPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagesForEachOrientation_data();
+    void pagesForEachOrientation();
+    void deselectAllPrintsOnlyRowHeaders();
+    void closeBoxKeepsTheGrid();
+    void pageBoxReadsAsNumber();
+    void selectionPrintsDarkBlueOnWhite();
+    void multiLineRows_data();
+    void multiLineRows();
+    void failedWriteIsReported();
+};
+
+void TestGridPrinting::pagesForEachOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("pageHeight");
+    QTest::newRow("portrait") << 1 << 11.0;
+    QTest::newRow("landscape") << 2 << 8.5;
+}
+
+void TestGridPrinting::pagesForEachOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(double, pageHeight);
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("big.que"), 2000));
+    QVERIFY(window);
+    editor::DocumentGrid *grid = window->Spread1();
+    // Four columns fit across a page either way, so the rows decide the count.
+    for (int c = 6; c <= window->MaxCols(); ++c)
+        grid->setColumnHidden(c - 1, true);
+    GridPrintSettings::of(*grid).Orientation = qint16(orientation);
+
+    printFromDialog(env);
+    const double room = (pageHeight - 0.75 - 0.75) * 96 - grid->horizontalHeader()->sizeHint().height();
+    const int perPage = int(room / grid->rowHeight(0));
+    QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), int(std::ceil(2000.0 / perPage)));
+
+    // On paper the grid starts at the left and top margins and stays inside the others.
+    const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96);
+    QCOMPARE(page.height(), qRound(pageHeight * 96));
+    const QRect ink = PrintingTestEnvironment::inkBox(page);
+    QVERIFY2(qAbs(ink.left() - 48) <= 1 && qAbs(ink.top() - 72) <= 1,
+             qPrintable(QStringLiteral("ink starts at %1,%2").arg(ink.left()).arg(ink.top())));
+    QVERIFY(ink.right() <= page.width() - 48 && ink.bottom() <= page.height() - 72);
+}
+
+void TestGridPrinting::deselectAllPrintsOnlyRowHeaders()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("few.que"), 5));
+    whenModal([](QWidget *dialog) {
+        auto *list = child<QListWidget>(dialog, "List1");
+        QCOMPARE(list->count(), 55);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("QuestionNumber"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Deselect All"));
+        tick(list, 1, true);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(list->item(30)->checkState(), Qt::Unchecked);
+        click(dialog, "Command1");
+    });
+    env.main->mnuViewFields_Click();
+    for (int c = 1; c <= window->MaxCols(); ++c)
+        QVERIFY(window->Spread1()->isColumnHidden(c - 1));
+
+    printFromDialog(env);
+    QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), 1);
+    const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+    // The row numbers of five rows: one narrow column under an empty header.
+    QVERIFY2(ink.width() < 60, qPrintable(QString::number(ink.width())));
+    QVERIFY(ink.height() > 5 * window->Spread1()->rowHeight(0));
+}
+
+void TestGridPrinting::closeBoxKeepsTheGrid()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("t.exp"), {}));
+    QVERIFY(window);
+    whenModal([](QWidget *dialog) {
+        auto *list = child<QListWidget>(dialog, "List1");
+        QCOMPARE(list->count(), 11);
+        tick(list, 0, true);
+        QCOMPARE(list->item(3)->checkState(), Qt::Checked);
+        tick(list, 3, false);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        dialog->close();
+    });
+    env.main->mnuViewFields_Click();
+    QVERIFY(!window->Spread1()->isColumnHidden(2));
+
+    whenModal([](QWidget *dialog) {
+        auto *list = child<QListWidget>(dialog, "List1");
+        QCOMPARE(list->item(3)->text(), QStringLiteral("Position"));
+        QCOMPARE(list->item(3)->checkState(), Qt::Unchecked);
+        QCOMPARE(list->item(2)->checkState(), Qt::Checked);
+        click(dialog, "Command1");
+    });
+    env.main->mnuViewFields_Click();
+    QVERIFY(window->Spread1()->isColumnHidden(2));
+    QVERIFY(!window->Spread1()->isColumnHidden(1));
+}
+
+void TestGridPrinting::pageBoxReadsAsNumber()
+{
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("few.que"), 3));
+    whenModal([](QWidget *dialog) {
+        auto *first = child<QLineEdit>(dialog, "Text1_0");
+        auto *last = child<QLineEdit>(dialog, "Text1_1");
+        QVERIFY(!first->isEnabled() && !last->isEnabled());
+        QCOMPARE(first->text(), QStringLiteral("1"));
+        click(dialog, "Option1_3");
+        QVERIFY(first->isEnabled() && last->isEnabled());
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_End);
+        QTest::keyClicks(first, QStringLiteral("2"));
+        QCOMPARE(first->text(), QStringLiteral("12"));
+        QTest::keyClicks(first, QStringLiteral("x"));
+        QCOMPARE(first->text(), QStringLiteral("1"));
+        QTest::keyClick(last, Qt::Key_Backspace);
+        QCOMPARE(last->text(), QStringLiteral("1"));
+        click(dialog, "Option1_0");
+        QVERIFY(!first->isEnabled());
+        click(dialog, "Command3");
+    });
+    env.main->mnuFilePrint_Click();
+    QVERIFY(!QFile::exists(env.pdf()));
+}
+
+void TestGridPrinting::selectionPrintsDarkBlueOnWhite()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("few.que"), 3));
+    editor::DocumentGrid *grid = window->Spread1();
+    grid->selectBlock(2, 1, 5, 3);
+    const QColor darkBlue(0, 0, 64);
+    QCOMPARE(grid->palette().color(QPalette::Highlight), darkBlue);
+
+    printFromDialog(env, [](QWidget *dialog) {
+        // Without headers, lines and border only the cells' texts make ink.
+        for (const char *option : {"Check1_0", "Check1_1", "Check1_2", "Check1_3"})
+            child<QCheckBox>(dialog, option)->setChecked(false);
+    });
+    const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 150);
+    const int blue = PrintingTestEnvironment::pixelsNear(page, darkBlue, 40);
+    const QRect ink = PrintingTestEnvironment::inkBox(page);
+    QVERIFY2(blue > 50, qPrintable(QString::number(blue)));
+    // Text on white: far fewer inked pixels than a filled block would give.
+    QVERIFY2(blue < ink.width() * ink.height() / 4, qPrintable(QString::number(blue)));
+
+    QCOMPARE(grid->palette().color(QPalette::Highlight), darkBlue);
+    QCOMPARE(grid->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    const GridPrintSettings &settings = GridPrintSettings::of(*grid);
+    QCOMPARE(settings.SelectionBackColour, qRgb(0, 0, 64));
+    QCOMPARE(settings.SelectionTextColour, qRgb(255, 255, 255));
+    QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour && settings.DataCellsOnly);
+}
+
+void TestGridPrinting::multiLineRows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("expanded");
+    QTest::newRow("questionnaire, expand") << "m.que" << "OptExpand" << true;
+    QTest::newRow("questionnaire, collapse") << "m.que" << "OptCollapse" << false;
+    QTest::newRow("questionnaire, neither") << "m.que" << "" << false;
+    QTest::newRow("experiment, expand") << "m.exp" << "OptExpand" << false;
+}
+
+void TestGridPrinting::multiLineRows()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, option);
+    QFETCH(bool, expanded);
+    PrintingTestEnvironment env;
+    const QString lines = QStringLiteral("one\ntwo\nthree\nfour");
+    const QString path = file.endsWith(QLatin1String("que"))
+                             ? env.createDocument(file, {{{QStringLiteral("QuestionNumber"), 1},
+                                                          {QStringLiteral("QuestionWording"), lines}},
+                                                         {{QStringLiteral("QuestionNumber"), 2}}})
+                             : env.createDocument(file, {{{QStringLiteral("Condition"), lines}}});
+    frmDocument *window = env.open(path);
+    editor::DocumentGrid *grid = window->Spread1();
+    const int standard = window->DefaultRowHeight();
+    printFromDialog(env, [option](QWidget *dialog) {
+        if (!option.isEmpty())
+            click(dialog, option.toLatin1().constData());
+    });
+    QCOMPARE(grid->rowHeight(0) > 1.5 * standard, expanded);
+    if (window->DataRowCnt() > 1)
+        QCOMPARE(grid->rowHeight(1), standard);
+}
+
+void TestGridPrinting::failedWriteIsReported()
+{
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("few.que"), 2));
+    const QString nowhere = QDir(env.documents()).filePath(QStringLiteral("missing/folder/grid.pdf"));
+    env.printing.printer().setOutputFileName(nowhere);
+    env.dialogs.clear();
+    printFromDialog(env);
+    QCOMPARE(env.dialogs.prompts().size(), 1);
+    QVERIFY2(env.dialogs.prompts().first().startsWith(QStringLiteral("The document could not be printed to ")),
+             qPrintable(env.dialogs.prompts().first()));
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+QTEST_MAIN(TestGridPrinting)
+#include "tst_gridprinting.moc"
