@@ -46,7 +46,7 @@ void click(QWidget *dialog, const char *name)
 // after `prepare` has set the dialog up.
 void printFromDialog(PrintingTestEnvironment &env, std::function<void(QWidget *)> prepare = {})
 {
-    whenModal([prepare](QWidget *dialog) {
+    onModal([prepare](QWidget *dialog) {
         if (prepare)
             prepare(dialog);
         click(dialog, "Command2");
@@ -116,7 +116,7 @@ void TestGridPrinting::deselectAllPrintsOnlyRowHeaders()
 {
     PrintingTestEnvironment env;
     frmDocument *window = env.open(env.questionnaire(QStringLiteral("few.que"), 5));
-    whenModal([](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         auto *list = child<QListWidget>(dialog, "List1");
         QCOMPARE(list->count(), 55);
         QCOMPARE(list->item(2)->text(), QStringLiteral("QuestionNumber"));
@@ -143,7 +143,7 @@ void TestGridPrinting::closeBoxKeepsTheGrid()
     PrintingTestEnvironment env;
     frmDocument *window = env.open(env.createDocument(QStringLiteral("t.exp"), {}));
     QVERIFY(window);
-    whenModal([](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         auto *list = child<QListWidget>(dialog, "List1");
         QCOMPARE(list->count(), 11);
         tick(list, 0, true);
@@ -155,7 +155,7 @@ void TestGridPrinting::closeBoxKeepsTheGrid()
     env.main->mnuViewFields_Click();
     QVERIFY(!window->Spread1()->isColumnHidden(2));
 
-    whenModal([](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         auto *list = child<QListWidget>(dialog, "List1");
         QCOMPARE(list->item(3)->text(), QStringLiteral("Position"));
         QCOMPARE(list->item(3)->checkState(), Qt::Unchecked);
@@ -171,7 +171,7 @@ void TestGridPrinting::pageBoxReadsAsNumber()
 {
     PrintingTestEnvironment env;
     env.open(env.questionnaire(QStringLiteral("few.que"), 3));
-    whenModal([](QWidget *dialog) {
+    onModal([](QWidget *dialog) {
         auto *first = child<QLineEdit>(dialog, "Text1_0");
         auto *last = child<QLineEdit>(dialog, "Text1_1");
         QVERIFY(!first->isEnabled() && !last->isEnabled());

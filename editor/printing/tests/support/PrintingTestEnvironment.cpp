@@ -5,10 +5,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+
+void onModal(std::function<void(QWidget *)> step)
+{
+    whenModal([step](QWidget *dialog) {
+        QPointer<QWidget> modal = dialog;
+        step(dialog);
+        if (QTest::currentTestFailed() && modal)
+            modal->close();
+    });
+}
 
 PrintingTestEnvironment::PrintingTestEnvironment()
 {

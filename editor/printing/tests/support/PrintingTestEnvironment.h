@@ -7,6 +7,10 @@
 
 class QTableWidget;
 
+// whenModal for test steps that may fail: a step that failed closes its
+// dialog, so that the command that opened it returns.
+void onModal(std::function<void(QWidget *)> step);
+
 // A document test environment whose editor prints: the print commands
 // are wired to the main window, the preview's pictures are installed and
 // the printer writes a Letter-size PDF file.
