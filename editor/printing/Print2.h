@@ -64,8 +64,11 @@ public:
     void mnuFilePrintPreview_Click(frmMain &main) override;
     void mnuViewFields_Click(frmMain &main) override;
 
-private:
+    // Makes the main window's active document window the target; false
+    // when no document window is open.
     bool setTargetFromActive(frmMain &main);
+
+private:
     frmPrintPreview *loadPreview(QWidget *parent);
 
     EditorContext *m_context = nullptr;

@@ -15,7 +15,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -233,14 +232,15 @@ void frmPrintPreview::setView(const PreviewView &view)
         activate();
 }
 
-void frmPrintPreview::showEvent(QShowEvent *event)
+void frmPrintPreview::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    placeControls();
-    // The preview control draws its pages when it is first shown; a later
-    // showing binds it anew.
-    if (m_renders == 0 || event->spontaneous() == false)
+    // Each showing binds the preview anew before the control first draws,
+    // so that its pages are made once, with this window's view.
+    if (visible && !isVisible())
         activate();
+    QDialog::setVisible(visible);
+    if (visible)
+        placeControls();
 }
 
 void frmPrintPreview::resizeEvent(QResizeEvent *event)
@@ -301,7 +301,6 @@ void frmPrintPreview::applyZoom()
 
 void frmPrintPreview::paintPages(QPrinter *printer)
 {
-    ++m_renders;
     const GridPrintJob job(m_document, m_printing.printer().pageLayout().pageSize());
     QPainter painter(printer);
     const double dpi = printer->resolution();

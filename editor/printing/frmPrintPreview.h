@@ -36,6 +36,7 @@ public:
     // The load: builds the toolbar and sets Next and Previous.
     frmPrintPreview(Print2 &printing, frmDocument &document, QWidget *parent = nullptr);
     ~frmPrintPreview() override;
+    void setVisible(bool visible) override;
 
     frmDocument &document() const { return m_document; }
     QTableWidget *toolbar() const { return m_toolbar; }
@@ -60,7 +61,6 @@ public:
     static QString pictureFile(const QString &picture, bool disabled);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -80,7 +80,6 @@ private:
     QPrinter *m_previewPrinter;
     PreviewView m_view;
     bool m_zoomedIn = false;
-    int m_renders = 0;
 };
 
 } // namespace editor
