@@ -2,6 +2,7 @@
 
 #include "docfiles/DocumentTable.h"
 #include "editor/documents/DocumentGrid.h"
+#include "editor/documents/DocumentGridModel.h"
 #include "editor/documents/frmDocument.h"
 #include "editor/printing/GridPrintSettings.h"
 #include "editor/shell/frmMain.h"
@@ -72,6 +73,9 @@ private slots:
     void closeBoxKeepsTheGrid();
     void pageBoxReadsAsNumber();
     void selectionPrintsDarkBlueOnWhite();
+    void blackAndWhite();
+    void ranges_data();
+    void ranges();
     void multiLineRows_data();
     void multiLineRows();
     void failedWriteIsReported();
@@ -221,6 +225,75 @@ void TestGridPrinting::selectionPrintsDarkBlueOnWhite()
     QCOMPARE(settings.SelectionBackColour, qRgb(0, 0, 64));
     QCOMPARE(settings.SelectionTextColour, qRgb(255, 255, 255));
     QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour && settings.DataCellsOnly);
+}
+
+void TestGridPrinting::blackAndWhite()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("few.que"), 3));
+    window->Spread1()->selectBlock(2, 1, 5, 3);
+    printFromDialog(env, [](QWidget *dialog) { click(dialog, "Check1_5"); });
+    const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 100);
+    QCOMPARE(PrintingTestEnvironment::pixelsNear(page, QColor(0, 0, 64), 20), 0);
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            if (qAbs(qRed(pixel) - qBlue(pixel)) >= 8 || qAbs(qGreen(pixel) - qBlue(pixel)) >= 8)
+                ++coloured;
+        }
+    }
+    QCOMPARE(coloured, 0);
+}
+
+void TestGridPrinting::ranges_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("firstRowPrinted");
+    QTest::newRow("pages 2 to 3") << "Option1_3" << "2" << "3" << 2 << 0;
+    QTest::newRow("pages given backwards") << "Option1_3" << "3" << "2" << 2 << 0;
+    QTest::newRow("pages past the last") << "Option1_3" << "40000" << "40000" << 1 << 0;
+    QTest::newRow("current page") << "Option1_2" << "1" << "1" << 1 << 0;
+    QTest::newRow("selected cells") << "Option1_1" << "1" << "1" << 1 << 300;
+    QTest::newRow("all") << "Option1_0" << "1" << "1" << 0 << 0;
+}
+
+void TestGridPrinting::ranges()
+{
+    QFETCH(QString, range);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, pages);
+    QFETCH(int, firstRowPrinted);
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("ranges.que"), 400));
+    editor::DocumentGrid *grid = window->Spread1();
+    for (int c = 6; c <= window->MaxCols(); ++c)
+        grid->setColumnHidden(c - 1, true);
+    grid->setCurrentIndex(window->gridModel().index(299, 2));
+    grid->selectBlock(2, 300, 3, 301);
+    printFromDialog(env, [&](QWidget *dialog) {
+        click(dialog, range.toLatin1().constData());
+        child<QLineEdit>(dialog, "Text1_0")->setText(first);
+        child<QLineEdit>(dialog, "Text1_1")->setText(last);
+    });
+    const int all = int(std::ceil(400.0 / int((7.0 * 96 - grid->horizontalHeader()->sizeHint().height())
+                                              / grid->rowHeight(0))));
+    QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), pages ? pages : all);
+    if (firstRowPrinted) {
+        // Two cells of two rows: a small block on one page.
+        const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+        QVERIFY(ink.height() < 4 * grid->rowHeight(0));
+        QVERIFY(ink.width() < 200);
+    }
+    const GridPrintSettings &settings = GridPrintSettings::of(*grid);
+    if (range == QLatin1String("Option1_1"))
+        QCOMPARE(QList<int>({settings.Col, settings.Row, settings.Col2, settings.Row2}), QList<int>({2, 300, 3, 301}));
+    if (range == QLatin1String("Option1_3"))
+        QCOMPARE(settings.FirstPage, qint16(qBound(-32768, first.toInt(), 32767)));
 }
 
 void TestGridPrinting::multiLineRows_data()
