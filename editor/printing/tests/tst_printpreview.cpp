@@ -7,6 +7,7 @@
 #include "editor/shell/frmMain.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -76,6 +77,12 @@ private slots:
     void counterAndSteps();
     void sixPagesFromTheSetupButton();
     void escapeInPageSetupOpensThePreview();
+    void printFromThePreviewClosesBoth();
+    void previewFromTheDialogKeepsTheGridsSettings();
+    void zoomToggles();
+    void helpKey_data();
+    void helpKey();
+    void commandsWithoutADocument();
 };
 
 void TestPrintPreview::pageSetupOpensWithTheWindowsDefaults()
@@ -259,6 +266,102 @@ void TestPrintPreview::escapeInPageSetupOpensThePreview()
     QVERIFY(previewShown);
     QVERIFY(setupStillOpen);
     QVERIFY(!window->Spread1()->isColumnHidden(1));
+}
+
+void TestPrintPreview::printFromThePreviewClosesBoth()
+{
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("a.que"), 2));
+    bool previewOpenUnderDialog = false;
+    onModal([&](QWidget *preview) {
+        onModal([&](QWidget *dialog) {
+            previewOpenUnderDialog = preview->isVisible();
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmPrintDlg"));
+            QTest::mouseClick(child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+        });
+        clickButton(preview, frmPrintPreview::PrintColumn);
+    });
+    env.main->mnuFilePrintPreview_Click();
+    QVERIFY(previewOpenUnderDialog);
+    QVERIFY(!env.printing.preview());
+    QVERIFY(PrintingTestEnvironment::pdfPages(env.pdf()) > 0);
+}
+
+void TestPrintPreview::previewFromTheDialogKeepsTheGridsSettings()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("a.que"), 2));
+    bool previewed = false;
+    onModal([&](QWidget *dialog) {
+        child<QAbstractButton>(dialog, "Check1_0")->setChecked(false);
+        onModal([&](QWidget *preview) {
+            previewed = true;
+            preview->close();
+        });
+        QTest::mouseClick(child<QPushButton>(dialog, "Command1"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+    });
+    env.main->mnuFilePrint_Click();
+    QVERIFY(previewed);
+    QVERIFY(GridPrintSettings::of(*window->Spread1()).ColumnHeaders);
+    QVERIFY(!QFile::exists(env.pdf()));
+}
+
+void TestPrintPreview::zoomToggles()
+{
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("a.que"), 2));
+    qreal opening = 0, zoomed = 0, back = 0;
+    onModal([&](QWidget *preview) {
+        auto *control = child<QPrintPreviewWidget>(preview, "fpSpreadPreview1");
+        opening = control->zoomFactor();
+        clickButton(preview, frmPrintPreview::ZoomColumn);
+        zoomed = control->zoomFactor();
+        clickButton(preview, frmPrintPreview::ZoomColumn);
+        back = control->zoomFactor();
+        preview->close();
+    });
+    env.main->mnuFilePrintPreview_Click();
+    QVERIFY(zoomed > opening);
+    QCOMPARE(back, opening);
+}
+
+void TestPrintPreview::helpKey_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("print dialog") << "mnuFilePrint";
+    QTest::newRow("page setup") << "mnuFilePageSetup";
+    QTest::newRow("preview") << "mnuFilePrintPreview";
+    QTest::newRow("column chooser") << "mnuViewFields";
+}
+
+void TestPrintPreview::helpKey()
+{
+    QFETCH(QString, command);
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("a.que"), 2));
+    env.launcher.opened.clear();
+    onModal([](QWidget *window) {
+        QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_F1);
+        window->close();
+    });
+    env.main->menuItem(command)->trigger();
+    QCOMPARE(env.launcher.opened.size(), 1);
+    QVERIFY2(env.launcher.opened.first().endsWith(QLatin1String("help/html/ql_printing.htm")),
+             qPrintable(env.launcher.opened.first()));
+}
+
+void TestPrintPreview::commandsWithoutADocument()
+{
+    PrintingTestEnvironment env;
+    for (const char *command : {"mnuFilePrint", "mnuFilePageSetup", "mnuFilePrintPreview"})
+        env.main->menuItem(QString::fromLatin1(command))->trigger();
+    QVERIFY(env.dialogs.prompts().isEmpty());
+    QVERIFY(!env.printing.preview());
+    env.main->menuItem(QStringLiteral("mnuViewFields"))->trigger();
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("You must open a file first.")});
 }
 
 QTEST_MAIN(TestPrintPreview)
