@@ -226,10 +226,10 @@ void frmPrintPreview::setCurrentPage(int page)
 
 void frmPrintPreview::setView(const PreviewView &view)
 {
+    // A window on screen shows the view when it is next activated, as it
+    // is when the page setup that chose it closes.
     m_view = view;
     m_zoomedIn = false;
-    if (isVisible())
-        activate();
 }
 
 void frmPrintPreview::setVisible(bool visible)

@@ -43,7 +43,7 @@ public:
     QPrintPreviewWidget *previewControl() const { return m_preview; }
 
     const PreviewView &view() const { return m_view; }
-    // Takes a view; the pages change at once when the window is shown.
+    // Takes a view for the next activation of the window.
     void setView(const PreviewView &view);
 
     void SetupToolbar();

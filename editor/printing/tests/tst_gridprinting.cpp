@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -134,7 +135,9 @@ void TestGridPrinting::deselectAllPrintsOnlyRowHeaders()
     for (int c = 1; c <= window->MaxCols(); ++c)
         QVERIFY(window->Spread1()->isColumnHidden(c - 1));
 
-    printFromDialog(env);
+    // The document window's Print button opens the same dialog.
+    onModal([](QWidget *dialog) { click(dialog, "Command2"); });
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Print")), Qt::LeftButton);
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), 1);
     const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
     // The row numbers of five rows: one narrow column under an empty header.
