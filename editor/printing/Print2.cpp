@@ -14,7 +14,9 @@
 #include "platform/DialogService.h"
 
 #include <QApplication>
-#include <QShortcut>
+#include <QKeyEvent>
+
+#include <functional>
 
 namespace editor {
 
@@ -42,11 +44,40 @@ void Print2::setPrintDialog(frmPrintDlg *dialog)
     m_printDialog = dialog;
 }
 
+namespace {
+
+// The window sees F1 before any of its controls: the key opens the
+// printing help page and goes no further.
+class HelpKeyFilter : public QObject
+{
+public:
+    HelpKeyFilter(QWidget *window, std::function<void()> help) : QObject(window), m_window(window), m_help(std::move(help))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        m_help();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_help;
+};
+
+} // namespace
+
 void Print2::addHelpKey(QWidget *window)
 {
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    QObject::connect(help, &QShortcut::activated, window,
-                     [this]() { context().ShowHelp(QStringLiteral("ql_printing.htm")); });
+    new HelpKeyFilter(window, [this]() { context().ShowHelp(QStringLiteral("ql_printing.htm")); });
 }
 
 const QStringList &Print2::ZoomChoices()

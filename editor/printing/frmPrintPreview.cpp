@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 

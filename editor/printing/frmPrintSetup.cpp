@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -112,9 +112,6 @@ frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent) : QDialog(parent
     grid->addLayout(buttonRow, 2, 0, 1, 2);
 
     m_printing.addHelpKey(this);
-    // Esc presses Preview, as the dialog's cancel button.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, buttons[2], &QPushButton::click);
 
     // The load.
     if (frmDocument *window = m_printing.targetWindow()) {
@@ -127,6 +124,16 @@ frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent) : QDialog(parent
     }
     m_zoom->addItems(Print2::ZoomChoices());
     m_zoom->setCurrentIndex(m_printing.context().PreviewZoomChoice);
+}
+
+void frmPrintSetup::keyPressEvent(QKeyEvent *event)
+{
+    // Preview is the dialog's cancel button: Esc presses it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        findChild<QPushButton *>(QStringLiteral("Command2_2"))->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmPrintSetup::ok()

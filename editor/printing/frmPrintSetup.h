@@ -21,6 +21,9 @@ public:
     // Margin box i: 0 left, 1 right, 2 top, 3 bottom.
     QLineEdit *pagemargin(int index) const { return m_margins[index]; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void ok();
     void preview();

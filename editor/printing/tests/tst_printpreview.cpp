@@ -343,6 +343,8 @@ void TestPrintPreview::helpKey()
     env.open(env.questionnaire(QStringLiteral("a.que"), 2));
     env.launcher.opened.clear();
     onModal([](QWidget *window) {
+        // A window's keys reach its shortcuts once it is the active window.
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
         QTest::keyClick(focus, Qt::Key_F1);
         window->close();
