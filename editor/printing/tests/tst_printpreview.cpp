@@ -7,6 +7,7 @@
 #include "editor/shell/frmMain.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 using editor::frmDocument;
 using editor::frmPrintPreview;
@@ -77,6 +80,8 @@ private slots:
     void counterAndSteps();
     void sixPagesFromTheSetupButton();
     void escapeInPageSetupOpensThePreview();
+    void setupFromThePreviewRefreshesIt();
+    void zoomChosenWithoutAPreviewWaitsForTheNext();
     void printFromThePreviewClosesBoth();
     void previewFromTheDialogKeepsTheGridsSettings();
     void zoomToggles();
@@ -266,6 +271,60 @@ void TestPrintPreview::escapeInPageSetupOpensThePreview()
     QVERIFY(previewShown);
     QVERIFY(setupStillOpen);
     QVERIFY(!window->Spread1()->isColumnHidden(1));
+}
+
+void TestPrintPreview::setupFromThePreviewRefreshesIt()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("long.que"), 600));
+    for (int c = 6; c <= window->MaxCols(); ++c)
+        window->Spread1()->setColumnHidden(c - 1, true);
+    QString before, after;
+    onModal([&](QWidget *preview) {
+        before = counter(preview);
+        onModal([](QWidget *setup) {
+            child<QRadioButton>(setup, "porientation_0")->setChecked(true);
+            QTest::mouseClick(child<QPushButton>(setup, "Command2_0"), Qt::LeftButton);
+        });
+        clickButton(preview, frmPrintPreview::SetupColumn);
+        after = counter(preview);
+        preview->close();
+    });
+    env.main->mnuFilePrintPreview_Click();
+    // Portrait pages hold more rows than landscape ones.
+    const int rowHeight = window->Spread1()->rowHeight(0);
+    const int header = window->Spread1()->horizontalHeader()->sizeHint().height();
+    auto pages = [&](double inches) -> QString {
+        return QStringLiteral("Page 1 of ")
+               + QString::number(int(std::ceil(600.0 / int((inches * 96 - header) / rowHeight))));
+    };
+    QCOMPARE(before, pages(7.0));
+    QCOMPARE(after, pages(9.5));
+}
+
+void TestPrintPreview::zoomChosenWithoutAPreviewWaitsForTheNext()
+{
+    PrintingTestEnvironment env;
+    documentOfPages(env, 5);
+    onModal([](QWidget *setup) {
+        child<QComboBox>(setup, "Combo1")->setCurrentIndex(10);
+        QTest::mouseClick(child<QPushButton>(setup, "Command2_0"), Qt::LeftButton);
+    });
+    env.main->mnuFilePageSetup_Click();
+    QVERIFY(env.printing.preview());
+    QVERIFY(!env.printing.preview()->isVisible());
+    QCOMPARE(env.context.PreviewZoomChoice, qint16(10));
+
+    QList<int> sheets;
+    for (int opening = 0; opening < 2; ++opening) {
+        onModal([&](QWidget *preview) {
+            sheets << child<QPrintPreviewWidget>(preview, "fpSpreadPreview1")->pageCount();
+            preview->close();
+        });
+        env.main->mnuFilePrintPreview_Click();
+    }
+    // Two pages to a sheet, then the preview's own opening view of one.
+    QCOMPARE(sheets, QList<int>({3, 5}));
 }
 
 void TestPrintPreview::printFromThePreviewClosesBoth()
