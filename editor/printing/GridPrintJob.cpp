@@ -24,11 +24,12 @@ QSizeF orientedInches(const QPageSize &paper, qint16 orientation)
 void reportFailure(const QPrinter &printer)
 {
     const QString target = printer.outputFormat() == QPrinter::PdfFormat
-                               ? (printer.outputFileName().isEmpty() ? QStringLiteral("(no file chosen)")
-                                                                     : QDir::toNativeSeparators(printer.outputFileName()))
+                               ? (printer.outputFileName().isEmpty()
+                                      ? QStringLiteral("(no file chosen)")
+                                      : QDir::toNativeSeparators(printer.outputFileName()))
                                : printer.printerName();
-    platform::MsgBox(QStringLiteral("The document could not be printed to ") + target
-                         + QStringLiteral(". Check the printer and try again."),
+    platform::MsgBox(QStringLiteral("The document could not be printed to ") + target +
+                         QStringLiteral(". Check the printer and try again."),
                      platform::Msg::OkOnly | platform::Msg::Critical);
 }
 
@@ -43,7 +44,8 @@ GridPrintJob::GridPrintJob(frmDocument &window, const QPageSize &paper)
     m_renderer.layout(m_content.size());
 }
 
-void GridPrintJob::paintPage(QPainter &painter, int index, const QPointF &origin, double dotsPerInch) const
+void GridPrintJob::paintPage(QPainter &painter, int index, const QPointF &origin,
+                             double dotsPerInch) const
 {
     painter.save();
     painter.translate(origin + m_content.topLeft() * dotsPerInch);

@@ -20,9 +20,7 @@
 
 namespace editor {
 
-Print2::Print2() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-}
+Print2::Print2() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 Print2::~Print2()
 {
@@ -51,7 +49,8 @@ namespace {
 class HelpKeyFilter : public QObject
 {
 public:
-    HelpKeyFilter(QWidget *window, std::function<void()> help) : QObject(window), m_window(window), m_help(std::move(help))
+    HelpKeyFilter(QWidget *window, std::function<void()> help)
+        : QObject(window), m_window(window), m_help(std::move(help))
     {
         qApp->installEventFilter(this);
     }
@@ -59,7 +58,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != m_window)
@@ -83,10 +83,10 @@ void Print2::addHelpKey(QWidget *window)
 const QStringList &Print2::ZoomChoices()
 {
     static const QStringList choices = {
-        QStringLiteral("200%"),       QStringLiteral("150%"),        QStringLiteral("100%"),
-        QStringLiteral("75%"),        QStringLiteral("50%"),         QStringLiteral("25%"),
-        QStringLiteral("10%"),        QStringLiteral("Page Width"),  QStringLiteral("Page Height"),
-        QStringLiteral("Whole Page"), QStringLiteral("Two Pages"),   QStringLiteral("Three Pages"),
+        QStringLiteral("200%"),       QStringLiteral("150%"),       QStringLiteral("100%"),
+        QStringLiteral("75%"),        QStringLiteral("50%"),        QStringLiteral("25%"),
+        QStringLiteral("10%"),        QStringLiteral("Page Width"), QStringLiteral("Page Height"),
+        QStringLiteral("Whole Page"), QStringLiteral("Two Pages"),  QStringLiteral("Three Pages"),
         QStringLiteral("Four Pages"), QStringLiteral("Six Pages")};
     return choices;
 }
@@ -130,7 +130,8 @@ void Print2::mnuFilePrintPreview_Click(frmMain &main)
 {
     // The text being typed belongs to the grid that is previewed.
     if (auto *window = qobject_cast<frmDocument *>(main.activeDocumentWindow())) {
-        if (auto *delegate = qobject_cast<DocumentGridDelegate *>(window->Spread1()->itemDelegate()))
+        if (auto *delegate =
+                qobject_cast<DocumentGridDelegate *>(window->Spread1()->itemDelegate()))
             delegate->commitActiveEditor();
         window->Spread1()->setFocus();
         QApplication::processEvents();

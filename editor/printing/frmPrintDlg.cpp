@@ -46,8 +46,8 @@ frmPrintDlg::frmPrintDlg(Print2 &printing, QWidget *parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("frmPrintDlg"));
     setWindowTitle(QStringLiteral(" Print"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto *frame1 = new QGroupBox(QStringLiteral("Page Range"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -80,8 +80,8 @@ frmPrintDlg::frmPrintDlg(Print2 &printing, QWidget *parent) : QDialog(parent), m
     auto *frame2 = new QGroupBox(QStringLiteral("Print Options"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto *optionsLayout = new QGridLayout(frame2);
-    const char *options[] = {"Column Headers", "Row Headers", "Grid Lines", "Border",
-                             "Data Cells Only", "Color", "Shadows"};
+    const char *options[] = {"Column Headers",  "Row Headers", "Grid Lines", "Border",
+                             "Data Cells Only", "Color",       "Shadows"};
     for (int i = 0; i < 7; ++i) {
         m_options[i] = new QCheckBox(QString::fromLatin1(options[i]), frame2);
         m_options[i]->setObjectName(QStringLiteral("Check1_") + QString::number(i));

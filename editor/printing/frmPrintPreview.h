@@ -30,8 +30,15 @@ class frmPrintPreview : public QDialog
     Q_OBJECT
 public:
     // Toolbar columns of the buttons and the counter.
-    enum Column { NextColumn = 2, PreviousColumn = 4, ZoomColumn = 6, PrintColumn = 8, SetupColumn = 10,
-                  CounterColumn = 14, CloseColumn = 16 };
+    enum Column {
+        NextColumn = 2,
+        PreviousColumn = 4,
+        ZoomColumn = 6,
+        PrintColumn = 8,
+        SetupColumn = 10,
+        CounterColumn = 14,
+        CloseColumn = 16
+    };
 
     // The load: builds the toolbar and sets Next and Previous.
     frmPrintPreview(Print2 &printing, frmDocument &document, QWidget *parent = nullptr);

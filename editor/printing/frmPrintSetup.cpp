@@ -13,11 +13,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -36,7 +36,8 @@ bool marginInches(const QString &text, double &inches)
 
 } // namespace
 
-frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent) : QDialog(parent), m_printing(printing)
+frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent)
+    : QDialog(parent), m_printing(printing)
 {
     setObjectName(QStringLiteral("frmPrintSetup"));
     setWindowTitle(QStringLiteral(" Setup"));
@@ -144,8 +145,9 @@ void frmPrintSetup::ok()
     double inches[4];
     for (int i = 0; i < 4; ++i) {
         if (!marginInches(m_margins[i]->text(), inches[i])) {
-            platform::MsgBox(QStringLiteral("Please enter every page margin in inches, for example 0.75."),
-                             platform::Msg::OkOnly | platform::Msg::Exclamation);
+            platform::MsgBox(
+                QStringLiteral("Please enter every page margin in inches, for example 0.75."),
+                platform::Msg::OkOnly | platform::Msg::Exclamation);
             m_margins[i]->setFocus();
             return;
         }

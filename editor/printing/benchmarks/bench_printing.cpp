@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
 
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("bin/experiment editor/temp"));
-    const QString editorFolder = QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
+    const QString editorFolder =
+        QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
     QFile::copy(QStringLiteral(SUITE_OUTPUT_DIR "/experiment editor/Settings.mdb"),
                 QDir(editorFolder).filePath(QStringLiteral("Settings.mdb")));
     platform::PathHelper::setProgramFolder(QStringLiteral(SUITE_OUTPUT_DIR));
@@ -52,7 +53,8 @@ int main(int argc, char *argv[])
                       {{QStringLiteral("QuestionNumber"), i},
                        {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
                        {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                       {QStringLiteral("QuestionWording"), QStringLiteral("How much do you agree with item %1?").arg(i)}});
+                       {QStringLiteral("QuestionWording"),
+                        QStringLiteral("How much do you agree with item %1?").arg(i)}});
         db.commit();
     }
 
@@ -75,7 +77,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir(root.path()).filePath(QStringLiteral("big.pdf"));
+    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir(root.path()).filePath(QStringLiteral("big.pdf"));
     QPrinter &printer = printing.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
@@ -96,9 +99,10 @@ int main(int argc, char *argv[])
     const qint64 previewMs = timer.elapsed();
     const int pages = preview.printedPages();
 
-    std::printf("items %d: printed %d pages to PDF in %lld ms (%lld KB); preview to first page %lld ms\n", items,
-                pages, static_cast<long long>(printMs), static_cast<long long>(QFile(pdf).size() / 1024),
-                static_cast<long long>(previewMs));
+    std::printf(
+        "items %d: printed %d pages to PDF in %lld ms (%lld KB); preview to first page %lld ms\n",
+        items, pages, static_cast<long long>(printMs),
+        static_cast<long long>(QFile(pdf).size() / 1024), static_cast<long long>(previewMs));
     for (int i = 0; i < 10; ++i)
         dialogs.queueAnswer(platform::Msg::No);
     return 0;

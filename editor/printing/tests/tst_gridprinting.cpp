@@ -23,8 +23,7 @@ using editor::GridPrintSettings;
 
 namespace {
 
-template <typename T>
-T *child(QWidget *dialog, const char *name)
+template <typename T> T *child(QWidget *dialog, const char *name)
 {
     T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
     if (!widget)
@@ -104,7 +103,8 @@ void TestGridPrinting::pagesForEachOrientation()
     GridPrintSettings::of(*grid).Orientation = qint16(orientation);
 
     printFromDialog(env);
-    const double room = (pageHeight - 0.75 - 0.75) * 96 - grid->horizontalHeader()->sizeHint().height();
+    const double room =
+        (pageHeight - 0.75 - 0.75) * 96 - grid->horizontalHeader()->sizeHint().height();
     const int perPage = int(room / grid->rowHeight(0));
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), int(std::ceil(2000.0 / perPage)));
 
@@ -137,9 +137,11 @@ void TestGridPrinting::deselectAllPrintsOnlyRowHeaders()
 
     // The document window's Print button opens the same dialog.
     onModal([](QWidget *dialog) { click(dialog, "Command2"); });
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Print")), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Print")),
+                      Qt::LeftButton);
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), 1);
-    const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+    const QRect ink =
+        PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
     // The row numbers of five rows: one narrow column under an empty header.
     QVERIFY2(ink.width() < 60, qPrintable(QString::number(ink.width())));
     QVERIFY(ink.height() > 5 * window->Spread1()->rowHeight(0));
@@ -227,7 +229,8 @@ void TestGridPrinting::selectionPrintsDarkBlueOnWhite()
     const GridPrintSettings &settings = GridPrintSettings::of(*grid);
     QCOMPARE(settings.SelectionBackColour, qRgb(0, 0, 64));
     QCOMPARE(settings.SelectionTextColour, qRgb(255, 255, 255));
-    QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour && settings.DataCellsOnly);
+    QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour &&
+            settings.DataCellsOnly);
 }
 
 void TestGridPrinting::blackAndWhite()
@@ -256,12 +259,24 @@ void TestGridPrinting::ranges_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("firstRowPrinted");
-    QTest::newRow("pages 2 to 3") << "Option1_3" << "2" << "3" << 2 << 0;
-    QTest::newRow("pages given backwards") << "Option1_3" << "3" << "2" << 2 << 0;
-    QTest::newRow("pages past the last") << "Option1_3" << "40000" << "40000" << 1 << 0;
-    QTest::newRow("current page") << "Option1_2" << "1" << "1" << 1 << 0;
-    QTest::newRow("selected cells") << "Option1_1" << "1" << "1" << 1 << 300;
-    QTest::newRow("all") << "Option1_0" << "1" << "1" << 0 << 0;
+    QTest::newRow("pages 2 to 3") << "Option1_3"
+                                  << "2"
+                                  << "3" << 2 << 0;
+    QTest::newRow("pages given backwards") << "Option1_3"
+                                           << "3"
+                                           << "2" << 2 << 0;
+    QTest::newRow("pages past the last") << "Option1_3"
+                                         << "40000"
+                                         << "40000" << 1 << 0;
+    QTest::newRow("current page") << "Option1_2"
+                                  << "1"
+                                  << "1" << 1 << 0;
+    QTest::newRow("selected cells") << "Option1_1"
+                                    << "1"
+                                    << "1" << 1 << 300;
+    QTest::newRow("all") << "Option1_0"
+                         << "1"
+                         << "1" << 0 << 0;
 }
 
 void TestGridPrinting::ranges()
@@ -283,18 +298,21 @@ void TestGridPrinting::ranges()
         child<QLineEdit>(dialog, "Text1_0")->setText(first);
         child<QLineEdit>(dialog, "Text1_1")->setText(last);
     });
-    const int all = int(std::ceil(400.0 / int((7.0 * 96 - grid->horizontalHeader()->sizeHint().height())
-                                              / grid->rowHeight(0))));
+    const int all =
+        int(std::ceil(400.0 / int((7.0 * 96 - grid->horizontalHeader()->sizeHint().height()) /
+                                  grid->rowHeight(0))));
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), pages ? pages : all);
     if (firstRowPrinted) {
         // Two cells of two rows: a small block on one page.
-        const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+        const QRect ink =
+            PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
         QVERIFY(ink.height() < 4 * grid->rowHeight(0));
         QVERIFY(ink.width() < 200);
     }
     const GridPrintSettings &settings = GridPrintSettings::of(*grid);
     if (range == QLatin1String("Option1_1"))
-        QCOMPARE(QList<int>({settings.Col, settings.Row, settings.Col2, settings.Row2}), QList<int>({2, 300, 3, 301}));
+        QCOMPARE(QList<int>({settings.Col, settings.Row, settings.Col2, settings.Row2}),
+                 QList<int>({2, 300, 3, 301}));
     if (range == QLatin1String("Option1_3"))
         QCOMPARE(settings.FirstPage, qint16(qBound(-32768, first.toInt(), 32767)));
 }
@@ -304,10 +322,14 @@ void TestGridPrinting::multiLineRows_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("option");
     QTest::addColumn<bool>("expanded");
-    QTest::newRow("questionnaire, expand") << "m.que" << "OptExpand" << true;
-    QTest::newRow("questionnaire, collapse") << "m.que" << "OptCollapse" << false;
-    QTest::newRow("questionnaire, neither") << "m.que" << "" << false;
-    QTest::newRow("experiment, expand") << "m.exp" << "OptExpand" << false;
+    QTest::newRow("questionnaire, expand") << "m.que"
+                                           << "OptExpand" << true;
+    QTest::newRow("questionnaire, collapse") << "m.que"
+                                             << "OptCollapse" << false;
+    QTest::newRow("questionnaire, neither") << "m.que"
+                                            << "" << false;
+    QTest::newRow("experiment, expand") << "m.exp"
+                                        << "OptExpand" << false;
 }
 
 void TestGridPrinting::multiLineRows()
@@ -317,11 +339,12 @@ void TestGridPrinting::multiLineRows()
     QFETCH(bool, expanded);
     PrintingTestEnvironment env;
     const QString lines = QStringLiteral("one\ntwo\nthree\nfour");
-    const QString path = file.endsWith(QLatin1String("que"))
-                             ? env.createDocument(file, {{{QStringLiteral("QuestionNumber"), 1},
-                                                          {QStringLiteral("QuestionWording"), lines}},
-                                                         {{QStringLiteral("QuestionNumber"), 2}}})
-                             : env.createDocument(file, {{{QStringLiteral("Condition"), lines}}});
+    const QString path =
+        file.endsWith(QLatin1String("que"))
+            ? env.createDocument(file, {{{QStringLiteral("QuestionNumber"), 1},
+                                         {QStringLiteral("QuestionWording"), lines}},
+                                        {{QStringLiteral("QuestionNumber"), 2}}})
+            : env.createDocument(file, {{{QStringLiteral("Condition"), lines}}});
     frmDocument *window = env.open(path);
     editor::DocumentGrid *grid = window->Spread1();
     const int standard = window->DefaultRowHeight();
@@ -338,12 +361,14 @@ void TestGridPrinting::failedWriteIsReported()
 {
     PrintingTestEnvironment env;
     env.open(env.questionnaire(QStringLiteral("few.que"), 2));
-    const QString nowhere = QDir(env.documents()).filePath(QStringLiteral("missing/folder/grid.pdf"));
+    const QString nowhere =
+        QDir(env.documents()).filePath(QStringLiteral("missing/folder/grid.pdf"));
     env.printing.printer().setOutputFileName(nowhere);
     env.dialogs.clear();
     printFromDialog(env);
     QCOMPARE(env.dialogs.prompts().size(), 1);
-    QVERIFY2(env.dialogs.prompts().first().startsWith(QStringLiteral("The document could not be printed to ")),
+    QVERIFY2(env.dialogs.prompts().first().startsWith(
+                 QStringLiteral("The document could not be printed to ")),
              qPrintable(env.dialogs.prompts().first()));
     QVERIFY(!QFile::exists(nowhere));
 }

@@ -7,8 +7,8 @@
 #include "editor/shell/frmMain.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -24,8 +24,7 @@ using editor::GridPrintSettings;
 
 namespace {
 
-template <typename T>
-T *child(QWidget *window, const char *name)
+template <typename T> T *child(QWidget *window, const char *name)
 {
     T *widget = window->findChild<T *>(QString::fromLatin1(name));
     if (!widget)
@@ -35,7 +34,9 @@ T *child(QWidget *window, const char *name)
 
 QString counter(QWidget *preview)
 {
-    return child<QTableWidget>(preview, "fpSpread1")->item(0, frmPrintPreview::CounterColumn - 1)->text();
+    return child<QTableWidget>(preview, "fpSpread1")
+        ->item(0, frmPrintPreview::CounterColumn - 1)
+        ->text();
 }
 
 void clickButton(QWidget *preview, int column)
@@ -51,7 +52,10 @@ QColor caption(QWidget *preview, int column)
 
 QString picture(QWidget *preview, int column)
 {
-    return QFileInfo(child<QTableWidget>(preview, "fpSpread1")->item(0, column - 1)->data(Qt::UserRole + 1).toString())
+    return QFileInfo(child<QTableWidget>(preview, "fpSpread1")
+                         ->item(0, column - 1)
+                         ->data(Qt::UserRole + 1)
+                         .toString())
         .fileName();
 }
 
@@ -173,12 +177,14 @@ void TestPrintPreview::onePageHasBothButtonsDisabled()
         for (int column : {int(frmPrintPreview::NextColumn), int(frmPrintPreview::PreviousColumn)})
             QCOMPARE(caption(preview, column), QColor(128, 128, 128));
         QCOMPARE(caption(preview, frmPrintPreview::ZoomColumn), QColor(Qt::black));
-        seen << picture(preview, frmPrintPreview::NextColumn) << picture(preview, frmPrintPreview::PreviousColumn)
+        seen << picture(preview, frmPrintPreview::NextColumn)
+             << picture(preview, frmPrintPreview::PreviousColumn)
              << picture(preview, frmPrintPreview::CloseColumn);
         auto *toolbar = child<QTableWidget>(preview, "fpSpread1");
         QVERIFY(!toolbar->item(0, frmPrintPreview::NextColumn - 1)->icon().isNull());
         QVERIFY(toolbar->item(0, frmPrintPreview::NextColumn - 1)->toolTip().isEmpty());
-        QCOMPARE(toolbar->item(0, frmPrintPreview::ZoomColumn - 1)->toolTip(), QStringLiteral("Zoom"));
+        QCOMPARE(toolbar->item(0, frmPrintPreview::ZoomColumn - 1)->toolTip(),
+                 QStringLiteral("Zoom"));
         clickButton(preview, frmPrintPreview::NextColumn);
         QCOMPARE(counter(preview), QStringLiteral("Page 1 of 1"));
         clickButton(preview, frmPrintPreview::CloseColumn);
@@ -193,9 +199,12 @@ void TestPrintPreview::counterAndSteps_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("steps"); // "N" Next, "P" Previous, then the counter
     QTest::newRow("three pages") << 3
-                                 << list({"N", "Page 2 of 3", "N", "Page 3 of 3", "N", "Page 3 of 3", "P",
-                                          "Page 2 of 3", "P", "Page 1 of 3", "P", "Page 1 of 3"});
-    QTest::newRow("two pages") << 2 << list({"P", "Page 1 of 2", "N", "Page 2 of 2", "N", "Page 2 of 2"});
+                                 << list({"N", "Page 2 of 3", "N", "Page 3 of 3", "N",
+                                          "Page 3 of 3", "P", "Page 2 of 3", "P", "Page 1 of 3",
+                                          "P", "Page 1 of 3"});
+    QTest::newRow("two pages") << 2
+                               << list(
+                                      {"P", "Page 1 of 2", "N", "Page 2 of 2", "N", "Page 2 of 2"});
 }
 
 void TestPrintPreview::counterAndSteps()
@@ -208,8 +217,9 @@ void TestPrintPreview::counterAndSteps()
     onModal([&](QWidget *preview) {
         counters << counter(preview);
         for (int i = 0; i < steps.size(); i += 2) {
-            clickButton(preview, steps.at(i) == QLatin1String("N") ? frmPrintPreview::NextColumn
-                                                                   : frmPrintPreview::PreviousColumn);
+            clickButton(preview, steps.at(i) == QLatin1String("N")
+                                     ? frmPrintPreview::NextColumn
+                                     : frmPrintPreview::PreviousColumn);
             counters << counter(preview);
         }
         preview->close();
@@ -247,7 +257,8 @@ void TestPrintPreview::sixPagesFromTheSetupButton()
     });
     env.main->mnuFilePrintPreview_Click();
     QCOMPARE(sheets, 4); // 20 pages, six to a sheet
-    QCOMPARE(counters, list({"Page 7 of 20", "Page 13 of 20", "Page 19 of 20", "Page 19 of 20", "Page 13 of 20"}));
+    QCOMPARE(counters, list({"Page 7 of 20", "Page 13 of 20", "Page 19 of 20", "Page 19 of 20",
+                             "Page 13 of 20"}));
     QVERIFY(nextDisabled);
     QCOMPARE(env.context.PreviewZoomChoice, qint16(13));
 }
@@ -295,8 +306,8 @@ void TestPrintPreview::setupFromThePreviewRefreshesIt()
     const int rowHeight = window->Spread1()->rowHeight(0);
     const int header = window->Spread1()->horizontalHeader()->sizeHint().height();
     auto pages = [&](double inches) -> QString {
-        return QStringLiteral("Page 1 of ")
-               + QString::number(int(std::ceil(600.0 / int((inches * 96 - header) / rowHeight))));
+        return QStringLiteral("Page 1 of ") +
+               QString::number(int(std::ceil(600.0 / int((inches * 96 - header) / rowHeight))));
     };
     QCOMPARE(before, pages(7.0));
     QCOMPARE(after, pages(9.5));

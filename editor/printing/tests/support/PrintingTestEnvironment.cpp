@@ -52,10 +52,11 @@ QString PrintingTestEnvironment::questionnaire(const QString &fileName, int item
     platform::Database db = platform::Database::open(path);
     db.beginTransaction();
     for (int i = 1; i <= items; ++i)
-        db.addRow(QStringLiteral("Table1"), {{QStringLiteral("QuestionNumber"), i},
-                                             {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
-                                             {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                                             {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
+        db.addRow(QStringLiteral("Table1"),
+                  {{QStringLiteral("QuestionNumber"), i},
+                   {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
+                   {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
+                   {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
     db.commit();
     return path;
 }
@@ -66,8 +67,10 @@ int PrintingTestEnvironment::pdfPages(const QString &pdf)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     if (!info.waitForFinished(60000) || info.exitCode() != 0)
         return -1;
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match =
+        pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -75,9 +78,10 @@ QImage PrintingTestEnvironment::pdfPage(const QString &pdf, int page, int dpi)
 {
     const QString stem = pdf + QStringLiteral("-page");
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                               QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                  QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                  QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
     if (!render.waitForFinished(60000) || render.exitCode() != 0)
         return {};
     QImage image(stem + QStringLiteral(".png"));
@@ -108,8 +112,9 @@ int PrintingTestEnvironment::pixelsNear(const QImage &image, QColor colour, int 
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance && qAbs(qGreen(line[x]) - colour.green()) <= tolerance
-                && qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
+            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance &&
+                qAbs(qGreen(line[x]) - colour.green()) <= tolerance &&
+                qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
                 ++count;
         }
     }
@@ -120,5 +125,6 @@ void PrintingTestEnvironment::clickToolbar(QTableWidget *toolbar, int column)
 {
     QTableWidgetItem *item = toolbar->item(0, column - 1);
     QVERIFY(item);
-    QTest::mouseClick(toolbar->viewport(), Qt::LeftButton, {}, toolbar->visualItemRect(item).center());
+    QTest::mouseClick(toolbar->viewport(), Qt::LeftButton, {},
+                      toolbar->visualItemRect(item).center());
 }
