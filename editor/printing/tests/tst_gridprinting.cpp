@@ -74,6 +74,8 @@ private slots:
     void pageBoxReadsAsNumber();
     void selectionPrintsDarkBlueOnWhite();
     void blackAndWhite();
+    void headerShading_data();
+    void headerShading();
     void ranges_data();
     void ranges();
     void multiLineRows_data();
@@ -250,6 +252,25 @@ void TestGridPrinting::blackAndWhite()
         }
     }
     QCOMPARE(coloured, 0);
+}
+
+void TestGridPrinting::headerShading_data()
+{
+    QTest::addColumn<bool>("shadows");
+    QTest::newRow("shaded") << true;
+    QTest::newRow("plain") << false;
+}
+
+void TestGridPrinting::headerShading()
+{
+    QFETCH(bool, shadows);
+    PrintingTestEnvironment env;
+    env.open(env.questionnaire(QStringLiteral("few.que"), 3));
+    printFromDialog(env, [shadows](QWidget *dialog) { child<QCheckBox>(dialog, "Check1_6")->setChecked(shadows); });
+    const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 72);
+    const int shade = PrintingTestEnvironment::pixelsNear(page, QColor(192, 192, 192), 2);
+    // Header cells are filled grey; without shadows only a few text edges come near it.
+    QVERIFY2(shadows ? shade > 2000 : shade < 200, qPrintable(QString::number(shade)));
 }
 
 void TestGridPrinting::ranges_data()
