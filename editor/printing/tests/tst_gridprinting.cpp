@@ -74,6 +74,7 @@ private slots:
     void pageBoxReadsAsNumber();
     void selectionPrintsDarkBlueOnWhite();
     void blackAndWhite();
+    void dataCellsOnlyLeavesTheNewRowOut();
     void headerShading_data();
     void headerShading();
     void ranges_data();
@@ -254,6 +255,26 @@ void TestGridPrinting::blackAndWhite()
     QCOMPARE(coloured, 0);
 }
 
+void TestGridPrinting::dataCellsOnlyLeavesTheNewRowOut()
+{
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("few.que"), 3));
+    for (int c = 6; c <= window->MaxCols(); ++c)
+        window->Spread1()->setColumnHidden(c - 1, true);
+    QList<int> heights;
+    for (bool only : {true, false}) {
+        printFromDialog(env, [only](QWidget *dialog) {
+            child<QCheckBox>(dialog, "Check1_4")->setChecked(only);
+        });
+        heights << PrintingTestEnvironment::inkBox(
+                       PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96))
+                       .height();
+    }
+    // The grid's empty row for a new item prints only with the option off.
+    QVERIFY2(qAbs(heights.at(1) - heights.at(0) - window->Spread1()->rowHeight(3)) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(heights.at(0)).arg(heights.at(1))));
+}
+
 void TestGridPrinting::headerShading_data()
 {
     QTest::addColumn<bool>("shadows");
@@ -266,7 +287,9 @@ void TestGridPrinting::headerShading()
     QFETCH(bool, shadows);
     PrintingTestEnvironment env;
     env.open(env.questionnaire(QStringLiteral("few.que"), 3));
-    printFromDialog(env, [shadows](QWidget *dialog) { child<QCheckBox>(dialog, "Check1_6")->setChecked(shadows); });
+    printFromDialog(env, [shadows](QWidget *dialog) {
+        child<QCheckBox>(dialog, "Check1_6")->setChecked(shadows);
+    });
     const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 72);
     const int shade = PrintingTestEnvironment::pixelsNear(page, QColor(192, 192, 192), 2);
     // Header cells are filled grey; without shadows only a few text edges come near it.
