@@ -18,6 +18,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   pulseaudio pulseaudio-utils socat
   libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
+  poppler-utils
 )
 
 missing=()

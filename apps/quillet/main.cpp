@@ -1,5 +1,6 @@
 #include "editor/shell/MainModule.h"
 #include "editor/documents/frmDocumentFactory.h"
+#include "editor/printing/Print2.h"
 #include "platform/DialogService.h"
 
 #include <QApplication>
@@ -11,9 +12,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta Experiment Editor"));
 
     editor::frmDocumentFactory windows;
+    editor::Print2 printing;
     editor::MainModule::Options options;
     options.commandLine = editor::MainModule::commandLineOf(QApplication::arguments());
     options.windowFactory = &windows;
+    options.printing = &printing;
     editor::MainModule module(options);
     if (!module.Main())
         return module.exitCode();

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -20,6 +21,13 @@ DocumentGrid::DocumentGrid(QWidget *parent) : QTableView(parent)
                     QAbstractItemView::SelectedClicked);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(true);
+    // Selected cells: white text on dark blue.
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, QColor(0, 0, 64));
+        colours.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    setPalette(colours);
 }
 
 DocumentGrid::Block DocumentGrid::selectedBlock() const

@@ -139,6 +139,7 @@ void frmDocument::formLoad()
         OpenFormatQUE();
     else
         OpenFormatEXP();
+    m_context.PreviewZoomChoice = 8;
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 1));
 }

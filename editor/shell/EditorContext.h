@@ -11,6 +11,7 @@
 namespace editor {
 
 class DocumentWindowFactory;
+class PrintCommands;
 
 // The editor-wide values that start-up prepares and every editor window
 // reads: one object for the whole run, handed to the windows.
@@ -32,6 +33,11 @@ public:
     QString executablePath;
 
     DocumentWindowFactory *windowFactory = nullptr;
+    // Print, page setup, preview and column chooser; none: the commands do nothing.
+    PrintCommands *printing = nullptr;
+    // Index of the preview zoom list; every document window sets it to 8
+    // ("Page Height") as it loads, the page setup's OK stores the choice.
+    qint16 PreviewZoomChoice = 8;
 
     void ShowHelp(const QString &page) const { HelpTopics::ShowHelp(editorFolder, page); }
 };

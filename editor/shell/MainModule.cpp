@@ -47,6 +47,7 @@ bool MainModule::Main()
     context.editorFolder = m_options.editorFolder.isEmpty() ? defaultEditorFolder() : m_options.editorFolder;
     context.executablePath = QCoreApplication::applicationFilePath();
     context.windowFactory = m_options.windowFactory;
+    context.printing = m_options.printing;
 
     context.CharacterSet = readCharacterSet();
     context.FieldBackColor = {0xFFFFFF, 0xE0E0E0};

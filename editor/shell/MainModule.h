@@ -7,6 +7,7 @@
 namespace editor {
 
 class DocumentWindowFactory;
+class PrintCommands;
 class EditorContext;
 class frmMain;
 
@@ -23,6 +24,7 @@ public:
         QString linkName;                       // empty: the user's single-instance socket
         QString dataHome;                       // empty: the user's data folder
         DocumentWindowFactory *windowFactory = nullptr;
+        PrintCommands *printing = nullptr;
     };
 
     explicit MainModule(Options options);

@@ -6,6 +6,7 @@
 #include "editor/shell/EditorContext.h"
 #include "editor/shell/EditorSettings.h"
 #include "editor/shell/InstanceLink.h"
+#include "editor/shell/PrintCommands.h"
 #include "editor/shell/RecentFiles.h"
 #include "editor/shell/frmAbout2.h"
 #include "platform/DialogService.h"
@@ -383,29 +384,28 @@ void frmMain::editCommand(const QString &command)
         window->editCommand(command);
 }
 
-void frmMain::notAvailable()
-{
-    information(QStringLiteral("Printing and the column chooser are not available in this version of the editor."));
-}
-
 void frmMain::mnuFilePrint_Click()
 {
-    notAvailable();
+    if (m_context.printing)
+        m_context.printing->mnuFilePrint_Click(*this);
 }
 
 void frmMain::mnuFilePageSetup_Click()
 {
-    notAvailable();
+    if (m_context.printing)
+        m_context.printing->mnuFilePageSetup_Click(*this);
 }
 
 void frmMain::mnuFilePrintPreview_Click()
 {
-    notAvailable();
+    if (m_context.printing)
+        m_context.printing->mnuFilePrintPreview_Click(*this);
 }
 
 void frmMain::mnuViewFields_Click()
 {
-    notAvailable();
+    if (m_context.printing)
+        m_context.printing->mnuViewFields_Click(*this);
 }
 
 void frmMain::launchTachyra()

@@ -125,7 +125,6 @@ private:
     void fillWindowMenu();
     void tileWindows(bool horizontal);
     void arrangeIcons();
-    void notAvailable();
 
     EditorContext &m_context;
     docfiles::WorkingFolder m_workingFolder;

@@ -352,9 +352,6 @@ void TestDocumentWindow::okAfterAnyButtonAsks()
     press(window, "Help");
     QCOMPARE(env.launcher.opened.size(), 1);
     QVERIFY(env.launcher.opened.first().endsWith(QLatin1String("help/html/queposition.htm")));
-    press(window, "Print");
-    QCOMPARE(env.dialogs.prompts().size(), 1); // printing is not available yet
-    env.dialogs.clear();
     env.dialogs.queueAnswer(platform::Msg::Cancel);
     press(window, "Ok");
     QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save ok.que before closing?")});
