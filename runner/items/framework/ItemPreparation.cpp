@@ -46,7 +46,7 @@ void ItemPreparation::PrepareItemForm()
     guarded("QuickStyle", [] { ItemStyling::applyQuickStyle(); });
     if (questionnaireItem) {
         guarded("item command", [window] { ItemStartActions::startItemCommand(window); });
-        guarded("marker", [] { ItemStartActions::sendMarker(); });
+        guarded("marker", [] { ItemStartActions::prepareMarker(); });
         guarded("time stamp", [] { ItemStartActions::writeTimeStamp(); });
     }
     guarded("window colour", [window] { ItemStyling::setWindowBlack(window); });

@@ -9,6 +9,7 @@
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 
+#include <utility>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -77,23 +78,44 @@ void ItemStartActions::startItemCommand(QWidget *window)
         qCInfo(lcStart) << "item command could not be started:" << record->ComLinePar;
 }
 
-void ItemStartActions::sendMarker()
+namespace {
+// The marker of the item being prepared, until its onset sends it.
+QString &pendingMarker()
+{
+    static QString marker;
+    return marker;
+}
+} // namespace
+
+void ItemStartActions::prepareMarker()
 {
     const ItemRecord *record = FrameworkSession::currentRecord();
-    if (!record || record->TTL.isEmpty())
+    pendingMarker() = record ? record->TTL : QString();
+}
+
+void ItemStartActions::sendPendingMarker()
+{
+    const QString marker = std::exchange(pendingMarker(), QString());
+    if (!marker.isEmpty())
+        sendMarker(marker);
+}
+
+void ItemStartActions::sendMarker(const QString &marker)
+{
+    if (marker.isEmpty())
         return;
-    if (!record->TTL.contains(QLatin1Char(':'))) {
+    if (!marker.contains(QLatin1Char(':'))) {
         if (Session().ComPortOpen == -1) {
-            QString text = record->TTL;
+            QString text = marker;
             FrameworkServices::instance().MSC_Send(text);
         }
         return;
     }
-    const QStringList pieces = record->TTL.split(QLatin1Char(':'));
+    const QStringList pieces = marker.split(QLatin1Char(':'));
     const std::optional<qint16> value = toInt16(pieces.value(0));
     const std::optional<qint16> port = toInt16(pieces.value(1));
     if (!value || !port) {
-        qCWarning(lcStart) << "marker refused, value or port is not a 16-bit number:" << record->TTL;
+        qCWarning(lcStart) << "marker refused, value or port is not a 16-bit number:" << marker;
         return;
     }
     if (!allowedMarkerPorts().contains(int(*port))) {
@@ -106,7 +128,7 @@ void ItemStartActions::sendMarker()
         bool ok = false;
         duration = pieces.at(2).trimmed().toDouble(&ok);
         if (!ok) {
-            qCWarning(lcStart) << "marker refused, duration is not a number:" << record->TTL;
+            qCWarning(lcStart) << "marker refused, duration is not a number:" << marker;
             return;
         }
     }

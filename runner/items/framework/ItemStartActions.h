@@ -5,14 +5,22 @@
 
 class QWidget;
 
-// What an item's codes start at the moment its window is prepared: the
-// program of code c, the port or serial marker of code "<" and the line of
-// code "@" in the session's time-stamp file.
+// What an item's codes start: when its window is prepared, the program of
+// code c and the line of code "@" in the session's time-stamp file; the port
+// or serial marker of code "<" is taken then and goes out at the item's
+// onset, the moment the item's first frame reaches the screen, so that
+// recording equipment is marked when the participant sees the item.
 class ItemStartActions
 {
 public:
     static void startItemCommand(QWidget *window);
-    static void sendMarker();
+    // Takes the current item's marker, to be sent at its onset.
+    static void prepareMarker();
+    // Sends the marker taken for the item now on screen (once).
+    static void sendPendingMarker();
+    // Sends a marker text: "value:port[:duration]" to a parallel port, any
+    // other text on the serial port.
+    static void sendMarker(const QString &marker);
     static void writeTimeStamp();
 
     // Port addresses a marker may be written to: the setting "MarkerPorts"

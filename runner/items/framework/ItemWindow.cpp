@@ -8,6 +8,7 @@
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/HtmlPanes.h"
+#include "runner/items/framework/ItemStartActions.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/framework/ItemMedia.h"
 #include "runner/items/framework/ItemPlacement.h"
@@ -189,6 +190,8 @@ void ItemWindow::TakeOnset()
             return;
         Session().ItemOnsetTime = onset;
         m_onsetPending = false;
+        // The item's marker goes out with the frame that shows the item.
+        ItemStartActions::sendPendingMarker();
         std::vector<std::function<void()>> waiting;
         waiting.swap(m_afterOnset);
         for (const auto &then : waiting) {

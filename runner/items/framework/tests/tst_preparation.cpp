@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "runner/engine/ColourNumber.h"
 #include "runner/items/framework/ItemPreparation.h"
+#include "runner/items/framework/ItemStartActions.h"
 #include "runner/items/framework/ItemStyling.h"
 
 #include <QFile>
@@ -391,6 +392,10 @@ void TestPreparation::markers()
     f.item(1).TTL = marker;
     TestItemWindow window;
     prepare(window);
+    // Taken when the window is prepared, sent at the item's onset, once.
+    QVERIFY(f.services.calls.isEmpty());
+    ItemStartActions::sendPendingMarker();
+    ItemStartActions::sendPendingMarker();
     QCOMPARE(f.services.calls, calls);
 }
 

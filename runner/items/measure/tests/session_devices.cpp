@@ -85,7 +85,7 @@ void TestDeviceSession::wholeSession()
     // first: the pulse went out as the item came; the probe sounds 1 s into
     // the item and the space bar answers it; then the item's own answer.
     QTRY_VERIFY(qobject_cast<fScale *>(rig.window()));
-    QCOMPARE(ports.writes().size() >= 1, true);
+    QTRY_VERIFY(!ports.writes().isEmpty());
     QCOMPARE(ports.writes().first().value, 255);
     QTRY_COMPARE(ports.writes().size(), 2);
     QCOMPARE(ports.writes().at(1).value, 0);
