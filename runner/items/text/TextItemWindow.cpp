@@ -92,12 +92,16 @@ bool TextItemWindow::eventFilter(QObject *watched, QEvent *event)
         // The control edits with a key the window leaves to it; no key may
         // travel on to the window, which has seen it already (a key counts
         // as used up only once it is accepted).
-        if (!WindowKey(key) && !isUnloaded() && !ControlKey(control, key) && !isUnloaded())
+        m_keyTarget = control;
+        const bool used = WindowKey(key) || isUnloaded() || ControlKey(control, key) || isUnloaded();
+        m_keyTarget = nullptr;
+        if (!used)
             static_cast<QObject *>(control)->event(key);
         key->accept();
         return true;
     } catch (const RoutineError &error) {
         qCWarning(lcTextItems) << objectName() << "key handler failed:" << error.number() << error.description();
+        m_keyTarget = nullptr;
         key->accept();
         return true;
     }

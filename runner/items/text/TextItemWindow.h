@@ -30,6 +30,8 @@ protected:
     }
     // Keys typed into the control reach WindowKey first, then ControlKey.
     void PreviewKeys(QWidget *control);
+    // The control the key being handled was typed into; nullptr for the window itself.
+    QWidget *KeyTarget() const { return m_keyTarget; }
 
     // Ctrl+Left (from the second item on) presses GoBack; Ctrl+Alt+1..9 ends
     // with the code answer. True when the key was one of them.
@@ -47,4 +49,5 @@ protected:
 
 private:
     QList<QPointer<QWidget>> m_previewed;
+    QPointer<QWidget> m_keyTarget;
 };

@@ -145,7 +145,7 @@ bool fInstruction::WindowKey(QKeyEvent *event)
         return true;
     }
     // Typed into the password box, Space and Backspace are characters of it.
-    if (m_password->hasFocus() || shift != 0)
+    if (KeyTarget() == m_password || shift != 0)
         return false;
     if (keyCode == VirtualKey::Space && ButtonKeyReady(u"Continue"_s)) {
         Bar1_ButtonDown(u"Continue"_s, u"1"_s);
