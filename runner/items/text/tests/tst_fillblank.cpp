@@ -254,8 +254,10 @@ void TestFillBlank::multiLineBox()
     ItemRecord &r = f.item(1);
     r.Spacing = 3;
     r.ParVal = u"0"_s;
+    r.Top = 120;
     QPointer<fFillBlank> window = f.load<fFillBlank>();
     QCOMPARE(window->mode(), fFillBlank::Mode::MultiLine);
+    QCOMPARE(window->txFillBlankML()->y(), 120); // t places the multi-line box too
     QVERIFY(window->txFillBlankML()->isVisible());
     QVERIFY(!window->lFillBlank()->isVisible());
     QVERIFY(window->txFillBlankML()->height() > 2 * window->txFillBlank()->height());
