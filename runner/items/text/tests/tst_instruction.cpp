@@ -1,6 +1,7 @@
 // The instruction window driven by keys and clicks, with a manual clock.
 #include "support/ChoiceFixture.h"
 
+#include "runner/engine/BackgroundMedia.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fInstruction.h"
 
@@ -44,6 +45,7 @@ private slots:
     void password_data();
     void password();
     void passwordBoxTypesSpaceAndBackspace();
+    void clickOncePerPress();
     void ignoredKeys();
 };
 
@@ -194,6 +196,28 @@ void TestInstruction::passwordBoxTypesSpaceAndBackspace()
     QTest::mouseClick(window->Bar1()->button(u"Continue"_s), Qt::LeftButton);
     QVERIFY(window->isUnloaded());
     QCOMPARE(f.response(2, 1), QVariant(u"ok"_s));
+}
+
+void TestInstruction::clickOncePerPress()
+{
+    InstructionFixture f;
+    Session().Settings.MuteSounds = false;
+    f.item(1).Password = u"go"_s;
+    f.item(1).Duration = 1000;
+    QPointer<fInstruction> window = f.instruction();
+    const int before = BackgroundMedia::ClickCount();
+    // The limit tries Continue at every tick while the password is missing,
+    // sounding once.
+    f.clock.advance(1001);
+    QTRY_COMPARE(BackgroundMedia::ClickCount(), before + 1);
+    QTest::qWait(400);
+    QCOMPARE(BackgroundMedia::ClickCount(), before + 1);
+    QVERIFY(!window->isUnloaded());
+    // Once the password stands in the box, the limit's next try ends the item.
+    QTest::keyClicks(window->Text1(), u"go"_s);
+    QTRY_VERIFY(ended(window));
+    QCOMPARE(BackgroundMedia::ClickCount(), before + 1);
+    QCOMPARE(f.response(1, 1), QVariant(u"ok"_s));
 }
 
 void TestInstruction::ignoredKeys()
