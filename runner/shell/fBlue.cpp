@@ -9,6 +9,7 @@
 #include "runner/engine/Twips.h"
 #include "runner/shell/PreferenceFile.h"
 #include "runner/shell/RecentList.h"
+#include "runner/shell/fAbout2.h"
 #include "runner/shell/fCodes.h"
 
 #include <QApplication>
@@ -260,7 +261,8 @@ void fBlue::buildMenus()
     connect(addItem(help, "mHelpTopics", QStringLiteral("&Help Topics")), &QAction::triggered, this,
             [] { OpenHelpTopic(QStringLiteral("sorvanta_overview.htm")); });
     addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial"))->setEnabled(false);
-    addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta"))->setEnabled(false);
+    connect(addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta")), &QAction::triggered, this,
+            [] { (new fAbout2)->Load(); }); // not modal; it unloads itself
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
     addItem(help, "mShowLoc", QStringLiteral("Show &Location Points"))->setEnabled(false);
     addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images"))->setEnabled(false);
