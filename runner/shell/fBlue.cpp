@@ -12,6 +12,7 @@
 #include "runner/shell/RecentList.h"
 #include "runner/shell/fAbout2.h"
 #include "runner/shell/fCodes.h"
+#include "runner/shell/fOptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -208,8 +209,10 @@ void fBlue::buildMenus()
 
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("mPreferences"));
-    addItem(prefs, "mnuQuickStyle", QStringLiteral("&QuickStyles"))->setEnabled(false);
-    addItem(prefs, "mSetOptions", QStringLiteral("Edit Preferences"))->setEnabled(false);
+    connect(addItem(prefs, "mnuQuickStyle", QStringLiteral("&QuickStyles")), &QAction::triggered, this,
+            [this] { fOptions(this, true).exec(); });
+    connect(addItem(prefs, "mSetOptions", QStringLiteral("Edit Preferences")), &QAction::triggered, this,
+            [this] { fOptions(this, false).exec(); });
     connect(addItem(prefs, "mGetOptions", QStringLiteral("Load Other Preferences File")), &QAction::triggered, this,
             &fBlue::mGetOptions_Click);
     RunnerSettings &settings = Session().Settings;
@@ -486,9 +489,15 @@ void fBlue::LoadPreferences(QString &styleName)
     }
     if (fileCurrent)
         return;
-    SetStatusPanel(3, state.Preferences.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
-    Image2->setVisible(!state.Preferences.HideLogo);
+    ShowEditModeAndLogo();
     RefreshPreferencesMenu();
+}
+
+void fBlue::ShowEditModeAndLogo()
+{
+    const PreferenceSet &prefs = Session().Preferences;
+    SetStatusPanel(3, prefs.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
+    Image2->setVisible(!prefs.HideLogo);
 }
 
 void fBlue::RefreshPreferencesMenu()
