@@ -84,6 +84,9 @@ void TestFillBlank::answers_data()
     QTest::newRow("out of range") << QString() << 1.f << 7.f << u"8"_s << QString() << u"Between 1 to 7"_s;
     QTest::newRow("single-precision bounds") << QString() << 0.1f << 2.5f << u"3"_s << QString()
                                              << u"Between 0.1 to 2.5"_s;
+    QTest::newRow("mask longer than the design's boxes") << QString(26, u'*') << 0.f << 0.f
+                                                         << u"abcdefghijklmnopqrstuvwxyz"_s
+                                                         << u"abcdefghijklmnopqrstuvwxyz"_s << QString();
     QTest::newRow("fixed dash not in the number") << u"*-*"_s << 0.f << 99.f << u"12"_s << u"1-2"_s << QString();
 }
 
