@@ -57,6 +57,7 @@ private slots:
     void refusalLocksEnterFor200ms();
     void maskBoxes();
     void codeKey();
+    void goBackAndExperimenterKeys();
     void firstKeyTime();
     void timeOutEndsOnceWithWhatStands();
     void multiLineBox();
@@ -202,6 +203,29 @@ void TestFillBlank::codeKey()
     QCOMPARE(f.response(1, 1), QVariant(777));
     QCOMPARE(f.time(1, 1), 640);
     QCOMPARE(Session().AnswerCount, qint16(0));
+    QCOMPARE(Session().SkipTarget, u"none"_s);
+    QCOMPARE(f.services.calls, QStringList{u"NextQuestion"_s});
+}
+
+void TestFillBlank::goBackAndExperimenterKeys()
+{
+    ChoiceFixture f;
+    // On the first item Ctrl+Left is an ordinary key.
+    QPointer<fFillBlank> window = f.load<fFillBlank>();
+    QTest::keyClick(window->txFillBlank(), Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(!window->isUnloaded());
+    // The Right arrow goes to the experimenter keys (Ctrl: on without an answer).
+    QTest::keyClick(window->txFillBlank(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(f.services.calls.value(0), u"HandleExperimenterKeys(39,2,fFillBlank)"_s);
+    QVERIFY(window->isUnloaded());
+    QVERIFY(!f.response(1, 1).isValid());
+
+    f.present(2);
+    f.services.calls.clear();
+    window = f.load<fFillBlank>();
+    QTest::keyClick(window->txFillBlank(), Qt::Key_Left, Qt::ControlModifier);
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(Session().GoBackRequest, qint16(-1));
     QCOMPARE(Session().SkipTarget, u"none"_s);
     QCOMPARE(f.services.calls, QStringList{u"NextQuestion"_s});
 }
