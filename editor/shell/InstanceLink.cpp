@@ -144,7 +144,9 @@ void InstanceLink::serveConnection(QLocalSocket *socket)
         }
         socket->write(Answer.toUtf8() + '\n');
         socket->flush();
-        if (!text.isEmpty() && text != Answer)
+        if (text.isEmpty())
+            emit showRequested();
+        else if (text != Answer)
             emit pathReceived(text);
     });
 }

@@ -49,6 +49,9 @@ signals:
     // Emitted after the answer has been written, for a text that is neither
     // empty nor "OK".
     void pathReceived(const QString &path);
+    // Emitted after the answer has been written, for an empty text: the
+    // runner asks the editor to show itself.
+    void showRequested();
 
 private:
     void serveConnection(QLocalSocket *socket);

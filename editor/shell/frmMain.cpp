@@ -77,6 +77,13 @@ frmMain::frmMain(EditorContext &context, const QString &linkName, QWidget *paren
         return font;
     };
     connect(m_link, &InstanceLink::pathReceived, this, &frmMain::openCommandLine);
+    connect(m_link, &InstanceLink::showRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 frmMain::~frmMain() = default;

@@ -138,10 +138,10 @@ void ScriptedItemWindow::finish()
 
 void ScriptedItemWindow::Bar1_ButtonDown(const QString &button, const QString &index)
 {
-    (void)index;
-    if (button == u"Continue" && !m_essayText.isEmpty()) {
+    // The questionnaire's time limit ("0") takes an empty essay as one blank.
+    if (button == u"Continue" && (!m_essayText.isEmpty() || index == u"0")) {
         Reply reply;
-        reply.value = m_essayText;
+        reply.value = m_essayText.isEmpty() ? QStringLiteral(" ") : m_essayText;
         Answer(reply);
     }
 }

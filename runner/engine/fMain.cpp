@@ -302,9 +302,10 @@ void fMain::Timer2_Timer()
         s.CountdownShown = 0;
     }
     auto *form = dynamic_cast<ItemForm *>(s.CurrentItemForm.data());
+    // The essay is taken as it stands; an untouched one ends as a single
+    // blank, as at its own time-out, instead of holding the session at the limit.
     if (form && form->formName() == u"fEssay") {
-        if (form->Text1HoldsText())
-            ErrorTrap::quiet([&] { form->Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("0")); });
+        ErrorTrap::quiet([&] { form->Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("0")); });
         return;
     }
     if (form)

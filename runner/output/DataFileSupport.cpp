@@ -66,9 +66,11 @@ QString Identification(const DataSession &session, const QString &separator)
         .join(separator);
 }
 
-QString QuotedIdentification(const DataSession &session)
+QString QuotedIdentification(const DataSession &session, const QString &separator)
 {
-    return u"'"_s + Identification(session, u"\x01"_s).replace(u'\'', u'"').replace(u'\x01', u"','"_s) + u"'"_s;
+    return u"'"_s
+        + Identification(session, u"\x01"_s).replace(u'\'', u'"').replace(u"\x01"_s, u"'"_s + separator + u"'"_s)
+        + u"'"_s;
 }
 
 QString AnswerText(const QVariant &answer)

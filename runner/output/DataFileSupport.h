@@ -35,7 +35,8 @@ QString Identification(const DataSession &session, const QString &separator);
 // session. A quote inside a value (a subject "O'Brien", a folder "Bob's
 // study") would end the quoted value early and shift every later value of
 // the file for SPSS, so it becomes a double quote, as in text answers.
-QString QuotedIdentification(const DataSession &session);
+// The essay files put a blank after each comma.
+QString QuotedIdentification(const DataSession &session, const QString &separator = QStringLiteral(","));
 
 // A stored answer as text: numbers in plain decimal with the locale's
 // decimal separator, texts unchanged, nothing for an absent answer.

@@ -3,12 +3,14 @@
 #include "runner/items/choice/ChoiceWindows.h"
 #include "platform/ParallelPorts.h"
 #include "runner/items/program/ProgramWindows.h"
+#include "runner/items/text/TextWindows.h"
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
     // The item windows this build has; the sequencers report any other kind.
     ChoiceWindows::Register();
     ProgramWindows::Register();
+    TextWindows::Register();
     // The custom items' answer receiver installed itself as the device
     // services; the runner's own services pass its hook calls on to it.
     m_deviceServices.setCopyDataHook(&DeviceServices::instance());

@@ -5,6 +5,7 @@
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/shell/CompanionPrograms.h"
 #include "runner/shell/fBlue.h"
 #include "runner/shell/fPassword.h"
 #include "runner/shell/fTimer.h"
@@ -124,30 +125,16 @@ void RunnerShell::UnloadCountdownWindow()
 void RunnerShell::LaunchDocumentProgram(const QString &mode, const QString &extension)
 {
     (void)mode;
-    // Documents are shown by a word processor found in the preferences' Word
-    // folder or on PATH; without one, document items are skipped.
-    SessionState &state = Session();
-    const bool wordPerfect = extension.toLower() == QLatin1String("wpd");
-    const QString name = wordPerfect ? QStringLiteral("WordPerfect") : QStringLiteral("Microsoft Word");
+    // Documents are shown through LibreOffice Writer, which converts them as
+    // they come: nothing is started ahead of the session.
+    const QString remembered = m_main ? m_main->StatusPanel(1) : QString();
     if (m_main)
-        m_main->SetStatusPanel(1, QStringLiteral("Accessing ") + name + QStringLiteral(" ... one moment"));
-    const platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
-    QString program;
-    const QString folder = state.Preferences.WordFolder.trimmed();
-    if (!folder.isEmpty())
-        program = launcher.findProgram(platform::PathHelper::join(platform::PathHelper::toNative(folder),
-                                                                  QStringLiteral("winword.exe")));
-    for (const char *candidate : {"lowriter", "libreoffice", "soffice"}) {
-        if (program.isEmpty())
-            program = launcher.findProgram(QLatin1String(candidate));
-    }
-    if (program.isEmpty()) {
-        platform::DialogService::instance().MsgBox(name + QStringLiteral(" can not be found. This item will be skipped."),
-                                                   platform::Msg::Exclamation);
-        state.DocumentProgramAvailable = 0;
-        return;
-    }
-    state.DocumentProgramAvailable = -1;
+        m_main->SetStatusPanel(1, QStringLiteral("Accessing ") + CompanionPrograms::DocumentProgramName(extension)
+                                      + QStringLiteral(" ... one moment"));
+    const bool found = CompanionPrograms::DocumentProgramFound(extension);
+    Session().DocumentProgramAvailable = found ? -1 : 0;
+    if (found && m_main)
+        m_main->SetStatusPanel(1, remembered);
 }
 
 void RunnerShell::UnloadCodesDialog()

@@ -7,9 +7,12 @@
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/shell/CompanionPrograms.h"
 #include "runner/shell/PreferenceFile.h"
 #include "runner/shell/RecentList.h"
+#include "runner/shell/fAbout2.h"
 #include "runner/shell/fCodes.h"
+#include "runner/shell/fOptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -195,16 +198,21 @@ void fBlue::buildMenus()
     // their commands are shown but not offered.
     QMenu *data = bar->addMenu(QStringLiteral("&Data"));
     data->setObjectName(QStringLiteral("mData"));
-    addItem(data, "mEditDataOpen", QStringLiteral("View Data"))->setEnabled(false);
-    addItem(data, "mEditDataSPSS", QStringLiteral("View SPSS input file"))->setEnabled(false);
-    addItem(data, "mMergeData", QStringLiteral("Merge Data Files"))->setEnabled(false);
-    addItem(data, "mExplorer", QStringLiteral("Launch &Explorer"), QKeySequence(Qt::CTRL | Qt::Key_E))
-        ->setEnabled(false);
+    connect(addItem(data, "mEditDataOpen", QStringLiteral("View Data")), &QAction::triggered, this,
+            [] { CompanionPrograms::ViewDataFile(false); });
+    connect(addItem(data, "mEditDataSPSS", QStringLiteral("View SPSS input file")), &QAction::triggered, this,
+            [] { CompanionPrograms::ViewDataFile(true); });
+    connect(addItem(data, "mMergeData", QStringLiteral("Merge Data Files")), &QAction::triggered, this,
+            [] { CompanionPrograms::MergeDataFiles(); });
+    connect(addItem(data, "mExplorer", QStringLiteral("Launch &Explorer"), QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, [] { CompanionPrograms::LaunchExplorer(); });
 
     QMenu *prefs = bar->addMenu(QStringLiteral("&Preferences"));
     prefs->setObjectName(QStringLiteral("mPreferences"));
-    addItem(prefs, "mnuQuickStyle", QStringLiteral("&QuickStyles"))->setEnabled(false);
-    addItem(prefs, "mSetOptions", QStringLiteral("Edit Preferences"))->setEnabled(false);
+    connect(addItem(prefs, "mnuQuickStyle", QStringLiteral("&QuickStyles")), &QAction::triggered, this,
+            [this] { fOptions(this, true).exec(); });
+    connect(addItem(prefs, "mSetOptions", QStringLiteral("Edit Preferences")), &QAction::triggered, this,
+            [this] { fOptions(this, false).exec(); });
     connect(addItem(prefs, "mGetOptions", QStringLiteral("Load Other Preferences File")), &QAction::triggered, this,
             &fBlue::mGetOptions_Click);
     RunnerSettings &settings = Session().Settings;
@@ -251,16 +259,19 @@ void fBlue::buildMenus()
         mnuPref.append(item);
     }
 
-    QMenu *editor = bar->addMenu(QStringLiteral("&Experiment Editor"));
+    // A menu-bar command of its own, without a menu.
+    QAction *editor = bar->addAction(QStringLiteral("&Experiment Editor"));
     editor->setObjectName(QStringLiteral("mnuQuillet"));
-    editor->setEnabled(false);
+    connect(editor, &QAction::triggered, this, [] { CompanionPrograms::ExperimentEditor(); });
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mHelp"));
     connect(addItem(help, "mHelpTopics", QStringLiteral("&Help Topics")), &QAction::triggered, this,
             [] { OpenHelpTopic(QStringLiteral("sorvanta_overview.htm")); });
-    addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial"))->setEnabled(false);
-    addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta"))->setEnabled(false);
+    connect(addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial")), &QAction::triggered, this,
+            [] { CompanionPrograms::OnLineTutorial(); });
+    connect(addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta")), &QAction::triggered, this,
+            [] { (new fAbout2)->Load(); }); // not modal; it unloads itself
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
     addItem(help, "mShowLoc", QStringLiteral("Show &Location Points"))->setEnabled(false);
     addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images"))->setEnabled(false);
@@ -478,9 +489,15 @@ void fBlue::LoadPreferences(QString &styleName)
     }
     if (fileCurrent)
         return;
-    SetStatusPanel(3, state.Preferences.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
-    Image2->setVisible(!state.Preferences.HideLogo);
+    ShowEditModeAndLogo();
     RefreshPreferencesMenu();
+}
+
+void fBlue::ShowEditModeAndLogo()
+{
+    const PreferenceSet &prefs = Session().Preferences;
+    SetStatusPanel(3, prefs.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
+    Image2->setVisible(!prefs.HideLogo);
 }
 
 void fBlue::RefreshPreferencesMenu()

@@ -45,6 +45,8 @@ public:
     // that QuickStyle (".svq" appended to the caller's variable when missing).
     void LoadPreferences(QString &styleName);
     void RefreshPreferencesMenu();
+    // Status panel 3 ("Edit On" / "Edit Off") and the logo after the preferences.
+    void ShowEditModeAndLogo();
 
     // ---- What the codes dialog and the session engine use ----
     void SetStatusPanel(int panel, const QString &text); // panels 1..5

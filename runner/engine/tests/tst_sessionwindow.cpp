@@ -43,6 +43,7 @@ private slots:
     void timeLimit_data();
     void timeLimit();
     void timeLimitIgnoresTicksDuringItsBox();
+    void timeLimitOnEssay_data();
     void timeLimitOnEssay();
     void pauseAndResume();
 };
@@ -198,6 +199,13 @@ void TestSessionWindow::timeLimitIgnoresTicksDuringItsBox()
     QCOMPARE(f.log.entries.count(u"UnloadCodesDialog"_s), 1);
 }
 
+void TestSessionWindow::timeLimitOnEssay_data()
+{
+    QTest::addColumn<QString>("essay");
+    QTest::newRow("written") << u"my essay"_s;
+    QTest::newRow("empty") << QString();
+}
+
 void TestSessionWindow::timeLimitOnEssay()
 {
     RoadFixture f;
@@ -205,16 +213,13 @@ void TestSessionWindow::timeLimitOnEssay()
     f.StartQuestionnaire();
     f.clock.advance(1500);
     fMain *window = fMain::instance();
+    QFETCH(QString, essay);
+    f.factory.current()->setEssayText(essay);
     window->Timer2_Timer();
     window->Timer2_Timer();
-    // An empty essay stays; its message is shown once.
+    // Its Continue stored the text (an empty essay too) and the questionnaire
+    // ended past it; the message came once.
     QCOMPARE(f.log.starting(u"MsgBox(|Time is up.)"_s).size(), 1);
-    QVERIFY(f.factory.current()->isVisible());
-    QVERIFY(!sessionEnded(f));
-
-    f.factory.current()->setEssayText(u"my essay"_s);
-    window->Timer2_Timer();
-    // Its Continue stored the text and the questionnaire ended past it.
     QVERIFY(sessionEnded(f));
     QCOMPARE(f.factory.loadedNames(), QStringList{u"q1"_s});
 }

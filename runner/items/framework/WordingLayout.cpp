@@ -184,7 +184,7 @@ void WordingLayout::placeAnswerBoxes(QWidget *window)
 
     if (name == QLatin1String("fFillBlank")) {
         QWidget *box = find(QStringLiteral("txFillBlank"));
-        QWidget *multiLine = find(QStringLiteral("txFillBlankSV"));
+        QWidget *multiLine = find(QStringLiteral("txFillBlankML"));
         QWidget *label = find(QStringLiteral("lFillBlank"));
         if (top != 0) {
             setTop(box, top);
