@@ -46,6 +46,7 @@ void TestTextSession::wholeSession()
     // welcome: the password, then Enter; Continue comes half a second later.
     auto *welcome = qobject_cast<fInstruction *>(rig.window());
     QVERIFY(welcome);
+    QTRY_VERIFY(!welcome->onsetPending()); // the onset is the item's first frame
     QVERIFY(welcome->Text1()->isVisible());
     clock.advance(1500);
     QTest::keyClicks(welcome->Text1(), u"begin"_s);
@@ -55,6 +56,7 @@ void TestTextSession::wholeSession()
 
     // age: 150 is refused (message 105), 42 taken.
     auto *age = qobject_cast<fFillBlank *>(rig.window());
+    QTRY_VERIFY(!age->onsetPending());
     clock.advance(900);
     QTest::keyClicks(age->txFillBlank(), u"150"_s);
     QTest::keyClick(age->txFillBlank(), Qt::Key_Return);
@@ -65,8 +67,10 @@ void TestTextSession::wholeSession()
     QTest::keyClick(age->txFillBlank(), Qt::Key_Return);
 
     // code: its wording quotes the age; timed from the first key.
+    QTRY_VERIFY(rig.window() != age);
     auto *code = qobject_cast<fFillBlank *>(rig.window());
     QVERIFY(code);
+    QTRY_VERIFY(!code->onsetPending());
     QVERIFY(code->lQuestion()->text().startsWith(u"At 42, your code:"_s));
     clock.advance(350);
     for (QChar c : u"AB12"_s)
@@ -75,8 +79,9 @@ void TestTextSession::wholeSession()
     QTest::keyClick(code->focusWidget(), Qt::Key_Return);
 
     // story: every space timed, then Esc.
+    QTRY_VERIFY(qobject_cast<fEssay *>(rig.window()));
     auto *story = qobject_cast<fEssay *>(rig.window());
-    QVERIFY(story);
+    QTRY_VERIFY(!story->onsetPending());
     clock.advance(200);
     QTest::keyClicks(story->Text1(), u"Once"_s);
     QTest::keyClick(story->Text1(), Qt::Key_Space);
