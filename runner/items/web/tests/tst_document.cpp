@@ -1,0 +1,171 @@
+// The document item window: documents shown through LibreOffice and Qt PDF.
+#include "support/FrameworkFixture.h"
+
+#include "runner/items/framework/ItemButtonBar.h"
+#include "runner/items/web/LibreOffice.h"
+#include "runner/items/web/fDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsDocument_data();
+    void showsDocument();
+    void timeLimitWaitsForOneSecond();
+    void failures_data();
+    void failures();
+    void conversionArguments();
+
+private:
+    // A document item window loaded for `file` at item 1.
+    struct Shown
+    {
+        std::unique_ptr<FrameworkFixture> fixture;
+        QPointer<fDocument> window;
+    };
+    Shown load(const QString &file, qint32 duration);
+
+    QTemporaryDir m_documents;
+};
+
+void TestDocument::initTestCase()
+{
+    if (!LibreOffice::installed())
+        QSKIP("LibreOffice is not installed");
+    // The fixtures are made from a text file by LibreOffice itself.
+    const QDir folder(m_documents.path());
+    QFile text(folder.filePath(u"letter.txt"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Dear participant,\nplease read this letter.\n");
+    text.close();
+    const QString profile = u"-env:UserInstallation="_s + QUrl::fromLocalFile(folder.filePath(u"profile"_s)).toString();
+    for (const char *type : {"odt", "doc"}) {
+        QProcess convert;
+        convert.start(LibreOffice::program(), {profile, u"--headless"_s, u"--convert-to"_s, QString::fromLatin1(type),
+                                               u"--outdir"_s, folder.path(), text.fileName()});
+        QVERIFY(convert.waitForFinished(120000));
+        QVERIFY2(QFileInfo::exists(folder.filePath(u"letter."_s + QString::fromLatin1(type))), type);
+    }
+    // A document LibreOffice cannot read: an ".odt" cut short.
+    QFile odt(folder.filePath(u"letter.odt"_s));
+    QVERIFY(odt.open(QIODevice::ReadOnly));
+    QFile broken(folder.filePath(u"broken.odt"_s));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(odt.read(2000));
+}
+
+TestDocument::Shown TestDocument::load(const QString &file, qint32 duration)
+{
+    Shown shown;
+    shown.fixture = std::make_unique<FrameworkFixture>();
+    // Documents are converted by the real LibreOffice.
+    platform::ProcessLauncher::setInstance(nullptr);
+    SessionState &s = Session();
+    ItemRecord &r = shown.fixture->item(1);
+    r.Type = u"word document"_s;
+    r.SkipTo = u"after"_s;
+    s.DocumentFile = file;
+    s.DocumentDuration = duration;
+    s.Identity.ExperimentFolder = m_documents.path();
+    shown.window = new fDocument;
+    shown.window->Load();
+    return shown;
+}
+
+void TestDocument::showsDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("odt") << u"letter.odt"_s;
+    QTest::newRow("doc") << u"letter.doc"_s;
+}
+
+void TestDocument::showsDocument()
+{
+    QFETCH(QString, file);
+    Shown shown = load(file, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.window && shown.window->documentShown(), 60000);
+    QVERIFY(shown.window->document()->pageCount() >= 1);
+    QVERIFY(shown.window->container()->isVisible());
+    QVERIFY(shown.window->Bar1()->button(u"Continue"_s));
+    platform::ManualClock &clock = shown.fixture->clock;
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    QCOMPARE(onset, clock.milliseconds());
+
+    // Continue before one second is refused; at 1000 ms it ends the item.
+    clock.advance(500);
+    QTest::mouseClick(shown.window->Bar1()->button(u"Continue"_s), Qt::LeftButton);
+    QVERIFY(shown.window->isVisible());
+    QVERIFY(!shown.fixture->services.calls.contains(u"NextQuestion"_s));
+    QTest::keyClick(shown.window, Qt::Key_Space);
+    QVERIFY(shown.window->isVisible());
+    clock.advance(500);
+    QTest::keyClick(shown.window, Qt::Key_Space);
+    QVERIFY(shown.fixture->services.calls.contains(u"NextQuestion"_s));
+    QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
+    QCOMPARE(Session().ResponseTimes(1, 1, 1), 1000);
+    QCOMPARE(Session().SkipTarget, u"after"_s);
+}
+
+void TestDocument::timeLimitWaitsForOneSecond()
+{
+    Shown shown = load(u"letter.odt"_s, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.window && shown.window->documentShown(), 60000);
+    QVERIFY(!shown.window->Bar1()->button(u"Continue"_s));
+    platform::ManualClock &clock = shown.fixture->clock;
+    clock.advance(990);
+    QTest::qWait(300); // ticks pass: the limit is reached, the second is not
+    QVERIFY(!shown.fixture->services.calls.contains(u"NextQuestion"_s));
+    clock.advance(11);
+    QTRY_VERIFY(shown.fixture->services.calls.contains(u"NextQuestion"_s));
+    QCOMPARE(Session().ResponseTimes(1, 1, 1), 1001);
+}
+
+void TestDocument::failures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << u"gone.doc"_s
+                             << u"The file 'gone.doc' was requested but not found.  This item will be skipped."_s;
+    QTest::newRow("unreadable") << u"broken.odt"_s
+                                << u"There is a problem displaying the requested document broken.odt.  You might try "
+                                   "saving it an an HTML file and presenting it as an HTML item or file. This item "
+                                   "will be skipped."_s;
+}
+
+void TestDocument::failures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    Shown shown = load(file, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.fixture->services.calls.contains(u"NextQuestion"_s), 60000);
+    QCOMPARE(shown.fixture->dialogs.prompts(), QStringList{message});
+    QCOMPARE(shown.fixture->dialogs.shown().first().icon(), int(platform::Msg::Information));
+    QVERIFY(shown.fixture->dialogs.shown().first().title.isEmpty());
+    QVERIFY(!Session().Responses(1, 1, 1).isValid());
+    QCOMPARE(Session().ResponseTimes(1, 1, 1), 0);
+}
+
+void TestDocument::conversionArguments()
+{
+    const QStringList arguments = LibreOffice::convertArguments(u"/exp/a b.doc"_s, u"/tmp/out"_s);
+    QVERIFY(arguments.first().startsWith(u"-env:UserInstallation=file://"_s));
+    QCOMPARE(arguments.mid(1), (QStringList{u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s,
+                                            u"--outdir"_s, u"/tmp/out"_s, u"/exp/a b.doc"_s}));
+    QCOMPARE(LibreOffice::convertedPath(u"/exp/v1.2/a.b.doc"_s, u"/tmp/out"_s), u"/tmp/out/a.b.pdf"_s);
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"
