@@ -5,6 +5,7 @@
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/web/LibreOffice.h"
 #include "runner/shell/fBlue.h"
 #include "runner/shell/fPassword.h"
 #include "runner/shell/fTimer.h"
@@ -137,10 +138,9 @@ void RunnerShell::LaunchDocumentProgram(const QString &mode, const QString &exte
     if (!folder.isEmpty())
         program = launcher.findProgram(platform::PathHelper::join(platform::PathHelper::toNative(folder),
                                                                   QStringLiteral("winword.exe")));
-    for (const char *candidate : {"lowriter", "libreoffice", "soffice"}) {
-        if (program.isEmpty())
-            program = launcher.findProgram(QLatin1String(candidate));
-    }
+    // The document window shows documents through LibreOffice.
+    if (program.isEmpty())
+        program = LibreOffice::program();
     if (program.isEmpty()) {
         platform::DialogService::instance().MsgBox(name + QStringLiteral(" can not be found. This item will be skipped."),
                                                    platform::Msg::Exclamation);

@@ -1,4 +1,5 @@
 // The document item window: documents shown through LibreOffice and Qt PDF.
+#include "support/DocumentFixtures.h"
 #include "support/FrameworkFixture.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPointer>
-#include <QProcess>
-#include <QUrl>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,26 +44,7 @@ void TestDocument::initTestCase()
 {
     if (!LibreOffice::installed())
         QSKIP("LibreOffice is not installed");
-    // The fixtures are made from a text file by LibreOffice itself.
-    const QDir folder(m_documents.path());
-    QFile text(folder.filePath(u"letter.txt"_s));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("Dear participant,\nplease read this letter.\n");
-    text.close();
-    const QString profile = u"-env:UserInstallation="_s + QUrl::fromLocalFile(folder.filePath(u"profile"_s)).toString();
-    for (const char *type : {"odt", "doc"}) {
-        QProcess convert;
-        convert.start(LibreOffice::program(), {profile, u"--headless"_s, u"--convert-to"_s, QString::fromLatin1(type),
-                                               u"--outdir"_s, folder.path(), text.fileName()});
-        QVERIFY(convert.waitForFinished(120000));
-        QVERIFY2(QFileInfo::exists(folder.filePath(u"letter."_s + QString::fromLatin1(type))), type);
-    }
-    // A document LibreOffice cannot read: an ".odt" cut short.
-    QFile odt(folder.filePath(u"letter.odt"_s));
-    QVERIFY(odt.open(QIODevice::ReadOnly));
-    QFile broken(folder.filePath(u"broken.odt"_s));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write(odt.read(2000));
+    QVERIFY(makeDocumentFixtures(m_documents.path()));
 }
 
 TestDocument::Shown TestDocument::load(const QString &file, qint32 duration)
