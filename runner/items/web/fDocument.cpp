@@ -136,7 +136,8 @@ void fDocument::startEditing(const QString &file)
             fail(problemMessage(Session().DocumentFile));
     });
     m_editor->start(LibreOffice::program(), LibreOffice::editArguments(copy));
-    documentOnScreen();
+    if (!m_ended)
+        documentOnScreen();
 }
 
 void fDocument::documentOnScreen()

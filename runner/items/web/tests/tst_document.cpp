@@ -26,6 +26,8 @@ private slots:
     void timeLimitWaitsForOneSecond();
     void failures_data();
     void failures();
+    void editModeOpensOwnWindow_data();
+    void editModeOpensOwnWindow();
     void conversionArguments();
 
 private:
@@ -35,7 +37,7 @@ private:
         std::unique_ptr<FrameworkFixture> fixture;
         QPointer<fDocument> window;
     };
-    Shown load(const QString &file, qint32 duration);
+    Shown load(const QString &file, qint32 duration, bool editMode = false);
 
     QTemporaryDir m_documents;
 };
@@ -47,7 +49,7 @@ void TestDocument::initTestCase()
     QVERIFY(makeDocumentFixtures(m_documents.path()));
 }
 
-TestDocument::Shown TestDocument::load(const QString &file, qint32 duration)
+TestDocument::Shown TestDocument::load(const QString &file, qint32 duration, bool editMode)
 {
     Shown shown;
     shown.fixture = std::make_unique<FrameworkFixture>();
@@ -59,6 +61,7 @@ TestDocument::Shown TestDocument::load(const QString &file, qint32 duration)
     r.SkipTo = u"after"_s;
     s.DocumentFile = file;
     s.DocumentDuration = duration;
+    s.Preferences.EditMode = editMode;
     s.Identity.ExperimentFolder = m_documents.path();
     shown.window = new fDocument;
     shown.window->Load();
@@ -136,6 +139,59 @@ void TestDocument::failures()
     QVERIFY(shown.fixture->dialogs.shown().first().title.isEmpty());
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
     QCOMPARE(Session().ResponseTimes(1, 1, 1), 0);
+}
+
+void TestDocument::editModeOpensOwnWindow_data()
+{
+    QTest::addColumn<bool>("byContinue");
+    QTest::newRow("Continue") << true;
+    QTest::newRow("its window closed") << false;
+}
+
+void TestDocument::editModeOpensOwnWindow()
+{
+    QFETCH(bool, byContinue);
+    // A stand-in for LibreOffice's window, found first on PATH: it notes its
+    // arguments and runs until the test closes it.
+    QTemporaryDir bin;
+    const QDir dir(bin.path());
+    const QString stop = dir.filePath(u"close"_s);
+    QFile script(dir.filePath(u"soffice"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + dir.filePath(u"args"_s).toUtf8()
+                 + "\"\nwhile [ ! -e \"" + stop.toUtf8() + "\" ]; do sleep 0.02; done\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+
+    Shown shown = load(u"letter.odt"_s, 0, true);
+    qputenv("PATH", path);
+    FrameworkFixture *fixture = shown.fixture.get();
+    QVERIFY(shown.window->editProcess());
+    QTRY_VERIFY(QFileInfo::exists(dir.filePath(u"args"_s)));
+    QFile args(dir.filePath(u"args"_s));
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // The participant edits a copy in the runner's temporary folder.
+    QCOMPARE(arguments.last(), QDir(LibreOffice::temporaryFolder()).filePath(u"edited/letter.odt"_s));
+    QVERIFY(shown.window->documentShown());
+    QVERIFY(!shown.window->container()->isVisible());
+
+    fixture->clock.advance(1000);
+    if (byContinue) {
+        const qint64 pid = shown.window->editProcess()->processId();
+        QTest::mouseClick(shown.window->Bar1()->button(u"Continue"_s), Qt::LeftButton);
+        QVERIFY(fixture->services.calls.contains(u"NextQuestion"_s));
+        // Its window goes with the item.
+        QTRY_VERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+    } else {
+        QFile(stop).open(QIODevice::WriteOnly);
+        QTRY_VERIFY(fixture->services.calls.contains(u"NextQuestion"_s));
+    }
+    QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
+    QCOMPARE(Session().ResponseTimes(1, 1, 1), 1000);
+    QFile(stop).open(QIODevice::WriteOnly);
 }
 
 void TestDocument::conversionArguments()
