@@ -61,10 +61,12 @@ void click(fHtml *window, const QString &id)
 
 // Item 1 of the fixture shows `page` as an item of `type`, with the
 // response columns q1 and q2.
-QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page, qint32 duration = 0)
+QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page, qint32 duration = 0,
+                         int index = 1)
 {
     SessionState &s = Session();
-    ItemRecord &r = fixture.item(1);
+    fixture.present(index);
+    ItemRecord &r = fixture.item(index);
     r.Type = type;
     r.VarName = u"site"_s;
     r.SkipTo = u"later"_s;
@@ -73,11 +75,11 @@ QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const Q
     output::DataLayout &layout = output::SessionDataOutput::Layout();
     layout.allocate(1, 5, 3);
     layout.setItemsPerQuestionnaire(1, 5);
-    layout.setColumnsPerItem(1, 1, 2);
-    layout.column(1, 1, 1).ColumnName = u"q1"_s;
-    layout.column(1, 1, 2).ColumnName = u"Q2"_s;
+    layout.setColumnsPerItem(1, index, 2);
+    layout.column(1, index, 1).ColumnName = u"q1"_s;
+    layout.column(1, index, 2).ColumnName = u"Q2"_s;
     s.ColumnsPerItem.allocate(1, 5);
-    s.ColumnsPerItem(1, 1) = 2;
+    s.ColumnsPerItem(1, index) = 2;
     auto *window = new fHtml;
     window->Load();
     return window;
@@ -106,6 +108,8 @@ private slots:
     void customPageAnswers();
     void finishingField();
     void remoteLinkGivesNoAnswer();
+    void keys_data();
+    void keys();
 };
 
 void TestHtml::cleanup()
@@ -324,6 +328,45 @@ void TestHtml::remoteLinkGivesNoAnswer()
     QVERIFY(!ended(fixture));
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
     window->Unload();
+}
+
+void TestHtml::keys_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("variables");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("result"); // "" nothing, "back", "experimenter"
+    QTest::newRow("custom page: Space does nothing") << u"custom"_s << 0 << int(Qt::Key_Space) << QString();
+    QTest::newRow("custom page: Backspace goes back") << u"custom"_s << 0 << int(Qt::Key_Backspace) << u"back"_s;
+    QTest::newRow("tracked page: Backspace does nothing") << u"webtracker"_s << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("right arrow") << u"html"_s << 0 << int(Qt::Key_Right) << u"experimenter"_s;
+    QTest::newRow("k -1: not even the right arrow") << u"html"_s << -1 << int(Qt::Key_Right) << QString();
+    QTest::newRow("k -1: no Backspace") << u"html"_s << -1 << int(Qt::Key_Backspace) << QString();
+}
+
+void TestHtml::keys()
+{
+    QFETCH(QString, type);
+    QFETCH(int, variables);
+    QFETCH(int, key);
+    QFETCH(QString, result);
+    FrameworkFixture fixture;
+    writePage(fixture.folder.path(), u"page.htm"_s, u"<p id='text'>Hello</p>"_s);
+    fixture.item(2).GoBackOk = true;
+    fixture.item(2).Variables = qint16(variables);
+    QPointer<fHtml> window = loadItem(fixture, type, u"page.htm"_s, 0, 2);
+    QVERIFY(pageWith(window, u"text"_s));
+    QVERIFY(window->Bar1()->button(u"GoBack"_s));
+    fixture.clock.advance(250);
+    QTest::keyClick(window->browser()->focusProxy(), Qt::Key(key));
+    const bool wentBack = Session().GoBackRequest == -1 && ended(fixture);
+    const bool experimenter = fixture.services.calls.filter(u"HandleExperimenterKeys"_s).size() == 1;
+    QCOMPARE(wentBack, result == u"back");
+    QCOMPARE(experimenter, result == u"experimenter");
+    if (wentBack)
+        QVERIFY(!Session().Responses(1, 2, 1).isValid());
+    if (window)
+        window->Unload();
 }
 
 QTEST_MAIN(TestHtml)
