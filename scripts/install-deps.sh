@@ -16,7 +16,7 @@ PACKAGES=(
   libsdl2-dev libasound2-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
-  libreoffice-writer qt6-pdf-dev
+  libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
 )
 
 missing=()

@@ -26,6 +26,8 @@ public:
     virtual void LoadResponsesXLS() {}
     virtual void UnloadResponsesXLS() {}
     virtual void UpdateResponsesXLS(QString &varName) { (void)varName; }
+    // The workbook's own tags in an item text (changed in place).
+    virtual void ReplaceTextXLS(QString &text) { (void)text; }
 
     static DataOutputServices &instance();
     static void setInstance(DataOutputServices *services); // nullptr: the do-nothing default
