@@ -260,8 +260,10 @@ bool CalcSpreadsheet::open(const QString &path, QString &reason)
 
 QJsonObject CalcSpreadsheet::request(const QJsonObject &message, int timeoutMs)
 {
-    if (!m_helper || m_helper->state() != QProcess::Running)
+    if (!m_helper || m_helper->state() != QProcess::Running) {
+        m_open = false;
         return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("LibreOffice Calc has ended")}};
+    }
     if (!message.isEmpty())
         m_helper->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     QElapsedTimer waited;

@@ -81,6 +81,8 @@ public:
     QMap<QString, std::function<QVariant(const QMap<QString, QVariant> &)>> formulas;
     bool failOpen = false;
     int calculations = 0;
+    // The engine ends as if it had crashed.
+    void crash() { m_open = false; }
     // What the engine did, kept by the test beyond the engine's life.
     struct Journal
     {

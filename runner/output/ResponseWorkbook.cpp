@@ -100,12 +100,35 @@ void ResponseWorkbook::Load()
         qCWarning(lcWorkbook) << "responses.xls not loaded:" << reason;
         platform::MsgBox(loadMessage(reason), platform::Msg::OkOnly | platform::Msg::Information,
                          QStringLiteral("Sorvanta"));
+        // The session goes on without the workbook: nothing asks for it again.
+        Session().ResponsesXLSActive = 0;
+        m_sheet.reset();
     }
+}
+
+bool ResponseWorkbook::stillOpen()
+{
+    if (isOpen())
+        return true;
+    if (m_sheet && !m_lostReported) {
+        // The engine ended during the session: said once, then the session
+        // goes on without the workbook and still writes its data files.
+        m_lostReported = true;
+        qCWarning(lcWorkbook) << "the spreadsheet engine ended during the session";
+        platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Sorvanta"));
+    }
+    return false;
+}
+
+QString ResponseWorkbook::lostMessage()
+{
+    return QStringLiteral("LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
+                          "workbook; its report copies and prints are not made.");
 }
 
 void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
 {
-    if (!isOpen())
+    if (!stillOpen())
         return;
     SessionState &s = Session();
     const QString v = varName.toLower();
@@ -185,7 +208,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
 
 QString ResponseWorkbook::ReplaceTextXLS(QString &text)
 {
-    if (!isOpen())
+    if (!stillOpen())
         return text;
     SessionState &s = Session();
     static const QString showTag = QStringLiteral("<showxls:");
@@ -239,7 +262,7 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text)
 
 void ResponseWorkbook::Unload()
 {
-    if (!isOpen()) {
+    if (!stillOpen()) {
         m_sheet.reset();
         return;
     }

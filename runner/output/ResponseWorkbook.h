@@ -39,6 +39,7 @@ public:
     static QString suffix(int column);
     static QString reportsFolder();
     static QString loadMessage(const QString &reason);
+    static QString lostMessage();
     // The three-line page that opens a report copy at once.
     static QString redirectPage(const QString &copyName);
     // A subject code or variable name may stand in a file name: it holds no
@@ -49,7 +50,11 @@ public:
     static ResponseWorkbook *current();
 
 private:
+    // Whether the engine still holds the workbook; tells once when it ended.
+    bool stillOpen();
+
     std::unique_ptr<platform::Spreadsheet> m_sheet;
+    bool m_lostReported = false;
     bool m_printSheetsCollected = false;
     QStringList m_printSheets;
 };

@@ -92,6 +92,7 @@ private slots:
     void showxls();
     void unsafeNamesStayInTheReports();
     void failedLoad();
+    void engineEndsDuringTheSession();
 };
 
 void TestResponseWorkbook::answersByColumnA()
@@ -247,10 +248,25 @@ void TestResponseWorkbook::failedLoad()
     QCOMPARE(rig.dialogs.prompts(),
              QStringList{u"Sorvanta could not load responses.xls (the workbook cannot be opened). Make sure that it "
                          "is located in your experiment folder and that LibreOffice Calc is installed on your system."_s});
+    QCOMPARE(Session().ResponsesXLSActive, qint16(0));
     // Texts stay as they are; updates do nothing.
     QString text = u"<score>"_s;
     QCOMPARE(second.ReplaceTextXLS(text), u"<score>"_s);
     second.UpdateResponsesXLS(u"mood"_s);
+    QCOMPARE(rig.dialogs.prompts().size(), 1);
+}
+
+void TestResponseWorkbook::engineEndsDuringTheSession()
+{
+    Rig rig({u"score"_s, u"mood"_s});
+    rig.sheet->cells()[u"B1"_s] = 42;
+    rig.sheet->crash();
+    QString text = u"<score>"_s;
+    QCOMPARE(rig.workbook.ReplaceTextXLS(text), u"<score>"_s);
+    rig.workbook.UpdateResponsesXLS(u"mood"_s);
+    rig.workbook.Unload();
+    QCOMPARE(rig.dialogs.prompts(), QStringList{output::ResponseWorkbook::lostMessage()});
+    QVERIFY(rig.journal->saved.isEmpty());
 }
 
 QTEST_MAIN(TestResponseWorkbook)
