@@ -206,7 +206,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
     m_printSheetsCollected = true;
 }
 
-QString ResponseWorkbook::ReplaceTextXLS(QString &text)
+QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
 {
     if (!stillOpen())
         return text;
@@ -253,7 +253,8 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text)
         const QString a = row.a.toLower();
         const QString tag = u'<' + a + u'>';
         if (text.contains(tag))
-            text.replace(tag, row.b, Qt::CaseInsensitive);
+            text.replace(tag, html ? QString(row.b.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;")) : row.b,
+                         Qt::CaseInsensitive);
         if (a.isEmpty())
             break;
     }

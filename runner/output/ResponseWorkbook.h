@@ -29,8 +29,8 @@ public:
     void Unload();
     void UpdateResponsesXLS(const QString &varName);
     // Replaces the workbook's tags in a text; a text stays as it is while no
-    // workbook is open.
-    QString ReplaceTextXLS(QString &text);
+    // workbook is open. In a web page (html) the values are HTML-escaped.
+    QString ReplaceTextXLS(QString &text, bool html = false);
 
     bool isOpen() const;
     QStringList printSheets() const { return m_printSheets; }

@@ -199,10 +199,10 @@ void SessionDataOutput::UpdateResponsesXLS(QString &varName)
         m_workbook->UpdateResponsesXLS(varName);
 }
 
-void SessionDataOutput::ReplaceTextXLS(QString &text)
+void SessionDataOutput::ReplaceTextXLS(QString &text, bool html)
 {
     if (m_workbook)
-        m_workbook->ReplaceTextXLS(text);
+        m_workbook->ReplaceTextXLS(text, html);
 }
 
 } // namespace output

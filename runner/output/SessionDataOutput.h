@@ -32,7 +32,7 @@ public:
     void LoadResponsesXLS() override;
     void UnloadResponsesXLS() override;
     void UpdateResponsesXLS(QString &varName) override;
-    void ReplaceTextXLS(QString &text) override;
+    void ReplaceTextXLS(QString &text, bool html) override;
 
     // The session's layout; a window that stores a text answer marks its
     // column with setTextFlag(q, item, column, 1).

@@ -94,6 +94,11 @@ void FrameworkServices::ReplaceTextXLS(QString &text)
     DataOutputServices::instance().ReplaceTextXLS(text);
 }
 
+void FrameworkServices::ReplaceTextXLSInPage(QString &text)
+{
+    DataOutputServices::instance().ReplaceTextXLS(text, true);
+}
+
 FrameworkServices &FrameworkServices::instance()
 {
     static FrameworkServices fallback;

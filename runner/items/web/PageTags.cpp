@@ -249,7 +249,7 @@ QString PageTags::MakePageCopy(const QString &pagePath)
     }
     text.text = applyFixedTags(applySubstitutionBlock(text.text));
     if (Session().ResponsesXLSActive == -1)
-        FrameworkServices::instance().ReplaceTextXLS(text.text);
+        FrameworkServices::instance().ReplaceTextXLSInPage(text.text);
     text.text += QStringLiteral("\r\n");
     if (!writePage(copy, text)) {
         qCWarning(lcPageTags) << "page copy cannot be written, page shown as it stands:" << copy;

@@ -89,6 +89,7 @@ private slots:
     void printRows();
     void tags_data();
     void tags();
+    void tagsInPages();
     void showxls();
     void unsafeNamesStayInTheReports();
     void failedLoad();
@@ -198,6 +199,14 @@ void TestResponseWorkbook::tags_data()
     QTest::newRow("capitals alone stay") << u"<SCORE>"_s << u"<SCORE>"_s;
     QTest::newRow("empty tag") << u"a<>b"_s << u"ab"_s;
     QTest::newRow("no tag") << u"plain"_s << u"plain"_s;
+}
+
+void TestResponseWorkbook::tagsInPages()
+{
+    Rig rig({u"subject"_s});
+    rig.sheet->cells()[u"B1"_s] = u"<b>&'"_s;
+    QString page = u"<p><subject></p>"_s;
+    QCOMPARE(rig.workbook.ReplaceTextXLS(page, true), u"<p>&lt;b&gt;&amp;&#39;</p>"_s);
 }
 
 void TestResponseWorkbook::tags()

@@ -1,6 +1,7 @@
 // Page copies of custom pages and the tags replaced in them.
 #include "support/FrameworkFixture.h"
 
+#include "runner/engine/DataOutputServices.h"
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/items/web/PageTags.h"
 
@@ -24,6 +25,15 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// The response workbook's text replacement, as the page copy calls it.
+struct RecordingWorkbook final : DataOutputServices
+{
+    RecordingWorkbook() { DataOutputServices::setInstance(this); }
+    ~RecordingWorkbook() override { DataOutputServices::setInstance(nullptr); }
+    void ReplaceTextXLS(QString &text, bool html) override { texts << (html ? u"html:"_s : QString()) + text; }
+    QStringList texts;
+};
 
 } // namespace
 
@@ -183,6 +193,7 @@ void TestPageTags::makePageCopy()
     Session().Identity.ConditionCode = u"3"_s;
     Session().Preferences.StationCode = u"A1 "_s;
     Session().ResponsesXLSActive = -1;
+    RecordingWorkbook workbook;
     const QString page = QDir(fixture.folder.path()).filePath(u"Intro.htm"_s);
     // An entry named like a fixed tag wins; a value holding a tag has it replaced.
     const QByteArray original = "<p><sv.subject> <sv.condition> <mine></p>\n"
@@ -195,7 +206,8 @@ void TestPageTags::makePageCopy()
     QVERIFY2(written.startsWith("<p>own 3 3</p>\n"), written.constData());
     QVERIFY(written.endsWith("\r\n"));
     QCOMPARE(readBytes(page), original);
-    QVERIFY(fixture.services.calls.contains(u"ReplaceTextXLS(%1)"_s.arg(QString::fromUtf8(written.chopped(2)))));
+    // The workbook's names come last, escaped for the page.
+    QCOMPARE(workbook.texts, QStringList{u"html:"_s + QString::fromUtf8(written.chopped(2))});
 
     // The copy itself is shown as it stands.
     QCOMPARE(PageTags::MakePageCopy(copy), QString());

@@ -29,7 +29,7 @@ public:
     void LoadResponsesXLS() override { m_output.LoadResponsesXLS(); }
     void UnloadResponsesXLS() override { m_output.UnloadResponsesXLS(); }
     void UpdateResponsesXLS(QString &varName) override { m_output.UpdateResponsesXLS(varName); }
-    void ReplaceTextXLS(QString &text) override { m_output.ReplaceTextXLS(text); }
+    void ReplaceTextXLS(QString &text, bool html) override { m_output.ReplaceTextXLS(text, html); }
 
     Array3D<QVariant> Responses;
     Array3D<qint32> ResponseTimes;
