@@ -1,5 +1,6 @@
 // The web-page item window over Qt WebEngine, with local pages.
 #include "support/FrameworkFixture.h"
+#include "support/PageDriver.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/web/fHtml.h"
@@ -19,44 +20,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void writePage(const QString &folder, const QString &name, const QString &body)
-{
-    QFile file(QDir(folder).filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(u"<html><body>%1</body></html>"_s.arg(body).toUtf8());
-}
-
-// The result of a script on the window's page, as text (waits for it).
-QString run(fHtml *window, const QString &script)
-{
-    QString result;
-    bool done = false;
-    window->browser()->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    for (int i = 0; i < 200 && !done; ++i)
-        QTest::qWait(25);
-    return result;
-}
-
-// Waits until the page shown holds an element of that id.
 bool pageWith(fHtml *window, const QString &id)
 {
-    for (int i = 0; i < 400; ++i) {
-        if (!window || window->isUnloaded())
-            return false;
-        if (run(window, u"document.readyState == 'complete' && !!document.getElementById('%1')"_s.arg(id))
-            == u"true")
-            return true;
-        QTest::qWait(25);
-    }
-    return false;
+    return window && pageWith(window->browser(), id);
+}
+
+QString run(fHtml *window, const QString &script)
+{
+    return runScript(window->browser(), script);
 }
 
 void click(fHtml *window, const QString &id)
 {
-    run(window, u"document.getElementById('%1').click(); true"_s.arg(id));
+    clickElement(window->browser(), id);
 }
 
 // Item 1 of the fixture shows `page` as an item of `type`, with the

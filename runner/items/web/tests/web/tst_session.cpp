@@ -1,6 +1,7 @@
 // A whole session of web-page and document items, from fixture documents
 // through the real session window and sequencers to the data files.
 #include "support/DocumentFixtures.h"
+#include "support/PageDriver.h"
 #include "support/SessionRig.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
@@ -22,26 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void writePage(const QString &folder, const QString &name, const QString &body)
-{
-    QFile file(QDir(folder).filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(u"<html><body>%1</body></html>"_s.arg(body).toUtf8());
-}
-
-QString run(QWebEngineView *browser, const QString &script)
-{
-    QString result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    for (int i = 0; i < 200 && !done; ++i)
-        QTest::qWait(25);
-    return result;
-}
-
 template <typename Window>
 Window *windowOf(SessionRig &rig)
 {
@@ -55,13 +36,7 @@ Window *windowOf(SessionRig &rig)
 
 bool pageWith(fHtml *window, const QString &id)
 {
-    for (int i = 0; i < 400; ++i) {
-        if (run(window->browser(), u"document.readyState == 'complete' && !!document.getElementById('%1')"_s.arg(id))
-            == u"true")
-            return true;
-        QTest::qWait(25);
-    }
-    return false;
+    return window && pageWith(window->browser(), id);
 }
 
 void pressContinue(QWidget *window)
@@ -116,18 +91,18 @@ void TestSession::wholeSession()
     fHtml *form = windowOf<fHtml>(rig);
     QVERIFY(form && form != intro && pageWith(form, u"go"_s));
     QCOMPARE(form->kind(), fHtml::Kind::Custom);
-    QCOMPARE(run(form->browser(), u"document.getElementById('who').textContent"_s), u"P<9>/1"_s);
-    run(form->browser(), u"document.getElementById('a1').value = 'yes + no'; "
+    QCOMPARE(runScript(form->browser(), u"document.getElementById('who').textContent"_s), u"P<9>/1"_s);
+    runScript(form->browser(), u"document.getElementById('a1').value = 'yes + no'; "
                          "document.getElementById('a2').value = 'fine'; 1"_s);
     clock.advance(1200);
-    run(form->browser(), u"document.getElementById('go').click(); 1"_s);
+    runScript(form->browser(), u"document.getElementById('go').click(); 1"_s);
 
     // The tracked page: one page left by a link, then Continue.
     QPointer<fHtml> site;
     QTRY_VERIFY_WITH_TIMEOUT((site = qobject_cast<fHtml *>(rig.window())) && site != form, 10000);
     QVERIFY(pageWith(site, u"on"_s));
     QTest::qWait(1100);
-    run(site->browser(), u"document.getElementById('on').click(); 1"_s);
+    runScript(site->browser(), u"document.getElementById('on').click(); 1"_s);
     QVERIFY(pageWith(site, u"intro"_s));
     clock.advance(2000);
     pressContinue(site);
