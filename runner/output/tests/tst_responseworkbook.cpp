@@ -1,6 +1,7 @@
 // The response workbook over an in-memory spreadsheet: answers into column
 // B, skip targets from column C, tags, report copies and prints.
 #include "platform/DialogService.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/ResponseWorkbook.h"
@@ -91,6 +92,7 @@ private slots:
     void tags();
     void tagsInPages();
     void showxls();
+    void showxlsInItsOwnWindow();
     void unsafeNamesStayInTheReports();
     void failedLoad();
     void engineEndsDuringTheSession();
@@ -235,6 +237,22 @@ void TestResponseWorkbook::showxls()
 
     rig.workbook.Unload();
     QCOMPARE(rig.journal->saved.mid(1), (QStringList{reports.filePath(u"7.xls"_s), reports.filePath(u"!currentsession.xls"_s)}));
+}
+
+void TestResponseWorkbook::showxlsInItsOwnWindow()
+{
+    Rig rig({u"score"_s});
+    platform::FakeProcessLauncher launcher;
+    platform::ScopedProcessLauncher scoped(&launcher);
+    QString text = u"<showxls:!chart>"_s;
+    rig.workbook.ReplaceTextXLS(text);
+    QCOMPARE(text, QString());
+    const QString copy = QDir(rig.folder.filePath(u"data/reports"_s)).filePath(u"7_mood.xls"_s);
+    QCOMPARE(launcher.started.size(), 1);
+    QCOMPARE(launcher.started.first().program, u"soffice"_s);
+    QCOMPARE(launcher.started.first().arguments, (QStringList{u"--calc"_s, copy}));
+    QVERIFY(!QFile::exists(rig.folder.filePath(u"data/reports/redirect.htm"_s)));
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()), u"chart"_s);
 }
 
 void TestResponseWorkbook::unsafeNamesStayInTheReports()
