@@ -78,6 +78,8 @@ private slots:
     void toolbar_data();
     void toolbar();
     void missingPage();
+    void pageThatFailsToLoad();
+    void negativeDurationHasNoEnd();
     void trackedPages_data();
     void trackedPages();
     void customPageAnswers_data();
@@ -165,6 +167,30 @@ void TestHtml::missingPage()
              QStringList{u"The file '"_s + fixture.folder.path()
                          + u"\\gone.htm' was requested but not found.  This item will be skipped."_s});
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
+}
+
+void TestHtml::pageThatFailsToLoad()
+{
+    FrameworkFixture fixture;
+    QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"http://127.0.0.1:9/page.htm"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(fixture), 20000);
+    QCOMPARE(fixture.dialogs.prompts().size(), 1);
+    QVERIFY2(fixture.dialogs.prompts().first().startsWith(u"The page 'http://127.0.0.1:9/page.htm' could not be shown"_s),
+             qPrintable(fixture.dialogs.prompts().first()));
+    QVERIFY(!Session().Responses(1, 1, 1).isValid());
+}
+
+void TestHtml::negativeDurationHasNoEnd()
+{
+    FrameworkFixture fixture;
+    writePage(fixture.folder.path(), u"page.htm"_s, u"<p id='text'>Hello</p>"_s);
+    QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"page.htm"_s, -1000);
+    QVERIFY(pageWith(window, u"text"_s));
+    QVERIFY(!window->Bar1()->button(u"Continue"_s));
+    fixture.clock.advance(100000);
+    QTest::qWait(300);
+    QVERIFY(!ended(fixture));
+    window->Unload();
 }
 
 void TestHtml::trackedPages_data()
