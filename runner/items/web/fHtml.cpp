@@ -80,16 +80,19 @@ const char *CaptureScript = R"JS(
     var data = new FormData(form);
     if (submitter && submitter.name) data.append(submitter.name, submitter.value || '');
     var body = new URLSearchParams(data).toString();
+    var action = submitter && submitter.hasAttribute('formaction') ? submitter.formAction : form.action;
     var go = function () {
-      bridge.formPosted(form.action, body, function (onward) {
+      bridge.formPosted(action, body, function (onward) {
         if (!onward) return;
-        var extra = null;
+        var extra = null, written = form.getAttribute('action');
         if (submitter && submitter.name) {
           extra = document.createElement('input');
           extra.type = 'hidden'; extra.name = submitter.name; extra.value = submitter.value || '';
           form.appendChild(extra);
         }
+        form.setAttribute('action', action);
         nativeSubmit.call(form);
+        if (written === null) form.removeAttribute('action'); else form.setAttribute('action', written);
         if (extra) extra.remove();
       });
     };
@@ -158,16 +161,6 @@ fHtml::fHtml() : ItemWindow(QStringLiteral("fHtml"))
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("svForms"), m_bridge);
     page->setWebChannel(channel);
-    const QString channelJs = webChannelScript();
-    if (!channelJs.isEmpty()) {
-        QWebEngineScript script;
-        script.setName(QStringLiteral("svForms"));
-        script.setSourceCode(channelJs + QString::fromUtf8(CaptureScript));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
-        page->scripts().insert(script);
-    }
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (m_finished || m_firstPageShown)
             return;
@@ -191,6 +184,21 @@ fHtml::fHtml() : ItemWindow(QStringLiteral("fHtml"))
 fHtml::~fHtml()
 {
     qApp->removeEventFilter(this);
+}
+
+void fHtml::injectCaptureScript()
+{
+    // Only a custom page takes answers: other pages send their forms untouched.
+    const QString channelJs = webChannelScript();
+    if (channelJs.isEmpty())
+        return;
+    QWebEngineScript script;
+    script.setName(QStringLiteral("svForms"));
+    script.setSourceCode(channelJs + QString::fromUtf8(CaptureScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    m_browser->page()->scripts().insert(script);
 }
 
 QUrl fHtml::pageUrl() const
@@ -255,6 +263,8 @@ void fHtml::Load()
     }
 
     QUrl first = m_firstUrl;
+    if (m_kind == Kind::Custom)
+        injectCaptureScript();
     if (m_kind == Kind::Custom && first.isLocalFile()) {
         const QString copy = PageTags::MakePageCopy(first.toLocalFile());
         if (!copy.isEmpty()) {

@@ -57,6 +57,7 @@ private:
     void endWithMessage(const QString &message);
     void toolbarButton(const QString &key);
     QUrl pageUrl() const;
+    void injectCaptureScript();
     void navigateToCopyOf(const QUrl &url);
 
     Kind m_kind = Kind::Plain;

@@ -300,7 +300,8 @@ void TestHtml::finishingField()
     FrameworkFixture fixture;
     const QString folder = fixture.folder.path();
     writePage(folder, u"one.htm"_s,
-              u"<form action='two.htm'><input name='q1' value='first'><input type='submit' id='go1'></form>"_s);
+              u"<form method='post' action='elsewhere.htm'><input name='q1' value='first'>"
+              "<button type='submit' id='go1' name='b' value='1' formaction='two.htm'>go</button></form>"_s);
     writePage(folder, u"two.htm"_s,
               u"<form method='post' action='two.htm'><input name='q2' value='second'>"
               "<input type='hidden' name='DONE' value='1'><input type='submit' id='go2'></form>"_s);
@@ -308,7 +309,7 @@ void TestHtml::finishingField()
     QPointer<fHtml> window = loadItem(fixture, u"custom"_s, u"one.htm"_s);
     QVERIFY(pageWith(window, u"go1"_s));
     click(window, u"go1"_s);
-    // Stored, and on to the next page (shown from its copy).
+    // Stored, and the form goes on where its button sends it (a copy again).
     QVERIFY(pageWith(window, u"go2"_s));
     QCOMPARE(window->browser()->url().fileName(), u"two_TEMP   .htm"_s);
     QCOMPARE(Session().Responses(1, 1, 1).toString(), u"first"_s);
