@@ -50,7 +50,8 @@ public:
     // The spreadsheet engine of this platform (LibreOffice Calc); tests may
     // install a factory of their own.
     static std::unique_ptr<Spreadsheet> create();
-    static void setFactory(std::function<std::unique_ptr<Spreadsheet>()> factory); // empty restores Calc
+    static void
+    setFactory(std::function<std::unique_ptr<Spreadsheet>()> factory); // empty restores Calc
 };
 
 // A workbook in memory for tests: cells by sheet and address; column C may

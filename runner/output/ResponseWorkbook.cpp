@@ -67,15 +67,16 @@ QString ResponseWorkbook::reportsFolder()
 
 QString ResponseWorkbook::loadMessage(const QString &reason)
 {
-    return QStringLiteral("Sorvanta could not load responses.xls (") + reason
-        + QStringLiteral("). Make sure that it is located in your experiment folder and that LibreOffice Calc "
-                         "is installed on your system.");
+    return QStringLiteral("Sorvanta could not load responses.xls (") + reason +
+           QStringLiteral("). Make sure that it is located in your experiment folder and that "
+                          "LibreOffice Calc "
+                          "is installed on your system.");
 }
 
 QString ResponseWorkbook::redirectPage(const QString &copyName)
 {
-    return QStringLiteral("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=") + copyName.toHtmlEscaped()
-        + QStringLiteral("\">\r\n</html>\r\n");
+    return QStringLiteral("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=") +
+           copyName.toHtmlEscaped() + QStringLiteral("\">\r\n</html>\r\n");
 }
 
 bool ResponseWorkbook::safeInFileName(const QString &text)
@@ -83,7 +84,8 @@ bool ResponseWorkbook::safeInFileName(const QString &text)
     if (text.isEmpty() || text.contains(QLatin1String("..")))
         return false;
     for (const QChar c : text)
-        if (c == u'/' || c == u'\\' || c == u'"' || c == u'\'' || c == u':' || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\' || c == u'"' || c == u'\'' || c == u':' ||
+            c.category() == QChar::Other_Control)
             return false;
     return true;
 }
@@ -93,8 +95,8 @@ void ResponseWorkbook::Load()
     m_printSheetsCollected = false;
     m_printSheets.clear();
     m_sheet = platform::Spreadsheet::create();
-    const QString path = platform::PathHelper::resolve(
-        platform::PathHelper::join(Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
+    const QString path = platform::PathHelper::resolve(platform::PathHelper::join(
+        Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
     QString reason;
     if (!m_sheet->open(path, reason)) {
         qCWarning(lcWorkbook) << "responses.xls not loaded:" << reason;
@@ -115,15 +117,17 @@ bool ResponseWorkbook::stillOpen()
         // goes on without the workbook and still writes its data files.
         m_lostReported = true;
         qCWarning(lcWorkbook) << "the spreadsheet engine ended during the session";
-        platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Sorvanta"));
+        platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information,
+                         QStringLiteral("Sorvanta"));
     }
     return false;
 }
 
 QString ResponseWorkbook::lostMessage()
 {
-    return QStringLiteral("LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
-                          "workbook; its report copies and prints are not made.");
+    return QStringLiteral(
+        "LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
+        "workbook; its report copies and prints are not made.");
 }
 
 void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
@@ -133,21 +137,23 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
     SessionState &s = Session();
     const QString v = varName.toLower();
     const QString skip = s.SkipTarget;
-    if (!skip.isEmpty() && skip.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0
-        && s.SkipTargetOnEntry == skip && v != skip.toLower())
+    if (!skip.isEmpty() && skip.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 &&
+        s.SkipTargetOnEntry == skip && v != skip.toLower())
         return;
     if (s.GoBackRequest == -1)
         return;
 
     const int q = s.CurrentQuestionnaire;
     const int item = s.CurrentItem;
-    const ItemRecord *record = item >= 1 && item < s.ItemTable.size() ? &s.ItemTable[item] : nullptr;
+    const ItemRecord *record =
+        item >= 1 && item < s.ItemTable.size() ? &s.ItemTable[item] : nullptr;
     const int columns = s.ColumnsPerItem.contains(q, item) ? s.ColumnsPerItem(q, item).toInt() : 0;
     auto answer = [&](int col) {
         return s.Responses.contains(q, item, col) ? s.Responses(q, item, col) : QVariant();
     };
     auto time = [&](int col) {
-        return s.ResponseTimes.contains(q, item, col) ? QVariant(s.ResponseTimes(q, item, col)) : QVariant(0);
+        return s.ResponseTimes.contains(q, item, col) ? QVariant(s.ResponseTimes(q, item, col))
+                                                      : QVariant(0);
     };
 
     const QList<platform::Spreadsheet::Row> rows = m_sheet->readRows();
@@ -161,8 +167,8 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
             writes.append({cellB(r), s.Identity.SubjectId});
         if (a == u"condition")
             writes.append({cellB(r), s.Identity.ConditionCode});
-        if (a == v && record && record->Type == u"custom" && answer(1).toString().isEmpty()
-            && s.Responses.contains(q, item, 1))
+        if (a == v && record && record->Type == u"custom" && answer(1).toString().isEmpty() &&
+            s.Responses.contains(q, item, 1))
             s.Responses(q, item, 1) = rows.at(index).b;
         if (a == v) {
             writes.append({cellB(r), answer(1)});
@@ -180,7 +186,8 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
             if (a == u't' + v + suffix(i))
                 writes.append({cellB(r), time(i)});
         }
-        if (!m_printSheetsCollected && a.contains(QLatin1String("print.")) && rows.at(index).b == u"yes")
+        if (!m_printSheetsCollected && a.contains(QLatin1String("print.")) &&
+            rows.at(index).b == u"yes")
             m_printSheets.append(a.mid(6));
         if (a.isEmpty())
             break;
@@ -214,19 +221,22 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
     static const QString showTag = QStringLiteral("<showxls:");
     const qsizetype show = text.indexOf(showTag);
     if (show >= 0) {
-        ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size() ? &s.ItemTable[s.CurrentItem]
-                                                                                        : nullptr;
+        ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size()
+                                 ? &s.ItemTable[s.CurrentItem]
+                                 : nullptr;
         const QString subject = s.Identity.SubjectId;
         const QString var = record ? record->VarName : QString();
         const qsizetype end = text.indexOf(u'>', show);
-        const QString name = end < 0 ? text.mid(show + showTag.size()) : text.mid(show + showTag.size(), end - show - showTag.size());
+        const QString name = end < 0 ? text.mid(show + showTag.size())
+                                     : text.mid(show + showTag.size(), end - show - showTag.size());
         text.remove(showTag + name + u'>');
         QString macro = name;
-        platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("XLS"), QStringLiteral("Macro"),
-                                             macro.remove(u'!'));
+        platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("XLS"),
+                                             QStringLiteral("Macro"), macro.remove(u'!'));
         if (!safeInFileName(subject) || !safeInFileName(var)) {
-            qCWarning(lcWorkbook) << "no report copy: subject or variable name cannot stand in a file name:" << subject
-                                  << var;
+            qCWarning(lcWorkbook)
+                << "no report copy: subject or variable name cannot stand in a file name:"
+                << subject << var;
         } else {
             QDir().mkpath(reportsFolder());
             const QString copyName = subject + u'_' + var + QStringLiteral(".xls");
@@ -241,9 +251,11 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
                             s.Identity.DataRoot, QStringLiteral("data/reports/redirect.htm"));
                 } else {
                     // Shown in a spreadsheet window of its own, not waited for.
-                    const QString office = platform::ProcessLauncher::instance().findProgram(QStringLiteral("soffice"));
+                    const QString office = platform::ProcessLauncher::instance().findProgram(
+                        QStringLiteral("soffice"));
                     if (!office.isEmpty())
-                        platform::ProcessLauncher::instance().start(office, {QStringLiteral("--calc"), copy});
+                        platform::ProcessLauncher::instance().start(
+                            office, {QStringLiteral("--calc"), copy});
                 }
             }
         }
@@ -253,8 +265,11 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
         const QString a = row.a.toLower();
         const QString tag = u'<' + a + u'>';
         if (text.contains(tag))
-            text.replace(tag, html ? QString(row.b.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;")) : row.b,
-                         Qt::CaseInsensitive);
+            text.replace(
+                tag,
+                html ? QString(row.b.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
+                     : row.b,
+                Qt::CaseInsensitive);
         if (a.isEmpty())
             break;
     }
@@ -272,7 +287,8 @@ void ResponseWorkbook::Unload()
     if (safeInFileName(subject))
         m_sheet->saveCopyAs(reportPath(subject + QStringLiteral(".xls")));
     else
-        qCWarning(lcWorkbook) << "no report copy for a subject code that cannot stand in a file name:" << subject;
+        qCWarning(lcWorkbook)
+            << "no report copy for a subject code that cannot stand in a file name:" << subject;
     m_sheet->saveCopyAs(reportPath(QStringLiteral("!currentsession.xls")));
     for (const QString &sheet : std::as_const(m_printSheets))
         if (m_sheet->activateSheet(sheet))

@@ -5,9 +5,9 @@
 
 const QStringList &BrowserButtons::all()
 {
-    static const QStringList buttons = {QStringLiteral("Back"),    QStringLiteral("Forward"),
-                                        QStringLiteral("Stop"),    QStringLiteral("Refresh"),
-                                        QStringLiteral("Home"),    QStringLiteral("Search")};
+    static const QStringList buttons = {QStringLiteral("Back"), QStringLiteral("Forward"),
+                                        QStringLiteral("Stop"), QStringLiteral("Refresh"),
+                                        QStringLiteral("Home"), QStringLiteral("Search")};
     return buttons;
 }
 

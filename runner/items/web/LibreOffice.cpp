@@ -18,7 +18,8 @@ namespace {
 
 QString profileArgument()
 {
-    const QString profile = QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("office-profile"));
+    const QString profile =
+        QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("office-profile"));
     return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString();
 }
 
@@ -39,14 +40,20 @@ QString LibreOffice::temporaryFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder)
-        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvanta-XXXXXX"));
+        folder =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvanta-XXXXXX"));
     return folder->path();
 }
 
 QStringList LibreOffice::convertArguments(const QString &document, const QString &outputFolder)
 {
-    return {profileArgument(), QStringLiteral("--headless"), QStringLiteral("--norestore"),
-            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), outputFolder,
+    return {profileArgument(),
+            QStringLiteral("--headless"),
+            QStringLiteral("--norestore"),
+            QStringLiteral("--convert-to"),
+            QStringLiteral("pdf"),
+            QStringLiteral("--outdir"),
+            outputFolder,
             document};
 }
 
@@ -58,7 +65,8 @@ QStringList LibreOffice::editArguments(const QString &document)
 
 QString LibreOffice::convertedPath(const QString &document, const QString &outputFolder)
 {
-    return QDir(outputFolder).filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    return QDir(outputFolder)
+        .filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 DocumentConversion::DocumentConversion(QObject *parent) : QObject(parent) {}
@@ -72,7 +80,8 @@ void DocumentConversion::start(const QString &document)
 {
     static std::atomic<int> counter{0};
     m_document = document;
-    m_folder = QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("document-%1").arg(++counter));
+    m_folder =
+        QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("document-%1").arg(++counter));
     QDir().mkpath(m_folder);
     const QString program = LibreOffice::program();
     if (program.isEmpty()) {

@@ -7,8 +7,8 @@
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/FrameworkState.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -60,7 +60,8 @@ bool writePage(const QString &path, const PageText &page)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = page.utf8 ? page.text.toUtf8() : platform::TextCodec::encode(page.text);
+    const QByteArray bytes =
+        page.utf8 ? page.text.toUtf8() : platform::TextCodec::encode(page.text);
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

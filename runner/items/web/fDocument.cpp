@@ -27,9 +27,10 @@ constexpr qint32 ShortestShowMs = 1000;
 
 QString problemMessage(const QString &file)
 {
-    return QStringLiteral("There is a problem displaying the requested document ") + file
-        + QStringLiteral(".  You might try saving it an an HTML file and presenting it as an HTML item or file. "
-                         "This item will be skipped.");
+    return QStringLiteral("There is a problem displaying the requested document ") + file +
+           QStringLiteral(".  You might try saving it an an HTML file and presenting it as an HTML "
+                          "item or file. "
+                          "This item will be skipped.");
 }
 
 } // namespace
@@ -40,7 +41,8 @@ fDocument::fDocument() : ItemWindow(QStringLiteral("fDocument"))
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("fDocument { background: #808080; }"));
     m_document = new QPdfDocument(this);
-    m_view = addControl<QPdfView>(Picture1() ? Picture1() : this, QStringLiteral("OLE1"), 1, 0, 9600, 7200);
+    m_view = addControl<QPdfView>(Picture1() ? Picture1() : this, QStringLiteral("OLE1"), 1, 0,
+                                  9600, 7200);
     m_view->setDocument(m_document);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -51,7 +53,8 @@ fDocument::fDocument() : ItemWindow(QStringLiteral("fDocument"))
     QTimer *timer = createTimer1(100);
     connect(timer, &QTimer::timeout, this, [this] {
         const SessionState &s = Session();
-        if (m_shown && qint64(s.ItemOnsetTime) + s.DocumentDuration < qint64(platform::timeGetTime()))
+        if (m_shown &&
+            qint64(s.ItemOnsetTime) + s.DocumentDuration < qint64(platform::timeGetTime()))
             tryFinish();
     });
 }
@@ -72,11 +75,13 @@ void fDocument::Load()
         path = platform::PathHelper::join(s.Identity.ExperimentFolder, name);
     path = platform::PathHelper::resolve(path);
     if (!QFileInfo(path).isFile()) {
-        fail(QStringLiteral("The file '") + name + QStringLiteral("' was requested but not found.  This item will be skipped."));
+        fail(QStringLiteral("The file '") + name +
+             QStringLiteral("' was requested but not found.  This item will be skipped."));
         return;
     }
     if (!LibreOffice::installed()) {
-        fail(QStringLiteral("429 LibreOffice, which shows documents, is not installed.  This item will be skipped."));
+        fail(QStringLiteral("429 LibreOffice, which shows documents, is not installed.  This item "
+                            "will be skipped."));
         return;
     }
     m_file = path;

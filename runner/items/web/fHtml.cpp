@@ -21,10 +21,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -128,8 +126,8 @@ QString webChannelScript()
 
 bool startsWithWebPrefix(const QString &file)
 {
-    return file.startsWith(QLatin1String("http"), Qt::CaseInsensitive)
-        || file.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+    return file.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ||
+           file.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
 }
 
 QString canonicalFolder(const QString &folder)
@@ -167,8 +165,9 @@ fHtml::fHtml() : ItemWindow(QStringLiteral("fHtml"))
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
             m_firstPageShown = true;
         } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-            endWithMessage(QStringLiteral("The page '") + m_pageFile + QStringLiteral("' could not be shown (")
-                           + info.errorString() + QStringLiteral(").  This item will be skipped."));
+            endWithMessage(QStringLiteral("The page '") + m_pageFile +
+                           QStringLiteral("' could not be shown (") + info.errorString() +
+                           QStringLiteral(").  This item will be skipped."));
         }
     });
 
@@ -207,7 +206,8 @@ QUrl fHtml::pageUrl() const
         return QUrl(QStringLiteral("http://") + m_pageFile);
     if (m_pageFile.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
         return QUrl(m_pageFile);
-    return QUrl::fromLocalFile(QFileInfo(platform::PathHelper::resolve(m_pageFile)).absoluteFilePath());
+    return QUrl::fromLocalFile(
+        QFileInfo(platform::PathHelper::resolve(m_pageFile)).absoluteFilePath());
 }
 
 void fHtml::Load()
@@ -249,16 +249,18 @@ void fHtml::Load()
         m_pageFile = s.Identity.ExperimentFolder + u'\\' + m_pageFile;
     m_firstUrl = pageUrl();
     if (m_firstUrl.isLocalFile() && !QFileInfo(m_firstUrl.toLocalFile()).isFile()) {
-        endWithMessage(QStringLiteral("The file '") + m_pageFile
-                       + QStringLiteral("' was requested but not found.  This item will be skipped."));
+        endWithMessage(
+            QStringLiteral("The file '") + m_pageFile +
+            QStringLiteral("' was requested but not found.  This item will be skipped."));
         return;
     }
 
     if (m_kind == Kind::Tracked) {
-        m_trackingLogPath = TrackingLog::path(s.Identity.DataRoot, record->VarName, s.Preferences.StationCode);
+        m_trackingLogPath =
+            TrackingLog::path(s.Identity.DataRoot, record->VarName, s.Preferences.StationCode);
         if (!TrackingLog::ensureHeader(m_trackingLogPath))
-            platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
-                             s.Message(111));
+            platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath),
+                             platform::Msg::Information, s.Message(111));
         m_windowLoadTime = m_pageTimeIn = TrackingLog::now();
     }
 
@@ -281,7 +283,8 @@ void fHtml::Load()
         AfterOnset([this] { SetTimer1Enabled(true); });
 }
 
-bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType type, bool mainFrame)
+bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType type,
+                                bool mainFrame)
 {
     if (m_finished)
         return false;
@@ -298,8 +301,8 @@ bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType 
     // the bridge before its navigation) may end the item.
     const bool postAlreadyTaken = m_postSent && type == QWebEnginePage::NavigationTypeFormSubmitted;
     m_postSent = false;
-    if (!postAlreadyTaken && url.hasQuery() && isAnswerSource(url)
-        && captureFormFields(url.query(QUrl::FullyEncoded)))
+    if (!postAlreadyTaken && url.hasQuery() && isAnswerSource(url) &&
+        captureFormFields(url.query(QUrl::FullyEncoded)))
         return false;
     if (url.isLocalFile()) {
         const QString copy = PageTags::MakePageCopy(url.toLocalFile());
@@ -307,7 +310,11 @@ bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType 
             m_copies.append(copy);
             // Navigating from inside the hook would re-enter the browser.
             QMetaObject::invokeMethod(
-                this, [this, copy] { if (!m_finished) m_browser->load(QUrl::fromLocalFile(copy)); },
+                this,
+                [this, copy] {
+                    if (!m_finished)
+                        m_browser->load(QUrl::fromLocalFile(copy));
+                },
                 Qt::QueuedConnection);
             return false;
         }
@@ -362,7 +369,8 @@ bool fHtml::captureFormFields(const QString &submission)
     // time is that of the submission.
     m_finished = true;
     const qint32 responseTime = TakeResponseTime();
-    QMetaObject::invokeMethod(this, [this, responseTime] { finishWith(responseTime); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, responseTime] { finishWith(responseTime); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -412,9 +420,11 @@ void fHtml::BrowseWriteData()
     if (m_windowLoadTime.secsTo(out) == 0)
         return;
     const SessionState &s = Session();
-    const TrackingLog::Row row{s.Identity.SubjectId, s.Identity.ConditionCode, m_currentPageUrl, m_pageTimeIn, out};
+    const TrackingLog::Row row{s.Identity.SubjectId, s.Identity.ConditionCode, m_currentPageUrl,
+                               m_pageTimeIn, out};
     if (!TrackingLog::appendRow(m_trackingLogPath, row))
-        platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information, s.Message(111));
+        platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
+                         s.Message(111));
 }
 
 void fHtml::Bar1_ButtonDown(const QString &button, const QString &index)
@@ -452,7 +462,8 @@ void fHtml::toolbarButton(const QString &key)
 void fHtml::KeyDown(int &keyCode, int shift)
 {
     m_keyActed = false;
-    if (FrameworkSession::currentItem() >= 1 && m_kind == Kind::Custom && keyCode == VirtualKey::Space)
+    if (FrameworkSession::currentItem() >= 1 && m_kind == Kind::Custom &&
+        keyCode == VirtualKey::Space)
         return;
     if (keyCode == VirtualKey::Right) {
         m_keyActed = true;

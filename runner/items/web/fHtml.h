@@ -66,12 +66,12 @@ private:
     HtmlFormBridge *m_bridge = nullptr;
     bool m_toolbarShown = false;
     bool m_finished = false;
-    bool m_postSent = false;  // the next form navigation is a POST already captured
+    bool m_postSent = false; // the next form navigation is a POST already captured
     bool m_firstPageShown = false;
     bool m_keyActed = false;
     ulong m_filteredKeyTime = 0;
     int m_filteredKey = 0;
-    QString m_pageFile;      // WebPageFile after step 6
+    QString m_pageFile; // WebPageFile after step 6
     QUrl m_firstUrl;
     QString m_trackingLogPath;
     QString m_currentPageUrl;

@@ -53,7 +53,9 @@ struct Rig
             sheet->cells()[u"A%1"_s.arg(r + 1)] = columnA.at(r);
         sheet->failOpen = failOpen;
         journal = sheet->journal;
-        platform::Spreadsheet::setFactory([this] { return std::unique_ptr<platform::Spreadsheet>(std::exchange(sheet, nullptr)); });
+        platform::Spreadsheet::setFactory([this] {
+            return std::unique_ptr<platform::Spreadsheet>(std::exchange(sheet, nullptr));
+        });
         FakeSpreadsheet *held = sheet;
         workbook.Load();
         sheet = held;
@@ -100,11 +102,12 @@ private slots:
 
 void TestResponseWorkbook::answersByColumnA()
 {
-    Rig rig({u"Subject"_s, u"CONDITION"_s, u"q5_01"_s, u"tq5_01"_s, u"Q5_04"_s, u"tq5_04"_s, u"q5_10"_s,
-             u"q5"_s, u"tq5"_s, u"other"_s});
+    Rig rig({u"Subject"_s, u"CONDITION"_s, u"q5_01"_s, u"tq5_01"_s, u"Q5_04"_s, u"tq5_04"_s,
+             u"q5_10"_s, u"q5"_s, u"tq5"_s, u"other"_s});
     Session().ItemTable[1].VarName = u"Q5"_s;
     rig.workbook.UpdateResponsesXLS(u"Q5"_s);
-    const QVariantList expected = {u"7"_s, u"2"_s, u"a1"_s, 100, u"a4"_s, 400, u"a10"_s, u"a1"_s, 100};
+    const QVariantList expected = {u"7"_s, u"2"_s,   u"a1"_s, 100, u"a4"_s,
+                                   400,    u"a10"_s, u"a1"_s, 100};
     for (int r = 1; r <= expected.size(); ++r)
         QCOMPARE(rig.b(r), expected.at(r - 1));
     QVERIFY(!rig.b(10).isValid());
@@ -131,7 +134,8 @@ void TestResponseWorkbook::skipTargets()
     if (c3.startsWith(u'=')) {
         // Column C depends on column B: only a recalculation shows the new answer.
         rig.sheet->formulas[u"C3"_s] = [](const QMap<QString, QVariant> &cells) {
-            return cells.value(u"B3"_s).toString() == u"a1" ? QVariant(u"q9"_s) : QVariant(u"None"_s);
+            return cells.value(u"B3"_s).toString() == u"a1" ? QVariant(u"q9"_s)
+                                                            : QVariant(u"None"_s);
         };
     } else {
         rig.sheet->cells()[u"C3"_s] = c3;
@@ -231,12 +235,15 @@ void TestResponseWorkbook::showxls()
     QCOMPARE(rig.journal->saved, QStringList{reports.filePath(u"7_mood.xls"_s)});
     QFile page(reports.filePath(u"redirect.htm"_s));
     QVERIFY(page.open(QIODevice::ReadOnly));
-    QCOMPARE(page.readAll(), QByteArray("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=7_mood.xls\">\r\n</html>\r\n"));
+    QCOMPARE(page.readAll(), QByteArray("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; "
+                                        "url=7_mood.xls\">\r\n</html>\r\n"));
     QCOMPARE(Session().ItemTable[1].BG.FileName, reports.filePath(u"redirect.htm"_s));
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()), u"chart"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()),
+             u"chart"_s);
 
     rig.workbook.Unload();
-    QCOMPARE(rig.journal->saved.mid(1), (QStringList{reports.filePath(u"7.xls"_s), reports.filePath(u"!currentsession.xls"_s)}));
+    QCOMPARE(rig.journal->saved.mid(1), (QStringList{reports.filePath(u"7.xls"_s),
+                                                     reports.filePath(u"!currentsession.xls"_s)}));
 }
 
 void TestResponseWorkbook::showxlsInItsOwnWindow()
@@ -252,7 +259,8 @@ void TestResponseWorkbook::showxlsInItsOwnWindow()
     QCOMPARE(launcher.started.first().program, u"soffice"_s);
     QCOMPARE(launcher.started.first().arguments, (QStringList{u"--calc"_s, copy}));
     QVERIFY(!QFile::exists(rig.folder.filePath(u"data/reports/redirect.htm"_s)));
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()), u"chart"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()),
+             u"chart"_s);
 }
 
 void TestResponseWorkbook::unsafeNamesStayInTheReports()
@@ -272,9 +280,12 @@ void TestResponseWorkbook::failedLoad()
 {
     Rig rig({u"score"_s}, true);
     output::ResponseWorkbook &second = rig.workbook;
-    QCOMPARE(rig.dialogs.prompts(),
-             QStringList{u"Sorvanta could not load responses.xls (the workbook cannot be opened). Make sure that it "
-                         "is located in your experiment folder and that LibreOffice Calc is installed on your system."_s});
+    QCOMPARE(
+        rig.dialogs.prompts(),
+        QStringList{
+            u"Sorvanta could not load responses.xls (the workbook cannot be opened). Make sure "
+            u"that it "
+            "is located in your experiment folder and that LibreOffice Calc is installed on your system."_s});
     QCOMPARE(Session().ResponsesXLSActive, qint16(0));
     // Texts stay as they are; updates do nothing.
     QString text = u"<score>"_s;

@@ -48,13 +48,16 @@ QString evaluate(QWebEngineView *view, const QString &script)
 
 void writePage(const QString &path)
 {
-    QByteArray page = "<html><head><style>body{font-family:'<sv.font>';font-size:<sv.fontsize>}</style></head><body>";
-    const char *tags[] = {"<sv.subject>", "<sv.condition>", "<sv.bgcolor>", "<sv.color>", "<sv.font2>"};
+    QByteArray page = "<html><head><style>body{font-family:'<sv.font>';font-size:<sv.fontsize>}</"
+                      "style></head><body>";
+    const char *tags[] = {"<sv.subject>", "<sv.condition>", "<sv.bgcolor>", "<sv.color>",
+                          "<sv.font2>"};
     for (int i = 0; i < 20; ++i)
         page += QByteArray("<p>") + tags[i % 5] + "</p>";
     page += "<p id='first'>first</p>";
     while (page.size() < 200 * 1024)
-        page += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.</p>\n";
+        page += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                "tempor.</p>\n";
     page += "</body></html>";
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -71,10 +74,11 @@ double pageToFirstPaint(FrameworkFixture &fixture)
     // The first paint as Chromium times it, on the same wall clock.
     QString paint;
     while (paint.isEmpty() || paint == u"0") {
-        paint = evaluate(window->browser(),
-                         QStringLiteral("(function(){var e=performance.getEntriesByName('first-paint');"
-                                        "return e.length && location.href.indexOf('_TEMP')>=0"
-                                        " ? performance.timeOrigin + e[0].startTime : 0;})()"));
+        paint =
+            evaluate(window->browser(),
+                     QStringLiteral("(function(){var e=performance.getEntriesByName('first-paint');"
+                                    "return e.length && location.href.indexOf('_TEMP')>=0"
+                                    " ? performance.timeOrigin + e[0].startTime : 0;})()"));
         if (elapsed.elapsed() > 20000)
             return -1;
     }
@@ -103,7 +107,8 @@ int main(int argc, char **argv)
     std::vector<double> paints;
     for (int i = 0; i < 50; ++i)
         paints.push_back(pageToFirstPaint(fixture));
-    std::printf("web page (200 KB, 20 tags): item start to first paint, median of 50: %.1f ms (min %.1f, max %.1f)\n",
+    std::printf("web page (200 KB, 20 tags): item start to first paint, median of 50: %.1f ms (min "
+                "%.1f, max %.1f)\n",
                 median(paints), *std::min_element(paints.begin(), paints.end()),
                 *std::max_element(paints.begin(), paints.end()));
 
@@ -115,7 +120,8 @@ int main(int argc, char **argv)
     QFile text(QDir(folder).filePath(QStringLiteral("long.txt")));
     text.open(QIODevice::WriteOnly);
     for (int line = 0; line < 600; ++line)
-        text.write(QByteArray("Line ") + QByteArray::number(line) + " of a document of ten pages.\n");
+        text.write(QByteArray("Line ") + QByteArray::number(line) +
+                   " of a document of ten pages.\n");
     text.close();
     QProcess convert;
     QStringList arguments = LibreOffice::convertArguments(text.fileName(), folder);
@@ -140,7 +146,8 @@ int main(int argc, char **argv)
             window->Unload();
         QTest::qWait(20);
     }
-    std::printf("document (%d pages): item start to first page shown, median of 5: %.0f ms (min %.0f, max %.0f)\n",
+    std::printf("document (%d pages): item start to first page shown, median of 5: %.0f ms (min "
+                "%.0f, max %.0f)\n",
                 pages, median(shown), *std::min_element(shown.begin(), shown.end()),
                 *std::max_element(shown.begin(), shown.end()));
     return 0;

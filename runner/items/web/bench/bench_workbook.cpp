@@ -41,7 +41,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QProcess python;
     python.start(platform::CalcSpreadsheet::pythonProgram(),
-                 {QStringLiteral("-c"), QString::fromUtf8(MakeWorkbook), QDir(folder.path()).filePath(QStringLiteral("responses.xls"))});
+                 {QStringLiteral("-c"), QString::fromUtf8(MakeWorkbook),
+                  QDir(folder.path()).filePath(QStringLiteral("responses.xls"))});
     python.waitForFinished(30000);
 
     platform::ScriptedDialogService dialogs;
@@ -64,7 +65,8 @@ int main(int argc, char **argv)
     workbook.Load();
     const qint64 startMs = start.elapsed();
     if (!workbook.isOpen()) {
-        std::printf("the workbook did not open: %s\n", qPrintable(dialogs.prompts().join(QLatin1Char(' '))));
+        std::printf("the workbook did not open: %s\n",
+                    qPrintable(dialogs.prompts().join(QLatin1Char(' '))));
         return 1;
     }
     std::vector<double> updates;
@@ -80,7 +82,8 @@ int main(int argc, char **argv)
     }
     std::sort(updates.begin(), updates.end());
     std::printf("response workbook: engine start and open, once per session: %lld ms\n", startMs);
-    std::printf("UpdateResponsesXLS on 500 rows with formulas, median of 200: %.2f ms (min %.2f, max %.2f)\n",
+    std::printf("UpdateResponsesXLS on 500 rows with formulas, median of 200: %.2f ms (min %.2f, "
+                "max %.2f)\n",
                 updates[100], updates.front(), updates.back());
     workbook.Unload();
     return 0;

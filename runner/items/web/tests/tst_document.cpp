@@ -120,12 +120,14 @@ void TestDocument::failures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << u"gone.doc"_s
-                             << u"The file 'gone.doc' was requested but not found.  This item will be skipped."_s;
-    QTest::newRow("unreadable") << u"broken.odt"_s
-                                << u"There is a problem displaying the requested document broken.odt.  You might try "
-                                   "saving it an an HTML file and presenting it as an HTML item or file. This item "
-                                   "will be skipped."_s;
+    QTest::newRow("missing")
+        << u"gone.doc"_s
+        << u"The file 'gone.doc' was requested but not found.  This item will be skipped."_s;
+    QTest::newRow("unreadable")
+        << u"broken.odt"_s
+        << u"There is a problem displaying the requested document broken.odt.  You might try "
+           "saving it an an HTML file and presenting it as an HTML item or file. This item "
+           "will be skipped."_s;
 }
 
 void TestDocument::failures()
@@ -158,8 +160,9 @@ void TestDocument::editModeOpensOwnWindow()
     const QString stop = dir.filePath(u"close"_s);
     QFile script(dir.filePath(u"soffice"_s));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + dir.filePath(u"args"_s).toUtf8()
-                 + "\"\nwhile [ ! -e \"" + stop.toUtf8() + "\" ]; do sleep 0.02; done\n");
+    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
+                 dir.filePath(u"args"_s).toUtf8() + "\"\nwhile [ ! -e \"" + stop.toUtf8() +
+                 "\" ]; do sleep 0.02; done\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -172,9 +175,11 @@ void TestDocument::editModeOpensOwnWindow()
     QTRY_VERIFY(QFileInfo::exists(dir.filePath(u"args"_s)));
     QFile args(dir.filePath(u"args"_s));
     QVERIFY(args.open(QIODevice::ReadOnly));
-    const QStringList arguments = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList arguments =
+        QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
     // The participant edits a copy in the runner's temporary folder.
-    QCOMPARE(arguments.last(), QDir(LibreOffice::temporaryFolder()).filePath(u"edited/letter.odt"_s));
+    QCOMPARE(arguments.last(),
+             QDir(LibreOffice::temporaryFolder()).filePath(u"edited/letter.odt"_s));
     QVERIFY(shown.window->documentShown());
     QVERIFY(!shown.window->container()->isVisible());
 
@@ -198,9 +203,11 @@ void TestDocument::conversionArguments()
 {
     const QStringList arguments = LibreOffice::convertArguments(u"/exp/a b.doc"_s, u"/tmp/out"_s);
     QVERIFY(arguments.first().startsWith(u"-env:UserInstallation=file://"_s));
-    QCOMPARE(arguments.mid(1), (QStringList{u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s,
-                                            u"--outdir"_s, u"/tmp/out"_s, u"/exp/a b.doc"_s}));
-    QCOMPARE(LibreOffice::convertedPath(u"/exp/v1.2/a.b.doc"_s, u"/tmp/out"_s), u"/tmp/out/a.b.pdf"_s);
+    QCOMPARE(arguments.mid(1),
+             (QStringList{u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s,
+                          u"--outdir"_s, u"/tmp/out"_s, u"/exp/a b.doc"_s}));
+    QCOMPARE(LibreOffice::convertedPath(u"/exp/v1.2/a.b.doc"_s, u"/tmp/out"_s),
+             u"/tmp/out/a.b.pdf"_s);
 }
 
 QTEST_MAIN(TestDocument)

@@ -48,11 +48,13 @@ void TestWorkbookSession::scoredAndSkipped()
     python.start(platform::CalcSpreadsheet::pythonProgram(),
                  {u"-c"_s, QString::fromUtf8(MakeWorkbook), folder.filePath(u"responses.xls"_s)});
     QVERIFY(python.waitForFinished(30000) && python.exitCode() == 0);
-    rig.createQuestionnaire(u"mood.que"_s,
-                            {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-                             SessionRig::item(2, u"Scale Response"_s, u"middle"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-                             SessionRig::item(3, u"Scale Response"_s, u"last"_s,
-                                              {{u"Parameters"_s, u"(p3)"_s}, {u"QuestionWording"_s, u"Score <score>"_s}})});
+    rig.createQuestionnaire(
+        u"mood.que"_s,
+        {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+         SessionRig::item(2, u"Scale Response"_s, u"middle"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+         SessionRig::item(
+             3, u"Scale Response"_s, u"last"_s,
+             {{u"Parameters"_s, u"(p3)"_s}, {u"QuestionWording"_s, u"Score <score>"_s}})});
     rig.createExperiment(u"mood.exp"_s, {SessionRig::entry(u"1"_s, 1, u"mood.que"_s)});
     QVERIFY(rig.start(u"mood.exp"_s, u"P7"_s, u"1"_s));
     QVERIFY2(rig.dialogs.prompts().isEmpty(), qPrintable(rig.dialogs.prompts().join(u'\n')));

@@ -37,8 +37,8 @@ void click(fHtml *window, const QString &id)
 
 // Item 1 of the fixture shows `page` as an item of `type`, with the
 // response columns q1 and q2.
-QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page, qint32 duration = 0,
-                         int index = 1)
+QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page,
+                         qint32 duration = 0, int index = 1)
 {
     SessionState &s = Session();
     fixture.present(index);
@@ -127,8 +127,8 @@ void TestHtml::toolbar_data()
     QTest::addColumn<QByteArray>("browserTxt");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("no browser.txt") << QByteArray() << QStringList{};
-    QTest::newRow("back and forward") << QByteArray("back forward true\r\n")
-                                      << QStringList{u"Back"_s, u"Forward"_s};
+    QTest::newRow("back and forward")
+        << QByteArray("back forward true\r\n") << QStringList{u"Back"_s, u"Forward"_s};
     QTest::newRow("capital letter") << QByteArray("Home true\r\n") << QStringList{};
 }
 
@@ -154,7 +154,8 @@ void TestHtml::toolbar()
     // top; with a toolbar it takes the window's whole width.
     QCOMPARE(window->browser()->y(), 10);
     if (!shown.isEmpty())
-        QCOMPARE(window->browser()->geometry(), QRect(0, 10, window->width(), window->Bar1()->y() - 10));
+        QCOMPARE(window->browser()->geometry(),
+                 QRect(0, 10, window->width(), window->Bar1()->y() - 10));
     window->Unload();
 }
 
@@ -163,9 +164,10 @@ void TestHtml::missingPage()
     FrameworkFixture fixture;
     QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"gone.htm"_s);
     QVERIFY(ended(fixture));
-    QCOMPARE(fixture.dialogs.prompts(),
-             QStringList{u"The file '"_s + fixture.folder.path()
-                         + u"\\gone.htm' was requested but not found.  This item will be skipped."_s});
+    QCOMPARE(
+        fixture.dialogs.prompts(),
+        QStringList{u"The file '"_s + fixture.folder.path() +
+                    u"\\gone.htm' was requested but not found.  This item will be skipped."_s});
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
 }
 
@@ -175,7 +177,8 @@ void TestHtml::pageThatFailsToLoad()
     QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"http://127.0.0.1:9/page.htm"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ended(fixture), 20000);
     QCOMPARE(fixture.dialogs.prompts().size(), 1);
-    QVERIFY2(fixture.dialogs.prompts().first().startsWith(u"The page 'http://127.0.0.1:9/page.htm' could not be shown"_s),
+    QVERIFY2(fixture.dialogs.prompts().first().startsWith(
+                 u"The page 'http://127.0.0.1:9/page.htm' could not be shown"_s),
              qPrintable(fixture.dialogs.prompts().first()));
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
 }
@@ -244,7 +247,8 @@ void TestHtml::trackedPages()
         QCOMPARE(fields.size(), 8);
         QCOMPARE(fields.at(0), QByteArray("S01"));
         QCOMPARE(fields.at(1), QByteArray("2"));
-        QCOMPARE(fields.at(2), QUrl::fromLocalFile(QDir(folder).filePath(pages.at(row - 1))).toString().toUtf8());
+        QCOMPARE(fields.at(2),
+                 QUrl::fromLocalFile(QDir(folder).filePath(pages.at(row - 1))).toString().toUtf8());
         QCOMPARE(fields.at(7), QByteArray("\r"));
     }
     QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
@@ -253,12 +257,12 @@ void TestHtml::trackedPages()
 void TestHtml::customPageAnswers_data()
 {
     QTest::addColumn<QString>("form");
-    QTest::newRow("POST form")
-        << u"<form method='post' action='next.htm'><input name='Q1' id='q1'><input name='q2' id='q2'>"
-           "<input type='submit' id='go'></form>"_s;
-    QTest::newRow("GET form")
-        << u"<form method='get' action='next.htm'><input name='Q1' id='q1'><input name='q2' id='q2'>"
-           "<input type='submit' id='go'></form>"_s;
+    QTest::newRow("POST form") << u"<form method='post' action='next.htm'><input name='Q1' "
+                                  u"id='q1'><input name='q2' id='q2'>"
+                                  "<input type='submit' id='go'></form>"_s;
+    QTest::newRow("GET form") << u"<form method='get' action='next.htm'><input name='Q1' "
+                                 u"id='q1'><input name='q2' id='q2'>"
+                                 "<input type='submit' id='go'></form>"_s;
     QTest::newRow("local link with a query")
         << u"<input id='q1'><input id='q2'><a id='go' href='next.htm?q1=a+b%2B%41&amp;q2=%3Cb%3E'>go</a>"_s;
 }
@@ -280,7 +284,8 @@ void TestHtml::customPageAnswers()
     QCOMPARE(run(window, u"document.getElementById('who').textContent"_s), u"S<1>"_s);
     const QStringList copies = window->pageCopies();
 
-    run(window, u"document.getElementById('q1').value = 'a b+A'; document.getElementById('q2').value = '<b>'; 1"_s);
+    run(window,
+        u"document.getElementById('q1').value = 'a b+A'; document.getElementById('q2').value = '<b>'; 1"_s);
     fixture.clock.advance(700);
     click(window, u"go"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ended(fixture), 10000);
@@ -299,9 +304,10 @@ void TestHtml::finishingField()
 {
     FrameworkFixture fixture;
     const QString folder = fixture.folder.path();
-    writePage(folder, u"one.htm"_s,
-              u"<form method='post' action='elsewhere.htm'><input name='q1' value='first'>"
-              "<button type='submit' id='go1' name='b' value='1' formaction='two.htm'>go</button></form>"_s);
+    writePage(
+        folder, u"one.htm"_s,
+        u"<form method='post' action='elsewhere.htm'><input name='q1' value='first'>"
+        "<button type='submit' id='go1' name='b' value='1' formaction='two.htm'>go</button></form>"_s);
     writePage(folder, u"two.htm"_s,
               u"<form method='post' action='two.htm'><input name='q2' value='second'>"
               "<input type='hidden' name='DONE' value='1'><input type='submit' id='go2'></form>"_s);
@@ -322,7 +328,8 @@ void TestHtml::finishingField()
 void TestHtml::remoteLinkGivesNoAnswer()
 {
     FrameworkFixture fixture;
-    writePage(fixture.folder.path(), u"page.htm"_s, u"<a id='away' href='http://127.0.0.1:9/x.htm?q1=remote'>away</a>"_s);
+    writePage(fixture.folder.path(), u"page.htm"_s,
+              u"<a id='away' href='http://127.0.0.1:9/x.htm?q1=remote'>away</a>"_s);
     QPointer<fHtml> window = loadItem(fixture, u"custom"_s, u"page.htm"_s);
     QVERIFY(pageWith(window, u"away"_s));
     click(window, u"away"_s);
@@ -339,11 +346,15 @@ void TestHtml::keys_data()
     QTest::addColumn<int>("variables");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("result"); // "" nothing, "back", "experimenter"
-    QTest::newRow("custom page: Space does nothing") << u"custom"_s << 0 << int(Qt::Key_Space) << QString();
-    QTest::newRow("custom page: Backspace goes back") << u"custom"_s << 0 << int(Qt::Key_Backspace) << u"back"_s;
-    QTest::newRow("tracked page: Backspace does nothing") << u"webtracker"_s << 0 << int(Qt::Key_Backspace) << QString();
+    QTest::newRow("custom page: Space does nothing")
+        << u"custom"_s << 0 << int(Qt::Key_Space) << QString();
+    QTest::newRow("custom page: Backspace goes back")
+        << u"custom"_s << 0 << int(Qt::Key_Backspace) << u"back"_s;
+    QTest::newRow("tracked page: Backspace does nothing")
+        << u"webtracker"_s << 0 << int(Qt::Key_Backspace) << QString();
     QTest::newRow("right arrow") << u"html"_s << 0 << int(Qt::Key_Right) << u"experimenter"_s;
-    QTest::newRow("k -1: not even the right arrow") << u"html"_s << -1 << int(Qt::Key_Right) << QString();
+    QTest::newRow("k -1: not even the right arrow")
+        << u"html"_s << -1 << int(Qt::Key_Right) << QString();
     QTest::newRow("k -1: no Backspace") << u"html"_s << -1 << int(Qt::Key_Backspace) << QString();
 }
 
@@ -363,7 +374,8 @@ void TestHtml::keys()
     fixture.clock.advance(250);
     QTest::keyClick(window->browser()->focusProxy(), Qt::Key(key));
     const bool wentBack = Session().GoBackRequest == -1 && ended(fixture);
-    const bool experimenter = fixture.services.calls.filter(u"HandleExperimenterKeys"_s).size() == 1;
+    const bool experimenter =
+        fixture.services.calls.filter(u"HandleExperimenterKeys"_s).size() == 1;
     QCOMPARE(wentBack, result == u"back");
     QCOMPARE(experimenter, result == u"experimenter");
     if (wentBack)
