@@ -19,6 +19,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils socat
   libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
   poppler-utils
+  libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
 )
 
 missing=()

@@ -26,6 +26,9 @@ public:
     virtual void LoadResponsesXLS() {}
     virtual void UnloadResponsesXLS() {}
     virtual void UpdateResponsesXLS(QString &varName) { (void)varName; }
+    // The workbook's own tags in an item text (changed in place); in a web
+    // page (html) the values are HTML-escaped.
+    virtual void ReplaceTextXLS(QString &text, bool html = false) { (void)text, (void)html; }
 
     static DataOutputServices &instance();
     static void setInstance(DataOutputServices *services); // nullptr: the do-nothing default

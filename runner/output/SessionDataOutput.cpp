@@ -180,4 +180,29 @@ void SessionDataOutput::WriteDataByVariable()
     variableTables() = output::WriteDataByVariable(currentSession());
 }
 
+void SessionDataOutput::LoadResponsesXLS()
+{
+    m_workbook = std::make_unique<ResponseWorkbook>();
+    m_workbook->Load();
+}
+
+void SessionDataOutput::UnloadResponsesXLS()
+{
+    if (m_workbook)
+        m_workbook->Unload();
+    m_workbook.reset();
+}
+
+void SessionDataOutput::UpdateResponsesXLS(QString &varName)
+{
+    if (m_workbook)
+        m_workbook->UpdateResponsesXLS(varName);
+}
+
+void SessionDataOutput::ReplaceTextXLS(QString &text, bool html)
+{
+    if (m_workbook)
+        m_workbook->ReplaceTextXLS(text, html);
+}
+
 } // namespace output

@@ -2,10 +2,13 @@
 
 #include "runner/output/DataLayout.h"
 #include "runner/output/DataSession.h"
+#include "runner/output/ResponseWorkbook.h"
 #include "runner/output/ThoughtListingSource.h"
 #include "runner/output/VariableEntry.h"
 
 #include "runner/engine/DataOutputServices.h"
+
+#include <memory>
 
 namespace output {
 
@@ -26,6 +29,10 @@ public:
     void ClearDataOutputTables() override;
     void WriteDataByQuestionnaire() override;
     void WriteDataByVariable() override;
+    void LoadResponsesXLS() override;
+    void UnloadResponsesXLS() override;
+    void UpdateResponsesXLS(QString &varName) override;
+    void ReplaceTextXLS(QString &text, bool html) override;
 
     // The session's layout; a window that stores a text answer marks its
     // column with setTextFlag(q, item, column, 1).
@@ -39,6 +46,7 @@ public:
 
 private:
     DataSession currentSession();
+    std::unique_ptr<ResponseWorkbook> m_workbook;
 };
 
 } // namespace output

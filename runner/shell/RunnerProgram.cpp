@@ -4,6 +4,7 @@
 #include "platform/ParallelPorts.h"
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
+#include "runner/items/web/WebWindows.h"
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
@@ -11,6 +12,7 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     ChoiceWindows::Register();
     ProgramWindows::Register();
     TextWindows::Register();
+    WebWindows::Register();
     // The custom items' answer receiver installed itself as the device
     // services; the runner's own services pass its hook calls on to it.
     m_deviceServices.setCopyDataHook(&DeviceServices::instance());

@@ -1,6 +1,7 @@
 #include "runner/items/framework/FrameworkServices.h"
 
 #include "runner/engine/BackgroundMedia.h"
+#include "runner/engine/DataOutputServices.h"
 #include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/fMain.h"
@@ -90,8 +91,12 @@ void FrameworkServices::MSC_Send(QString &text)
 
 void FrameworkServices::ReplaceTextXLS(QString &text)
 {
-    Q_UNUSED(text);
-    notYet("ReplaceTextXLS");
+    DataOutputServices::instance().ReplaceTextXLS(text);
+}
+
+void FrameworkServices::ReplaceTextXLSInPage(QString &text)
+{
+    DataOutputServices::instance().ReplaceTextXLS(text, true);
 }
 
 FrameworkServices &FrameworkServices::instance()

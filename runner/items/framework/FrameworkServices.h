@@ -34,6 +34,8 @@ public:
     virtual void MSC_Send(QString &text);
     // The response workbook's own item-text tags (while it is in use).
     virtual void ReplaceTextXLS(QString &text);
+    // The same in a web page's text: the values are HTML-escaped.
+    virtual void ReplaceTextXLSInPage(QString &text);
 
     static FrameworkServices &instance();
     static void setInstance(FrameworkServices *services); // nullptr restores the default

@@ -26,6 +26,10 @@ public:
     void ClearDataOutputTables() override { m_output.ClearDataOutputTables(); }
     void WriteDataByQuestionnaire() override;
     void WriteDataByVariable() override { m_output.WriteDataByVariable(); }
+    void LoadResponsesXLS() override { m_output.LoadResponsesXLS(); }
+    void UnloadResponsesXLS() override { m_output.UnloadResponsesXLS(); }
+    void UpdateResponsesXLS(QString &varName) override { m_output.UpdateResponsesXLS(varName); }
+    void ReplaceTextXLS(QString &text, bool html) override { m_output.ReplaceTextXLS(text, html); }
 
     Array3D<QVariant> Responses;
     Array3D<qint32> ResponseTimes;

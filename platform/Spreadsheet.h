@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// A spreadsheet engine holding one workbook open, never shown. Cells are
+// named by address ("B7") on the active sheet. Reads and writes come in
+// batches, since every call may cross into another process.
+class Spreadsheet
+{
+public:
+    struct Row
+    {
+        QString a; // column A as text
+        QString b; // column B as text
+        QString c; // column C as text
+    };
+    struct CellWrite
+    {
+        QString address;
+        QVariant value; // a number, a text, or empty (the cell is cleared)
+    };
+
+    virtual ~Spreadsheet() = default;
+    // Opens the workbook with its first worksheet active. On failure returns
+    // false with a reason a researcher can act on.
+    virtual bool open(const QString &path, QString &reason) = 0;
+    virtual bool isOpen() const = 0;
+    // Rows 1, 2, ... up to and including the first whose column A is empty.
+    virtual QList<Row> readRows() = 0;
+    virtual void writeCells(const QList<CellWrite> &cells) = 0;
+    // Recalculates every formula of the workbook.
+    virtual void calculateAll() = 0;
+    virtual QStringList readTexts(const QStringList &addresses) = 0;
+    // Saves a copy in the Excel 97 format; the open workbook stays as it is.
+    virtual bool saveCopyAs(const QString &path) = 0;
+    virtual bool activateSheet(const QString &name) = 0;
+    virtual bool printActiveSheet() = 0;
+    // Closes the workbook without saving it and ends the engine.
+    virtual void close() = 0;
+
+    // The spreadsheet engine of this platform (LibreOffice Calc); tests may
+    // install a factory of their own.
+    static std::unique_ptr<Spreadsheet> create();
+    static void
+    setFactory(std::function<std::unique_ptr<Spreadsheet>()> factory); // empty restores Calc
+};
+
+// A workbook in memory for tests: cells by sheet and address; column C may
+// be a formula over the sheet, evaluated by calculateAll().
+class FakeSpreadsheet final : public Spreadsheet
+{
+public:
+    bool open(const QString &path, QString &reason) override;
+    bool isOpen() const override { return m_open; }
+    QList<Row> readRows() override;
+    void writeCells(const QList<CellWrite> &cells) override;
+    void calculateAll() override;
+    QStringList readTexts(const QStringList &addresses) override;
+    bool saveCopyAs(const QString &path) override;
+    bool activateSheet(const QString &name) override;
+    bool printActiveSheet() override;
+    void close() override
+    {
+        m_open = false;
+        journal->closed = true;
+    }
+
+    // The active sheet's cells; set before open() or at any time.
+    QMap<QString, QVariant> &cells() { return m_sheets[m_active]; }
+    QMap<QString, QMap<QString, QVariant>> m_sheets{{QStringLiteral("Sheet1"), {}}};
+    QString m_active = QStringLiteral("Sheet1");
+    // Column-C formulas: address -> function of the sheet's cells.
+    QMap<QString, std::function<QVariant(const QMap<QString, QVariant> &)>> formulas;
+    bool failOpen = false;
+    int calculations = 0;
+    // The engine ends as if it had crashed.
+    void crash() { m_open = false; }
+    // What the engine did, kept by the test beyond the engine's life.
+    struct Journal
+    {
+        QStringList saved;   // copies saved, in order
+        QStringList printed; // sheets printed, in order
+        bool closed = false;
+    };
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+
+private:
+    bool m_open = false;
+};
+
+} // namespace platform
