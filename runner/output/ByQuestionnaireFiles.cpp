@@ -148,13 +148,18 @@ void PrepareDataFiles(const DataSession &session)
         });
     }
     sps.closing();
+    WriteFailures failures;
     if (!spsRefused)
-        ReplaceFile(spsName, sps.text());
+        ReplaceFile(spsName, sps.text(), failures);
 
     // Even when the syntax file was held, the line break is written, so that
-    // this session's row does not run on into the previous one.
-    csv.write(u"\r\n"_s);
-    csv.close();
+    // this session's row does not run on into the previous one; but only
+    // where a line is open, so that a session that never reaches its end
+    // leaves no empty line.
+    if (needHeader || !EndsWithLineBreak(csvName))
+        csv.write(u"\r\n"_s);
+    csv.close(failures);
+    failures.show();
     finish();
 }
 
@@ -232,8 +237,10 @@ void WriteDataByQuestionnaire(DataSession &session)
         if (timeWritten)
             txt.write(u"\r\n"_s);
     }
-    txt.close();
-    csv.close();
+    WriteFailures failures;
+    txt.close(failures);
+    csv.close(failures);
+    failures.show();
 }
 
 } // namespace output
