@@ -1,6 +1,7 @@
 #include "runner/output/ByQuestionnaireFiles.h"
 
 #include "runner/output/DataFileSupport.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/SyntaxText.h"
 
 #include "platform/DialogService.h"
@@ -95,6 +96,7 @@ void PrepareDataFiles(const DataSession &session)
     const QString stem = StemBase(session.ExperimentTitle) + StationSuffix(session.StationCode);
     const QString csvName = stem + u".csv"_s;
     const QString spsName = stem + u".sps"_s;
+    const DataFolderLock lock(session.DataRoot, StemBase(session.ExperimentTitle));
 
     auto finish = [&] { EnterFolder(session.ExperimentFolder, true); };
 
@@ -168,6 +170,7 @@ void WriteDataByQuestionnaire(DataSession &session)
     const DataLayout &layout = *session.Layout;
     AnswerStore &answers = *session.Answers;
     EnterFolder(ByQuestionnaireFolder(session.DataRoot), true);
+    const DataFolderLock lock(session.DataRoot, session.ExperimentTitle);
     const QString stem = session.ExperimentTitle + StationSuffix(session.StationCode);
     const QString txtName = stem + u".txt"_s;
     const QString csvName = stem + u".csv"_s;

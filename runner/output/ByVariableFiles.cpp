@@ -1,6 +1,7 @@
 #include "runner/output/ByVariableFiles.h"
 
 #include "runner/output/DataFileSupport.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/SavAndVertical.h"
 #include "runner/output/SyntaxText.h"
 
@@ -207,6 +208,7 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list)
 VariableList WriteDataByVariable(const DataSession &session)
 {
     EnterFolder(ByVariableFolder(session.DataRoot), true);
+    const DataFolderLock lock(session.DataRoot, session.ExperimentTitle);
     const VariableList list = MergeColumns(ColumnEntries(session), session.MissingValueCode);
     const QString stem = stemOf(session);
 

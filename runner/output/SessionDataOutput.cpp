@@ -163,6 +163,7 @@ void SessionDataOutput::PrepareDataFiles()
 
 void SessionDataOutput::ClearDataOutputTables()
 {
+    m_sessionEndLock.reset();
     layoutTables().clear();
     variableTables().clear();
 }
@@ -171,13 +172,19 @@ void SessionDataOutput::WriteDataByQuestionnaire()
 {
     takeCountsFromSession(layoutTables());
     DataSession session = currentSession();
+    m_sessionEndLock = std::make_unique<DataFolderLock>(session.DataRoot, session.ExperimentTitle);
     output::WriteDataByQuestionnaire(session);
 }
 
 void SessionDataOutput::WriteDataByVariable()
 {
     takeCountsFromSession(layoutTables());
-    variableTables() = output::WriteDataByVariable(currentSession());
+    const DataSession session = currentSession();
+    if (!m_sessionEndLock)
+        m_sessionEndLock = std::make_unique<DataFolderLock>(session.DataRoot, session.ExperimentTitle);
+    // Released however the writers end.
+    const std::unique_ptr<DataFolderLock> hold = std::move(m_sessionEndLock);
+    variableTables() = output::WriteDataByVariable(session);
 }
 
 } // namespace output

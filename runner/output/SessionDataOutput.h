@@ -1,11 +1,14 @@
 #pragma once
 
 #include "runner/output/DataLayout.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/DataSession.h"
 #include "runner/output/ThoughtListingSource.h"
 #include "runner/output/VariableEntry.h"
 
 #include "runner/engine/DataOutputServices.h"
+
+#include <memory>
 
 namespace output {
 
@@ -39,6 +42,10 @@ public:
 
 private:
     DataSession currentSession();
+
+    // The end of a session writes the experiment's data files under one
+    // hold of their lock, from the by-questionnaire files to the by-variable ones.
+    std::unique_ptr<DataFolderLock> m_sessionEndLock;
 };
 
 } // namespace output
