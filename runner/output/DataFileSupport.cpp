@@ -101,15 +101,26 @@ bool IsEmptyAnswer(const QVariant &answer)
     return answer.typeId() == QMetaType::QString && answer.toString().isEmpty();
 }
 
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return line;
+}
+
 QString CsvNumberField(const QString &text)
 {
-    QString field = text;
+    QString field = OneLine(text);
     return field.replace(u',', u' ');
 }
 
 QString SpssNumberValue(const QString &text)
 {
-    const QString value = text.trimmed();
+    const QString value = OneLine(text).trimmed();
     for (QChar c : value) {
         if (c == u',' || c == u'\'' || c == u'"' || c.isSpace())
             return u"'"_s + Defused(value) + u"'"_s;
@@ -128,7 +139,7 @@ bool EndsWithLineBreak(const QString &path)
 
 QString Defused(const QString &text)
 {
-    QString defused = text;
+    QString defused = OneLine(text);
     defused.replace(u'\'', u'"');
     defused.replace(u',', u' ');
     return defused;

@@ -47,6 +47,10 @@ bool IsEmptyAnswer(const QVariant &answer);
 // becomes a double quote and every "," a blank.
 QString Defused(const QString &text);
 
+// The data files are lines of text: every line break, tab or other control
+// character of a value becomes a blank, so that no value can split its row.
+QString OneLine(const QString &text);
+
 // A number column's answer that is not a plain number ("1,5", "25 years")
 // must not shift the columns after it: in a comma-separated file its commas
 // become blanks; in an SPSS data text it is written as a quoted text, which

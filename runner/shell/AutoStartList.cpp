@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
+#include "runner/engine/SessionCodes.h"
 #include "runner/engine/SessionIdentity.h"
 
 #include <QFile>
@@ -108,6 +109,15 @@ AutoStartList AutoStartList::parse(const QStringList &lines)
                                         "can be entered by hand for this session.")
                              .arg(i + 1)
                              .arg(lines[i]);
+            list.pairs.clear();
+            return list;
+        }
+        if (!SessionCodes::Refusal(items[0], items[1]).isEmpty()) {
+            list.error = QStringLiteral("Line %1 of the autostart file holds a subject ID or a condition with a "
+                                        "tab or another control character, which would split the rows of the "
+                                        "data files. Please correct the file. The codes can be entered by hand "
+                                        "for this session.")
+                             .arg(i + 1);
             list.pairs.clear();
             return list;
         }

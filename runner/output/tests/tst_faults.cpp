@@ -77,6 +77,7 @@ private slots:
     void writeFailsAtSessionEnd();
     void smallFileSystemFills();
     void damagedSavIsKeptAndContinued();
+    void lineBreaksNeverSplitARow();
 
 private:
     // One whole session: start, answers, end.
@@ -294,6 +295,34 @@ void tst_faults::damagedSavIsKeptAndContinued()
         QCOMPARE(continued.rows.size(), session - 2);
         QCOMPARE(continued.value(session - 3, u"Subject"_s).toString().trimmed(), u"s"_s + QString::number(session));
     }
+}
+
+// Values that reach a row with line breaks or tabs in them (a multi-line
+// text answer, a number column's typed text): every row stays one line.
+void tst_faults::lineBreaksNeverSplitARow()
+{
+    OutputFixture fixture;
+    m_why = u"first line\r\nsecond\tline"_s;
+    runSession(fixture, 1);
+    output::DataSession &s = fixture.startSession(u"Study.exp"_s, layout());
+    s.SubjectId = u"s2"_s;
+    output::PrepareDataFiles(s);
+    fixture.answers().setAnswer(1, 1, 1, u"2\n5"_s);
+    fixture.answers().setAnswer(1, 2, 1, u"a\rb"_s);
+    fixture.reduceTitle();
+    output::WriteDataByQuestionnaire(s);
+    output::WriteDataByVariable(s);
+
+    for (const QString &folder : {fixture.byQuestionnaire(), fixture.byVariable()}) {
+        const QByteArray csv = OutputFixture::read(folder + u"/Study.csv"_s);
+        verifyWholeRows(csv, folder);
+        QCOMPARE(csv.count('\n'), 2); // the header and the first row ended; the second row open
+        QVERIFY(!csv.contains('\t'));
+        const QByteArray txt = OutputFixture::read(folder + u"/Study.txt"_s);
+        QCOMPARE(txt.count('\r'), txt.count("\r\n"));
+        QCOMPARE(txt.count('\n'), folder == fixture.byVariable() ? 6 : 8);
+    }
+    QVERIFY(m_dialogs.shown().isEmpty());
 }
 
 QTEST_MAIN(tst_faults)
