@@ -112,6 +112,22 @@ DocumentOperations::FileCheck DocumentOperations::checkFile(const QString &path,
         const platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
         check.state = db.hasTable(QStringLiteral("table1")) ? FileCheck::State::Readable
                                                              : FileCheck::State::NoDocumentTable;
+        if (check.state == FileCheck::State::Readable) {
+            // Damaged data pages show only when the rows are read: the grid
+            // would show them as an empty document, which a save then keeps.
+            try {
+                for (platform::Recordset rows = db.openTable(QStringLiteral("table1")); !rows.eof(); rows.moveNext()) {
+                }
+                const platform::Recordset verdict = db.query(QStringLiteral("PRAGMA quick_check"));
+                if (!verdict.eof() && verdict.value(0).toString() != QLatin1String("ok"))
+                    throw platform::DatabaseError(platform::DatabaseErrorKind::NotADatabase,
+                                                  QStringLiteral("database disk image is malformed"));
+            } catch (const platform::DatabaseError &e) {
+                check.state = FileCheck::State::Damaged;
+                check.damage = QString::number(e.number()) + u' ' + e.description();
+                return check;
+            }
+        }
         if (db.hasTable(infoTable(kind))) {
             platform::Recordset info = db.openTable(infoTable(kind));
             if (!info.eof() && info.hasField(QStringLiteral("Version")))
@@ -188,6 +204,11 @@ int DocumentOperations::OpenDocument(DocumentKind &kind, bool &isNew, QString &p
     if (check.state == FileCheck::State::NotADatabase || check.state == FileCheck::State::NoDocumentTable) {
         information(QStringLiteral("The file ") + path
                     + QStringLiteral(" is not a Sorvanta document and can not be opened."));
+        return 0;
+    }
+    if (check.state == FileCheck::State::Damaged) {
+        information(QStringLiteral("The file ") + path + QStringLiteral(" is damaged and can not be opened: ")
+                    + check.damage);
         return 0;
     }
     if (check.state == FileCheck::State::Readable && version > 4.2f) {
