@@ -1,8 +1,9 @@
 // Stations that share one data folder, without station codes, write the same
-// files: two real processes, 100 sessions each, must give 200 whole rows in
-// every comma-separated file and 200 cases in the ".sav" (read back by
-// PSPP as well), each session exactly once. A live holder of the lock is
-// waited for and named.
+// files: two real runners, 100 sessions each (started from the command line
+// with both codes, the items ending on their time limit), must give 200
+// whole rows in every comma-separated file and 200 cases in the ".sav"
+// (read back by PSPP as well), each session exactly once. A live holder of
+// the lock is waited for and named.
 #include "support/OutputFixture.h"
 #include "support/SavReader.h"
 
@@ -10,6 +11,8 @@
 #include "runner/output/ByVariableFiles.h"
 #include "runner/output/DataFolderLock.h"
 
+#include "docfiles/DocumentSchema.h"
+#include "platform/Database.h"
 #include "platform/DialogService.h"
 
 #include <functional>
@@ -18,10 +21,8 @@
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
 using namespace fixture;
 using namespace Qt::StringLiterals;
@@ -37,36 +38,78 @@ const QList<std::pair<QString, QList<ItemSpec>>> &layout()
     return spec;
 }
 
-// One station: sessions into the shared root, the end of each under one
-// hold of the lock, as the runner's session end holds it.
-int station(const QString &root, const QString &name)
+// The experiment both stations run: one questionnaire of two rating scales
+// that end on their time limit, without the time-out's message.
+void createStudy(const QString &folder)
 {
-    platform::ScriptedDialogService dialogs; // a box here would be a failure
-    platform::ScopedDialogService scoped(&dialogs);
-    OutputFixture fixture;
-    for (int i = 1; i <= SessionsPerStation; ++i) {
-        output::DataSession &s = fixture.startSession(u"Study.exp"_s, layout());
-        s.DataRoot = root;
-        s.ExperimentFolder = root;
-        s.SubjectId = name + QString::number(i);
-        output::PrepareDataFiles(s);
-        QThread::usleep(QRandomGenerator::global()->bounded(2000));
-        fixture.answers().setAnswer(1, 1, 1, i);
-        fixture.answers().setTime(1, 1, 1, 500 + i);
-        fixture.answers().setAnswer(1, 2, 1, QString(u"station "_s + name));
-        fixture.reduceTitle();
-        {
-            const output::DataFolderLock hold(s.DataRoot, s.ExperimentTitle);
-            output::WriteDataByQuestionnaire(s);
-            output::WriteDataByVariable(s);
-        }
-        if (!dialogs.shown().isEmpty()) {
-            qCritical("%s", qPrintable(dialogs.prompts().join(u'\n')));
-            return 3;
-        }
-    }
-    return 0;
+    using docfiles::DocumentKind;
+    using docfiles::DocumentSchema;
+    platform::Database experiment = platform::Database::create(folder + u"/study.exp"_s);
+    experiment.createTable(DocumentSchema::ExperimentRow());
+    experiment.createTable(DocumentSchema::DocumentInfoRow(DocumentKind::Experiment));
+    experiment.addRow(DocumentSchema::rowTableName(),
+                      QVariantMap{{u"Position"_s, 1}, {u"Condition"_s, u"1"_s}, {u"File"_s, u"rate.que"_s}});
+    experiment.addRow(DocumentSchema::infoTableName(DocumentKind::Experiment));
+    platform::Database questionnaire = platform::Database::create(folder + u"/rate.que"_s);
+    questionnaire.createTable(DocumentSchema::QuestionnaireRow());
+    questionnaire.createTable(DocumentSchema::DocumentInfoRow(DocumentKind::Questionnaire));
+    for (int i = 1; i <= 2; ++i)
+        questionnaire.addRow(DocumentSchema::rowTableName(),
+                             QVariantMap{{u"QuestionNumber"_s, i}, {u"VariableName"_s, QString(u"r"_s + QString::number(i))},
+                              {u"QuestionType"_s, u"Scale Response"_s}, {u"QuestionWording"_s, u"How?"_s},
+                              {u"Parameters"_s, u"(p7)(d0.02)"_s}, {u"WriteRT"_s, true}});
+    questionnaire.addRow(DocumentSchema::infoTableName(DocumentKind::Questionnaire));
+    QFile messages(folder + u"/substitute.txt"_s);
+    if (messages.open(QIODevice::WriteOnly))
+        messages.write("102,\"\"\r\n");
 }
+
+// One station: the real runner, one process per session, one after the other.
+class Station
+{
+public:
+    Station(const QString &folder, const QString &name, const QString &home)
+        : m_folder(folder), m_name(name)
+    {
+        QDir(home).mkpath(u"runtime"_s);
+        QFile::setPermissions(home + u"/runtime"_s,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home);
+        env.insert(u"XDG_CONFIG_HOME"_s, home + u"/config"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home + u"/share"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, home + u"/runtime"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+            if (status != QProcess::NormalExit || code != 0)
+                m_failures.append(m_name + QString::number(m_session) + u": exit "_s + QString::number(code));
+            startNext();
+        });
+    }
+    void startNext()
+    {
+        if (m_session == SessionsPerStation) {
+            m_done = true;
+            return;
+        }
+        ++m_session;
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(SUITE_OUTPUT_DIR "/Sorvanta"),
+                        {m_folder + u"/study.exp,"_s + m_name + QString::number(m_session) + u",1"_s});
+    }
+    bool done() const { return m_done; }
+    const QStringList &failures() const { return m_failures; }
+
+private:
+    QString m_folder;
+    QString m_name;
+    QProcess m_process;
+    int m_session = 0;
+    bool m_done = false;
+    QStringList m_failures;
+};
 
 // The subjects of a comma-separated file's rows, after checking that every
 // line is whole.
@@ -135,34 +178,26 @@ private slots:
 void tst_sharedfolder::twoStationsOneFolder()
 {
     QTemporaryDir root;
-    QList<QProcess *> stations;
-    for (const QString &name : {u"A"_s, u"B"_s}) {
-        auto *p = new QProcess(this);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"SHARED_FOLDER_STATION"_s, root.path() + u'|' + name);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(p->waitForStarted());
-        stations.append(p);
-    }
-    for (QProcess *p : stations) {
-        QVERIFY(p->waitForFinished(240000));
-        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p->exitCode(), 0);
-    }
+    createStudy(root.path());
+    Station a(root.path(), u"A"_s, root.filePath(u"station-a"_s));
+    Station b(root.path(), u"B"_s, root.filePath(u"station-b"_s));
+    a.startNext();
+    b.startNext();
+    QTRY_VERIFY_WITH_TIMEOUT(a.done() && b.done(), 240000);
+    QCOMPARE(a.failures() + b.failures(), QStringList());
 
     const QStringList expected = expectedSubjects();
     for (const QString &folder : {u"byquestionnaire"_s, u"byvariablename"_s}) {
-        QStringList subjects = rowSubjects(root.filePath(u"data/"_s + folder + u"/Study.csv"_s));
+        QStringList subjects = rowSubjects(root.filePath(u"data/"_s + folder + u"/study.csv"_s));
         subjects.sort();
+        QVERIFY2(subjects.size() == expected.size(), qPrintable(folder + u": "_s + subjects.first()));
         QCOMPARE(subjects, expected);
         // The SPSS data texts: one identification line per session.
-        QFile txt(root.filePath(u"data/"_s + folder + u"/Study.txt"_s));
+        QFile txt(root.filePath(u"data/"_s + folder + u"/study.txt"_s));
         QVERIFY(txt.open(QIODevice::ReadOnly));
-        QCOMPARE(txt.readAll().count("'C:\\studies\\Study.exp'"), qsizetype(expected.size()));
+        QCOMPARE(txt.readAll().count("study.exp','default.svp'"), qsizetype(expected.size()));
     }
-    const QString savPath = root.filePath(u"data/byvariablename/Study.sav"_s);
+    const QString savPath = root.filePath(u"data/byvariablename/study.sav"_s);
     const SavFile sav = ReadSav(savPath);
     QVERIFY(sav.ok);
     QStringList cases;
@@ -179,7 +214,7 @@ void tst_sharedfolder::twoStationsOneFolder()
     QFile csv(converted);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().trimmed().split('\n').size(), qsizetype(expected.size()) + 1);
-    QVERIFY(!QFileInfo::exists(output::DataFolderLock::lockPath(root.path(), u"Study"_s)));
+    QVERIFY(!QFileInfo::exists(output::DataFolderLock::lockPath(root.path(), u"study"_s)));
 }
 
 // Another station holds the lock (and lives): the writer waits, then a box
@@ -213,16 +248,6 @@ void tst_sharedfolder::liveHolderIsWaitedForAndNamed()
     QVERIFY(!QFileInfo::exists(output::DataFolderLock::lockPath(fixture.root(), u"Study"_s)));
 }
 
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsSet("SHARED_FOLDER_STATION")) {
-        QCoreApplication app(argc, argv);
-        const QStringList args = qEnvironmentVariable("SHARED_FOLDER_STATION").split(u'|');
-        return station(args.value(0), args.value(1));
-    }
-    QCoreApplication app(argc, argv);
-    tst_sharedfolder test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(tst_sharedfolder)
 
 #include "tst_sharedfolder.moc"
