@@ -59,6 +59,19 @@ public:
     QString GetExistingFolder(const QString &, const QString &) override { return {}; }
 };
 
+// A second Quillet of its own settings, finding the first through the
+// shared runtime folder, handed one path.
+void startSecondEditor(QProcess &second, const QString &runtime, const QString &root, const QString &path)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("child-config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("child-data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {path});
+}
+
 } // namespace
 
 void TestInstanceLink::handOverBetweenTwoLinks()
@@ -214,13 +227,7 @@ void TestInstanceLink::secondProcessHandsOver()
 
     const QString path = env.createDocument(QStringLiteral("handed.que"));
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(env.root()).filePath(QStringLiteral("child-config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(env.root()).filePath(QStringLiteral("child-data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {path});
+    startSecondEditor(second, runtime.path(), env.root(), path);
     QVERIFY(second.waitForStarted(5000));
     // Run this instance's events while the other process talks to it.
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
@@ -257,13 +264,7 @@ void TestInstanceLink::badFileFromSecondProcess()
 
     for (int handOver = 0; handOver < 2; ++handOver) {
         QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(env.root()).filePath(QStringLiteral("child-config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(env.root()).filePath(QStringLiteral("child-data")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(environment);
-        second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {bad});
+        startSecondEditor(second, runtime.path(), env.root(), bad);
         QVERIFY(second.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
         QCOMPARE(second.exitCode(), 0);
