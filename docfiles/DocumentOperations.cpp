@@ -6,12 +6,12 @@
 #include "docfiles/FileOperations.h"
 #include "docfiles/WorkingFolder.h"
 #include "platform/Database.h"
+#include "platform/FileAccess.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace docfiles {
 
@@ -61,8 +61,10 @@ bool replaceFile(const QString &source, const QString &target, QString &error)
         error = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Every write, the sync and the rename are checked: a full disk must
+    // not put a cut copy in the place of the user's document.
+    platform::ReplacingFile out;
+    if (!out.open(target)) {
         error = out.errorString();
         return false;
     }
@@ -70,12 +72,11 @@ bool replaceFile(const QString &source, const QString &target, QString &error)
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             error = in.errorString();
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!out.write(chunk.constData(), chunk.size())) {
             error = out.errorString();
-            out.cancelWriting();
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "runner/shell/AutoStartList.h"
 
 #include "platform/DialogService.h"
+#include "platform/FileAccess.h"
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionCodes.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::DialogService;
 using platform::PathHelper;
@@ -167,12 +167,7 @@ bool AutoStartList::copyReplacing(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(bytes);
-    return target.commit();
+    return platform::FileAccess::replaceWith(to, source.readAll());
 }
 
 bool AutoStartList::restoreOldList(const QString &folder)
