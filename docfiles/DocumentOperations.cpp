@@ -6,12 +6,12 @@
 #include "docfiles/FileOperations.h"
 #include "docfiles/WorkingFolder.h"
 #include "platform/Database.h"
+#include "platform/FileAccess.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace docfiles {
 
@@ -61,8 +61,10 @@ bool replaceFile(const QString &source, const QString &target, QString &error)
         error = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Every write, the sync and the rename are checked: a full disk must
+    // not put a cut copy in the place of the user's document.
+    platform::ReplacingFile out;
+    if (!out.open(target)) {
         error = out.errorString();
         return false;
     }
@@ -70,12 +72,11 @@ bool replaceFile(const QString &source, const QString &target, QString &error)
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             error = in.errorString();
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!out.write(chunk.constData(), chunk.size())) {
             error = out.errorString();
-            out.cancelWriting();
             return false;
         }
     }
@@ -112,6 +113,22 @@ DocumentOperations::FileCheck DocumentOperations::checkFile(const QString &path,
         const platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
         check.state = db.hasTable(QStringLiteral("table1")) ? FileCheck::State::Readable
                                                              : FileCheck::State::NoDocumentTable;
+        if (check.state == FileCheck::State::Readable) {
+            // Damaged data pages show only when the rows are read: the grid
+            // would show them as an empty document, which a save then keeps.
+            try {
+                for (platform::Recordset rows = db.openTable(QStringLiteral("table1")); !rows.eof(); rows.moveNext()) {
+                }
+                const platform::Recordset verdict = db.query(QStringLiteral("PRAGMA quick_check"));
+                if (!verdict.eof() && verdict.value(0).toString() != QLatin1String("ok"))
+                    throw platform::DatabaseError(platform::DatabaseErrorKind::NotADatabase,
+                                                  QStringLiteral("database disk image is malformed"));
+            } catch (const platform::DatabaseError &e) {
+                check.state = FileCheck::State::Damaged;
+                check.damage = QString::number(e.number()) + u' ' + e.description();
+                return check;
+            }
+        }
         if (db.hasTable(infoTable(kind))) {
             platform::Recordset info = db.openTable(infoTable(kind));
             if (!info.eof() && info.hasField(QStringLiteral("Version")))
@@ -188,6 +205,11 @@ int DocumentOperations::OpenDocument(DocumentKind &kind, bool &isNew, QString &p
     if (check.state == FileCheck::State::NotADatabase || check.state == FileCheck::State::NoDocumentTable) {
         information(QStringLiteral("The file ") + path
                     + QStringLiteral(" is not a Sorvanta document and can not be opened."));
+        return 0;
+    }
+    if (check.state == FileCheck::State::Damaged) {
+        information(QStringLiteral("The file ") + path + QStringLiteral(" is damaged and can not be opened: ")
+                    + check.damage);
         return 0;
     }
     if (check.state == FileCheck::State::Readable && version > 4.2f) {

@@ -20,8 +20,9 @@ public:
     // What a file at a document path holds, as far as opening it goes.
     struct FileCheck
     {
-        enum class State { Missing, NotADatabase, NoDocumentTable, Readable } state = State::Missing;
+        enum class State { Missing, NotADatabase, NoDocumentTable, Readable, Damaged } state = State::Missing;
         float version = 0; // the first info row's Version; 0 when it cannot be read
+        QString damage;    // Damaged: the database's error number and text
     };
 
     DocumentOperations(DocumentHost &host, WorkingFolder &workingFolder);

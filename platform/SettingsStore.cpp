@@ -1,8 +1,12 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/InterProcessLock.h"
 #include "platform/PathHelper.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -33,6 +37,29 @@ QString sectionOnFile(QSettings &settings, const QString &section)
 QString keyOnFile(QSettings &settings, const QString &key)
 {
     return matchName(settings.childKeys(), key);
+}
+
+// Qt's settings take the file's lock for every write and would wait for a
+// lock that a killed program left (half a minute and more, with no window
+// yet). Such a lock is taken over here at once; a live holder is waited
+// for a few seconds at most, and then the setting is not written.
+constexpr int liveHolderWaitMs = 5000;
+
+bool settingsLockFree(const QString &file)
+{
+    const QString lockPath = file + QStringLiteral(".lock");
+    QElapsedTimer waited;
+    waited.start();
+    while (!InterProcessLock::clearIfStale(lockPath) && QFileInfo::exists(lockPath)) {
+        if (waited.elapsed() >= liveHolderWaitMs) {
+            const QString holder = InterProcessLock(lockPath).holder();
+            qWarning("The settings file %s is held by %s; the setting was not saved.", qPrintable(file),
+                     qPrintable(holder.isEmpty() ? QStringLiteral("another program") : holder));
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 } // namespace
@@ -68,6 +95,8 @@ QString SettingsStore::GetSetting(const QString &application, const QString &sec
 bool SettingsStore::SaveSetting(const QString &application, const QString &section,
                                 const QString &key, const QString &value)
 {
+    if (!settingsLockFree(fileOf(application)))
+        return false;
     QSettings settings(fileOf(application), QSettings::IniFormat);
     settings.beginGroup(sectionOnFile(settings, section));
     settings.setValue(keyOnFile(settings, key), value);
@@ -81,6 +110,8 @@ bool SettingsStore::SaveSetting(const QString &application, const QString &secti
 void SettingsStore::DeleteSetting(const QString &application, const QString &section,
                                   const QString &key)
 {
+    if (!settingsLockFree(fileOf(application)))
+        return;
     QSettings settings(fileOf(application), QSettings::IniFormat);
     const QString group = sectionOnFile(settings, section);
     if (key.isEmpty()) {

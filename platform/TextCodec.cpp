@@ -1,7 +1,8 @@
 #include "platform/TextCodec.h"
 
+#include "platform/FileAccess.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -86,14 +87,7 @@ void replaceUnmappable(const char *&in, size_t &inLeft, QByteArray &out)
 
 bool saveBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FileAccess::replaceWith(path, bytes);
 }
 
 bool appendBytes(const QString &path, const QByteArray &bytes)

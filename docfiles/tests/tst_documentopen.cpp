@@ -107,6 +107,7 @@ void TestDocumentOpen::refusesFilesThatAreNoDocuments_data()
     QTest::newRow("text file") << "text";
     QTest::newRow("database without Table1") << "no table";
     QTest::newRow("newer layout") << "newer";
+    QTest::newRow("damaged data pages") << "damaged";
 }
 
 void TestDocumentOpen::refusesFilesThatAreNoDocuments()
@@ -121,6 +122,21 @@ void TestDocumentOpen::refusesFilesThatAreNoDocuments()
         file.write("These are my notes, not a questionnaire.\r\n");
     } else if (content == QLatin1String("no table")) {
         path = env.buildFromSql(QStringLiteral("no_document.sql"), QStringLiteral("contacts.exp"));
+    } else if (content == QLatin1String("damaged")) {
+        // Rows enough for many pages, then the second half of the file
+        // overwritten, as a failing disk leaves it: the schema still reads.
+        path = env.createDocument(QStringLiteral("damaged.que"), DocumentKind::Questionnaire, 1);
+        {
+            platform::Database db = platform::Database::open(path);
+            for (int i = 0; i < 200; ++i)
+                db.execute(QStringLiteral("INSERT INTO Table1 (VariableName, QuestionWording) VALUES (?, ?)"),
+                           {QStringLiteral("v%1").arg(i), QString(300, QLatin1Char('w'))});
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 half = file.size() / 2;
+        QVERIFY(file.seek(half));
+        file.write(QByteArray(file.size() - half, char(0x5a)));
     } else {
         path = env.createDocument(QStringLiteral("future.que"), DocumentKind::Questionnaire, 1);
         platform::Database::open(path).execute(QStringLiteral("UPDATE QuestionnaireInfo SET Version = 5.1"));
@@ -131,6 +147,10 @@ void TestDocumentOpen::refusesFilesThatAreNoDocuments()
     QVERIFY(env.host.windows.isEmpty());
     QCOMPARE(env.dialogs.shown().size(), 1);
     QVERIFY(env.dialogs.prompts().first().startsWith(QStringLiteral("The file ") + path));
+    if (content == QLatin1String("damaged"))
+        QCOMPARE(env.dialogs.prompts().first(),
+                 QStringLiteral("The file ") + path
+                     + QStringLiteral(" is damaged and can not be opened: 3343 database disk image is malformed"));
     QCOMPARE(lifecycle::fileBytes(path), before);
     QVERIFY(lifecycle::filesIn(env.workingFolder->path()).isEmpty());
 }

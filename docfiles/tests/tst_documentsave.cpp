@@ -11,7 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "platform/FileAccess.h"
+
 #include <QTest>
+
+#include <cerrno>
 
 using docfiles::DocumentKind;
 using docfiles::DocumentOperations;
@@ -59,6 +63,7 @@ private slots:
     void newDocumentSavesThroughSaveAs();
     void failedFinalCopyKeepsFileAndChanges();
     void failedCompactionKeepsFileAndChanges();
+    void fullDiskKeepsFileAndChanges();
     void failedSaveAsKeepsTheRecord();
     void savesTheNamedDocument();
 };
@@ -217,6 +222,25 @@ void TestDocumentSave::failedFinalCopyKeepsFileAndChanges()
     QCOMPARE(lifecycle::fileBytes(path), before);
     QCOMPARE(lifecycle::filesIn(env.workingFolder->path()).size(), 1);
     QCOMPARE(lifecycle::filesIn(env.documents()), QStringList{QStringLiteral("locked.que")});
+}
+
+// The disk fills while the saved copy goes over the user's file: the file
+// stays as it was, the save is reported failed, the changes are kept.
+void TestDocumentSave::fullDiskKeepsFileAndChanges()
+{
+    lifecycle::Environment env;
+    const QString path = env.createDocument(QStringLiteral("full.que"), DocumentKind::Questionnaire, 1);
+    const int number = env.open(path);
+    editWorkingCopy(number, QStringLiteral("unsaved"));
+    const QByteArray before = lifecycle::fileBytes(path);
+
+    platform::ScopedWriteFault full([&](const QString &written) { return written == path ? ENOSPC : 0; });
+    QCOMPARE(env.operations->SaveDocument(number, true), SaveResult::Failed);
+    QCOMPARE(env.dialogs.shown().size(), 1);
+    QVERIFY(!env.operations->saveSucceeded());
+    QVERIFY(DocumentTable::instance().record(number).Modified);
+    QCOMPARE(lifecycle::fileBytes(path), before);
+    QCOMPARE(lifecycle::filesIn(env.documents()), QStringList{QStringLiteral("full.que")});
 }
 
 void TestDocumentSave::failedCompactionKeepsFileAndChanges()

@@ -1,11 +1,11 @@
 #include "editor/shell/FileAssociations.h"
 
+#include "platform/FileAccess.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace editor {
@@ -18,11 +18,7 @@ namespace {
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
+    return platform::FileAccess::replaceWith(path, content);
 }
 
 QString xmlEscaped(const QString &text)

@@ -144,10 +144,13 @@ void InstanceLink::serveConnection(QLocalSocket *socket)
         }
         socket->write(Answer.toUtf8() + '\n');
         socket->flush();
+        // Handed on only once the socket's signal has returned: opening the
+        // path may show a message box, whose event loop would let the
+        // socket be deleted (its client has gone) while still inside it.
         if (text.isEmpty())
-            emit showRequested();
+            QMetaObject::invokeMethod(this, [this]() { emit showRequested(); }, Qt::QueuedConnection);
         else if (text != Answer)
-            emit pathReceived(text);
+            QMetaObject::invokeMethod(this, [this, text]() { emit pathReceived(text); }, Qt::QueuedConnection);
     });
 }
 

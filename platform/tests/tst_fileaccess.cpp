@@ -2,10 +2,15 @@
 // failure, and an append reaches the disk whole.
 #include "platform/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using platform::FileAccess;
@@ -19,6 +24,7 @@ private slots:
     void missingFolderFails();
     void refusalOfTheSystem();
     void refusalHook();
+    void fullDiskKeepsTheOldFile();
 };
 
 void tst_fileaccess::appendCreatesAndAdds()
@@ -72,6 +78,37 @@ void tst_fileaccess::refusalHook()
     QVERIFY(!QFile::exists(held));
     QCOMPARE(FileAccess::open(file, dir.filePath(QStringLiteral("other.txt")), FileAccess::Mode::Append),
              FileAccess::Result::Ok);
+}
+
+// A real small file system that cannot take the bytes: a replacement
+// leaves the old file as it was (Qt's own save file would put the cut copy
+// in its place and report success), an append is cut back to where it was.
+void tst_fileaccess::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir mountPoint;
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                     QStringLiteral("size=200k"), QStringLiteral("tmpfs"),
+                                                     mountPoint.path()})
+        != 0)
+        QSKIP("mounting a small tmpfs is not permitted here");
+    auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+    const QString path = mountPoint.filePath(QStringLiteral("data.sav"));
+    const QByteArray old(100 * 1024, 'o');
+    QVERIFY(FileAccess::replaceWith(path, old));
+    const QByteArray larger(150 * 1024, 'n');
+
+    QString reason;
+    QVERIFY(!FileAccess::replaceWith(path, larger, &reason));
+    QCOMPARE(reason, QString::fromLocal8Bit(strerror(ENOSPC)));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.sav")});
+
+    QFile appended;
+    QCOMPARE(FileAccess::open(appended, path, FileAccess::Mode::Append), FileAccess::Result::Ok);
+    QVERIFY(!FileAccess::writeAndClose(appended, larger, &reason));
+    QCOMPARE(QFileInfo(path).size(), old.size());
 }
 
 QTEST_GUILESS_MAIN(tst_fileaccess)

@@ -1,6 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -180,6 +184,84 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"),
                                            QStringLiteral("K")),
                  QString());
+    }
+
+    // A lock of the settings file left by a runner that was killed: the next
+    // save takes it over at once (Qt alone waits half a minute or more).
+    void staleLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("maker"); // what left the lock
+        QTest::newRow("killed while making it (empty file)") << QStringLiteral("empty");
+        QTest::newRow("killed, not yet reaped (zombie)") << QStringLiteral("zombie");
+        QTest::newRow("killed and reaped") << QStringLiteral("dead");
+    }
+    void staleLockIsTakenOver()
+    {
+        QFETCH(QString, maker);
+        QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station"), QStringLiteral("A")));
+        const QString lockPath = SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
+
+        // A real process of the lock's pid: one that has ended, or a zombie
+        // that its parent (a shell turned into "sleep") never reaps.
+        QProcess parent;
+        qint64 pid = 0;
+        if (maker != QStringLiteral("empty")) {
+            parent.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                maker == QStringLiteral("zombie")
+                                                    ? QStringLiteral("sleep 0 & echo $!; exec sleep 30")
+                                                    : QStringLiteral("sleep 0 & echo $!; wait")});
+            QVERIFY(parent.waitForReadyRead(5000));
+            pid = parent.readLine().trimmed().toLongLong();
+            QVERIFY(pid > 0);
+            if (maker == QStringLiteral("dead"))
+                QVERIFY(parent.waitForFinished(5000));
+            else
+                QTRY_VERIFY([pid] {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                    return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+                }());
+        }
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (pid > 0)
+            lock.write(QByteArray::number(pid) + "\nSorvanta\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station"), QStringLiteral("B")));
+        QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station")),
+                 QStringLiteral("B"));
+        QVERIFY(!QFile::exists(lockPath));
+        if (parent.state() != QProcess::NotRunning) {
+            parent.kill();
+            parent.waitForFinished();
+        }
+    }
+
+    // A live holder is waited for a few seconds, then the save fails and
+    // says who holds the file; nothing waits for good.
+    void liveHolderIsNamed()
+    {
+        QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station"), QStringLiteral("A")));
+        QLockFile held(SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock"));
+        QVERIFY(held.tryLock(0));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Sorvanta.ini is held by process %1 ")
+                                                                  .arg(QCoreApplication::applicationPid())));
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                            QStringLiteral("Station"), QStringLiteral("B")));
+        QVERIFY(took.elapsed() < 10000);
+        held.unlock();
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station")),
+                 QStringLiteral("A"));
     }
 
 private:

@@ -5,8 +5,22 @@
 
 #include "platform/Recordset.h"
 
+namespace {
+QString &lastField()
+{
+    static QString field;
+    return field;
+}
+} // namespace
+
+const QString &DocumentRow::LastField()
+{
+    return lastField();
+}
+
 QVariant DocumentRow::value(const QString &field)
 {
+    lastField() = field;
     auto found = m_columns.constFind(field);
     if (found == m_columns.cend()) {
         const QStringList names = m_rows.fieldNames();

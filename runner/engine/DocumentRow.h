@@ -26,6 +26,10 @@ public:
     // occurrence, left to right) replaced by the session's codes as entered.
     static QString replaceTags(QString text);
 
+    // The field that the last value() of any row asked for: the readers
+    // name it when its value could not be converted.
+    static const QString &LastField();
+
 private:
     const platform::Recordset &m_rows;
     QHash<QString, int> m_columns;

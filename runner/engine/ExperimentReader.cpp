@@ -1,4 +1,5 @@
 #include "runner/engine/ExperimentReader.h"
+#include "runner/engine/LoadErrorPlace.h"
 
 #include "runner/engine/DocumentRow.h"
 #include "runner/engine/ExperimentTable.h"
@@ -15,6 +16,7 @@
 #include "platform/PathHelper.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,6 +31,12 @@ struct ReadPosition
 {
     bool preScanning = false;
     int questionnaire = 0;
+    QString document; // the document being read
+};
+
+// The experiment has no rows at all: no condition can be run from it.
+struct NoRows
+{
 };
 
 // The experiment lists no questionnaire.
@@ -264,7 +272,8 @@ QString failureMessage(const RoutineError &error, const ReadPosition &position, 
                               "find and run the experiment.'");
     }
     icon = platform::Msg::OkOnly;
-    return QString::number(number) + u' ' + error.description();
+    return QString::number(number) + u' ' + error.description()
+        + LoadErrorPlace(position.document, 0, {}, IsFieldValueError(number) ? DocumentRow::LastField() : QString());
 }
 
 } // namespace
@@ -290,9 +299,12 @@ bool ReadExperimentInfo(const QString &condition)
         PreScan scan;
         bool word = false;
         bool wordPerfect = false;
+        position.document = s.Identity.ExperimentPath;
         {
             Recordset rows = ExperimentTable::rowsByFile(s.Identity.ExperimentPath);
-            moveFirstOrFail(rows);
+            rows.moveFirst();
+            if (rows.eof())
+                throw NoRows();
             DocumentRow row(rows);
             while (!rows.eof()) {
                 const QString name = ParseParameterList(row.text(QStringLiteral("File")));
@@ -321,9 +333,11 @@ bool ReadExperimentInfo(const QString &condition)
         position.preScanning = true;
         for (int q = 1; q <= s.QuestionnaireCount; ++q) {
             position.questionnaire = q;
+            position.document = QFileInfo(platform::PathHelper::resolve(s.QuestionnaireList.at(q))).absoluteFilePath();
             preScanQuestionnaire(q, scan);
         }
         position.preScanning = false;
+        position.document = s.Identity.ExperimentPath;
         word = word || scan.word;
         wordPerfect = wordPerfect || scan.wordPerfect;
 
@@ -344,6 +358,10 @@ bool ReadExperimentInfo(const QString &condition)
             Hooks().LaunchDocumentProgram(QString(), QStringLiteral("wpd"));
         Hooks().StartExperiment();
         return true;
+    } catch (const NoRows &) {
+        platform::MsgBox(QStringLiteral("The requested experiment has no rows.  At least one row naming a "
+                                        "non-empty questionnaire file is required."),
+                         platform::Msg::Exclamation);
     } catch (const NoQuestionnaire &) {
         platform::MsgBox(QStringLiteral("The requested experiment contains no questionnaire files.  At least "
                                         "one non-empty questionnaire file is required."),

@@ -4,12 +4,22 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/fMain.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 void closeActiveForm()
 {
     if (auto *form = dynamic_cast<ItemForm *>(Session().ActiveItemForm.data()))
         form->Unload();
+}
+
+// The position after the last item; the largest questionnaire's last item
+// is followed by the end, which the next step takes the counter past.
+qint16 pastLastPosition(qint16 itemCount)
+{
+    return qint16(std::min<int>(itemCount + 1, std::numeric_limits<qint16>::max()));
 }
 
 } // namespace
@@ -31,7 +41,7 @@ void HandleExperimenterKeys(qint16 &keyCode, qint16 &shift)
         closeActiveForm();
         s.FileStep = qint16(s.FileCount + 1);
         if (itemLevel) {
-            s.ItemPosition = qint16(s.ItemCount + 1);
+            s.ItemPosition = pastLastPosition(s.ItemCount);
             window->NextQuestion();
         } else {
             window->NextFile();
@@ -52,7 +62,7 @@ void HandleExperimenterKeys(qint16 &keyCode, qint16 &shift)
         if (s.FileStep == s.FileCount)
             s.PrematureEnd = -1;
         closeActiveForm();
-        s.ItemPosition = qint16(s.ItemCount + 1);
+        s.ItemPosition = pastLastPosition(s.ItemCount);
         window->NextQuestion();
     }
 }

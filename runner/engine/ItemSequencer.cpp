@@ -1,5 +1,8 @@
 #include "runner/engine/ItemSequencer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/DialogService.h"
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/ErrorTrap.h"
@@ -82,7 +85,12 @@ ItemSequencer::Pass ItemSequencer::onePass()
 {
     SessionState &s = Session();
     s.FolderResult = MakeAndEnterFolder(s.Identity.ExperimentFolder, -1);
-    s.ItemPosition = qint16(s.ItemPosition + 1);
+    // A questionnaire of 32,767 items ends one past the largest position
+    // that the 16-bit counter holds: the end is told apart before it is
+    // stored, instead of wrapping round to a negative position.
+    const int nextPosition = s.ItemPosition + 1;
+    bool pastEnd = nextPosition > std::numeric_limits<qint16>::max();
+    s.ItemPosition = qint16(std::min<int>(nextPosition, std::numeric_limits<qint16>::max()));
 
     if (s.OnLineRatingActive == -1
         && (s.ItemPosition == s.OnLineRatingCloseAt || s.ItemPosition == s.OnLineRatingCloseAt - 2)) {
@@ -99,6 +107,7 @@ ItemSequencer::Pass ItemSequencer::onePass()
     s.ResponseColumn = 1;
 
     if (s.ItemPosition > 1 && s.GoBackRequest == -1) {
+        pastEnd = false;
         if (s.HistoryTop >= 2) {
             s.ItemPosition = historyAt(s.HistoryTop - 1);
             s.HistoryTop = qint16(s.HistoryTop - 2);
@@ -111,7 +120,7 @@ ItemSequencer::Pass ItemSequencer::onePass()
         s.GoBackRequest = 0;
     }
 
-    if (s.ItemPosition > s.ItemCount) {
+    if (pastEnd || s.ItemPosition > s.ItemCount) {
         s.ItemPosition = 0;
         s.ResponseColumn = 0;
         s.CurrentItem = 0;

@@ -1,4 +1,7 @@
 #include "runner/engine/QuestionnaireReader.h"
+#include "runner/engine/LoadErrorPlace.h"
+
+#include <QFileInfo>
 
 #include "runner/engine/DocumentRow.h"
 #include "runner/engine/NumberRules.h"
@@ -262,6 +265,7 @@ std::optional<float> readVersion(std::optional<Database> &db, const QString &pat
 bool ReadQuestionnaire()
 {
     SessionState &s = Session();
+    bool readingItems = false;
     try {
         const QString path = platform::PathHelper::resolve(s.CurrentQuestionnaireFile);
         std::optional<Database> db;
@@ -289,12 +293,14 @@ bool ReadQuestionnaire()
         s.History = QList<qint16>(count + 1, 0);
         s.ItemCount = 0;
         DocumentRow row(rows);
+        readingItems = true;
         while (!rows.eof()) {
             ++s.ItemCount;
             deriveItem(row, s.ItemTable[s.ItemCount], goBackAllowed);
             rows.moveNext();
         }
         db->close();
+        readingItems = false;
 
         CheckDuplicateVariables();
         RandomiseItemsWithinGroups();
@@ -303,7 +309,14 @@ bool ReadQuestionnaire()
         s.ResponseColumn = 0;
     } catch (...) {
         const RoutineError error = RoutineError::current();
-        platform::MsgBox(QString::number(error.number()) + error.description(), platform::Msg::OkOnly);
+        const int item = readingItems ? s.ItemCount : 0;
+        const QString variable = item > 0 && item < s.ItemTable.size() ? s.ItemTable.at(item).VarName : QString();
+        const QString field = readingItems && IsFieldValueError(error.number()) ? DocumentRow::LastField() : QString();
+        platform::MsgBox(QString::number(error.number()) + error.description()
+                             + LoadErrorPlace(QFileInfo(platform::PathHelper::resolve(s.CurrentQuestionnaireFile))
+                                                  .absoluteFilePath(),
+                                              item, variable, field),
+                         platform::Msg::OkOnly);
         // The participant would otherwise sit before an empty session window
         // with nothing to answer: the session ends as it ends past its last
         // file, with the data given so far written.

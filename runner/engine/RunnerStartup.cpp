@@ -1,7 +1,9 @@
 #include "runner/engine/RunnerStartup.h"
 
+#include "platform/DialogService.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/RunnerCommandLine.h"
+#include "runner/engine/SessionCodes.h"
 #include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
@@ -51,6 +53,13 @@ void RunnerStartup::StartCommandLineRun()
     s.CommandLine = parsed.CommandLine;
     if (parsed.AutoContinue)
         s.AutoContinue = -1;
+    const QString refusal = SessionCodes::Refusal(parsed.SubjectId, parsed.ConditionCode);
+    if (!refusal.isEmpty()) {
+        // Nothing of the codes is taken: the experimenter starts the run by hand.
+        platform::MsgBox(refusal, platform::Msg::Exclamation);
+        SessionShell::instance().ShowMainWindow();
+        return;
+    }
     s.Identity.SubjectId = parsed.SubjectId;
     s.Identity.ConditionCode = parsed.ConditionCode;
     s.Identity.ExperimentPath = parsed.ExperimentPath;

@@ -1,6 +1,7 @@
 #include "runner/output/ByQuestionnaireFiles.h"
 
 #include "runner/output/DataFileSupport.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/SyntaxText.h"
 
 #include "platform/DialogService.h"
@@ -95,6 +96,7 @@ void PrepareDataFiles(const DataSession &session)
     const QString stem = StemBase(session.ExperimentTitle) + StationSuffix(session.StationCode);
     const QString csvName = stem + u".csv"_s;
     const QString spsName = stem + u".sps"_s;
+    const DataFolderLock lock(session.DataRoot, StemBase(session.ExperimentTitle));
 
     auto finish = [&] { EnterFolder(session.ExperimentFolder, true); };
 
@@ -148,13 +150,18 @@ void PrepareDataFiles(const DataSession &session)
         });
     }
     sps.closing();
+    WriteFailures failures;
     if (!spsRefused)
-        ReplaceFile(spsName, sps.text());
+        ReplaceFile(spsName, sps.text(), failures);
 
     // Even when the syntax file was held, the line break is written, so that
-    // this session's row does not run on into the previous one.
-    csv.write(u"\r\n"_s);
-    csv.close();
+    // this session's row does not run on into the previous one; but only
+    // where a line is open, so that a session that never reaches its end
+    // leaves no empty line.
+    if (needHeader || !EndsWithLineBreak(csvName))
+        csv.write(u"\r\n"_s);
+    csv.close(failures);
+    failures.show();
     finish();
 }
 
@@ -163,6 +170,7 @@ void WriteDataByQuestionnaire(DataSession &session)
     const DataLayout &layout = *session.Layout;
     AnswerStore &answers = *session.Answers;
     EnterFolder(ByQuestionnaireFolder(session.DataRoot), true);
+    const DataFolderLock lock(session.DataRoot, session.ExperimentTitle);
     const QString stem = session.ExperimentTitle + StationSuffix(session.StationCode);
     const QString txtName = stem + u".txt"_s;
     const QString csvName = stem + u".csv"_s;
@@ -232,8 +240,10 @@ void WriteDataByQuestionnaire(DataSession &session)
         if (timeWritten)
             txt.write(u"\r\n"_s);
     }
-    txt.close();
-    csv.close();
+    WriteFailures failures;
+    txt.close(failures);
+    csv.close(failures);
+    failures.show();
 }
 
 } // namespace output

@@ -1,6 +1,7 @@
 #include "runner/output/ByVariableFiles.h"
 
 #include "runner/output/DataFileSupport.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/SavAndVertical.h"
 #include "runner/output/SyntaxText.h"
 
@@ -142,7 +143,7 @@ VariableList MergeColumns(const VariableList &sorted, const QString &missingValu
     return list;
 }
 
-void WriteVariableSyntax(const DataSession &session, const VariableList &list)
+void WriteVariableSyntax(const DataSession &session, const VariableList &list, WriteFailures &failures)
 {
     const QString stem = stemOf(session);
     const QString csvName = stem + u".csv"_s;
@@ -190,32 +191,44 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list)
     }
     sps.closing();
     if (spsWritable)
-        ReplaceFile(spsName, sps.text());
+        ReplaceFile(spsName, sps.text(), failures);
 
-    csv.write(u"\r\n"_s);
-    csv.close();
+    if (needHeader || !EndsWithLineBreak(csvName))
+        csv.write(u"\r\n"_s);
+    csv.close(failures);
+}
+
+void WriteVariableSyntax(const DataSession &session, const VariableList &list)
+{
+    WriteFailures failures;
+    WriteVariableSyntax(session, list, failures);
+    failures.show();
 }
 
 VariableList WriteDataByVariable(const DataSession &session)
 {
     EnterFolder(ByVariableFolder(session.DataRoot), true);
+    const DataFolderLock lock(session.DataRoot, session.ExperimentTitle);
     const VariableList list = MergeColumns(ColumnEntries(session), session.MissingValueCode);
     const QString stem = stemOf(session);
 
-    WriteVariableSyntax(session, list);
-    WriteSavAndVertical(session, list, stem + u".sav"_s);
+    WriteFailures failures;
+    WriteVariableSyntax(session, list, failures);
+    WriteSavAndVertical(session, list, stem + u".sav"_s, failures);
 
     const QString txtName = stem + u".txt"_s;
     const QString csvName = stem + u".csv"_s;
     AppendFile txt;
     if (txt.open(txtName) == FileAccess::Result::Refused) {
         ShowInUse(txtName);
+        failures.show();
         return list;
     }
     AppendFile csv;
     if (csv.open(csvName) == FileAccess::Result::Refused) {
         ShowInUse(csvName);
         txt.discard();
+        failures.show();
         return list;
     }
 
@@ -250,8 +263,9 @@ VariableList WriteDataByVariable(const DataSession &session)
     if (!times.isEmpty())
         txt.write(times.join(u',') + u"\r\n"_s);
 
-    txt.close();
-    csv.close();
+    txt.close(failures);
+    csv.close(failures);
+    failures.show();
     return list;
 }
 

@@ -5,6 +5,10 @@
 
 namespace output {
 
+namespace datafiles {
+class WriteFailures;
+}
+
 // Every column of the layout as one entry (layout order), then sorted by
 // name with the system's exchange sort (ordinal comparison).
 VariableList ColumnEntries(const DataSession &session);
@@ -23,5 +27,7 @@ VariableList WriteDataByVariable(const DataSession &session);
 // Writes the by-variable ".csv" header into an empty file, ends the file's
 // last line and rewrites the ".sps" for the list. Files in the current folder.
 void WriteVariableSyntax(const DataSession &session, const VariableList &list);
+// The same, adding the files it could not write to failures instead of telling them.
+void WriteVariableSyntax(const DataSession &session, const VariableList &list, datafiles::WriteFailures &failures);
 
 } // namespace output

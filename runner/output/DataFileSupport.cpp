@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 
 using namespace Qt::StringLiterals;
@@ -104,15 +103,26 @@ bool IsEmptyAnswer(const QVariant &answer)
     return answer.typeId() == QMetaType::QString && answer.toString().isEmpty();
 }
 
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return line;
+}
+
 QString CsvNumberField(const QString &text)
 {
-    QString field = text;
+    QString field = OneLine(text);
     return field.replace(u',', u' ');
 }
 
 QString SpssNumberValue(const QString &text)
 {
-    const QString value = text.trimmed();
+    const QString value = OneLine(text).trimmed();
     for (QChar c : value) {
         if (c == u',' || c == u'\'' || c == u'"' || c.isSpace())
             return u"'"_s + Defused(value) + u"'"_s;
@@ -131,7 +141,7 @@ bool EndsWithLineBreak(const QString &path)
 
 QString Defused(const QString &text)
 {
-    QString defused = text;
+    QString defused = OneLine(text);
     defused.replace(u'\'', u'"');
     defused.replace(u',', u' ');
     return defused;
@@ -169,9 +179,33 @@ QString CurrentFolder()
     return QDir::toNativeSeparators(QDir::currentPath());
 }
 
+void WriteFailures::add(const QString &path, const QString &reason)
+{
+    // The whole path: both writers keep files of the same names.
+    m_lines.append(u"Can't write data to "_s + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s
+                   + reason + u"."_s);
+}
+
+QString WriteFailures::message() const
+{
+    return m_lines.join(u'\n')
+        + (m_lines.size() == 1 ? u"\n\nThe file was left as it was: this session's data are not in it."_s
+                               : u"\n\nThese files were left as they were: this session's data are not in them."_s);
+}
+
+void WriteFailures::show()
+{
+    if (isEmpty())
+        return;
+    platform::MsgBox(message(), platform::Msg::Exclamation);
+    m_lines.clear();
+}
+
 platform::FileAccess::Result AppendFile::open(const QString &path)
 {
     m_text.clear();
+    m_error.clear();
+    m_name = QFileInfo(path).absoluteFilePath();
     return platform::FileAccess::open(m_file, path, platform::FileAccess::Mode::Append);
 }
 
@@ -179,9 +213,15 @@ bool AppendFile::close()
 {
     if (!m_file.isOpen())
         return false;
-    const bool ok = platform::FileAccess::writeAndClose(m_file, platform::TextCodec::encode(m_text));
+    const bool ok = platform::FileAccess::writeAndClose(m_file, platform::TextCodec::encode(m_text), &m_error);
     m_text.clear();
     return ok;
+}
+
+void AppendFile::close(WriteFailures &failures)
+{
+    if (m_file.isOpen() && !close())
+        failures.add(m_name, m_error);
 }
 
 bool HoldsNoLine(const QString &path)
@@ -195,17 +235,16 @@ platform::FileAccess::Result CheckWritable(const QString &path)
     return platform::FileAccess::open(file, path, platform::FileAccess::Mode::ReadWrite);
 }
 
-bool ReplaceFile(const QString &path, const QString &text)
+bool ReplaceFile(const QString &path, const QString &text, QString *reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = platform::TextCodec::encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::FileAccess::replaceWith(path, platform::TextCodec::encode(text), reason);
+}
+
+void ReplaceFile(const QString &path, const QString &text, WriteFailures &failures)
+{
+    QString reason;
+    if (!ReplaceFile(path, text, &reason))
+        failures.add(path, reason);
 }
 
 } // namespace output::datafiles

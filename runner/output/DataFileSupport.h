@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -47,6 +48,10 @@ bool IsEmptyAnswer(const QVariant &answer);
 // becomes a double quote and every "," a blank.
 QString Defused(const QString &text);
 
+// The data files are lines of text: every line break, tab or other control
+// character of a value becomes a blank, so that no value can split its row.
+QString OneLine(const QString &text);
+
 // A number column's answer that is not a plain number ("1,5", "25 years")
 // must not shift the columns after it: in a comma-separated file its commas
 // become blanks; in an SPSS data text it is written as a quoted text, which
@@ -72,8 +77,25 @@ bool EnterFolder(const QString &folder, bool stay);
 // The current folder as the syntax files name it.
 QString CurrentFolder();
 
+// The data files of one writing step that could not be written (a full
+// disk, an I/O error), each with the system's reason. They are told in one
+// box, so that the experimenter learns which files lack the session.
+class WriteFailures
+{
+public:
+    void add(const QString &path, const QString &reason);
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    QString message() const;
+    void show(); // shows the box when anything failed, then forgets
+
+private:
+    QStringList m_lines;
+};
+
 // A data file opened for appending: the text is encoded in the system's
-// character set and on the disk before the file is closed.
+// character set and goes to the file in one write, on the disk before the
+// file is closed, so that a kill or a full disk leaves the whole text or
+// nothing of it.
 class AppendFile
 {
 public:
@@ -81,11 +103,16 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     void write(const QString &text) { m_text += text; }
     bool close(); // writes, flushes, closes; false when anything failed
+    // As close(), telling a failure under the file's name.
+    void close(WriteFailures &failures);
+    const QString &errorString() const { return m_error; }
     void discard() { m_text.clear(); m_file.close(); }
 
 private:
     QFile m_file;
+    QString m_name;
     QString m_text;
+    QString m_error;
 };
 
 // True when the file holds no line at all (an empty line counts as one).
@@ -94,6 +121,8 @@ bool HoldsNoLine(const QString &path);
 // Replaces a whole file: refused when another program holds it; written to
 // a new file that takes the old one's place only when complete.
 platform::FileAccess::Result CheckWritable(const QString &path);
-bool ReplaceFile(const QString &path, const QString &text);
+bool ReplaceFile(const QString &path, const QString &text, QString *reason = nullptr);
+// As ReplaceFile, telling a failure under the file's name.
+void ReplaceFile(const QString &path, const QString &text, WriteFailures &failures);
 
 } // namespace output::datafiles

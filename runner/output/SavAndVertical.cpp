@@ -164,9 +164,13 @@ int AppendVerticalRows(const DataSession &session, const VariableList &list)
     return rows;
 }
 
-SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableList &list, const QString &savPath)
+SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableList &list, const QString &savPath,
+                                     WriteFailures &failures)
 {
-    const SpssAppendResult result = AppendSpssCase(savPath, SpssCase(session, list));
+    QString reason;
+    const SpssAppendResult result = AppendSpssCase(savPath, SpssCase(session, list), &reason);
+    if (result == SpssAppendResult::Failed)
+        failures.add(savPath, reason);
     AppendVerticalRows(session, list);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "runner/output/ByQuestionnaireFiles.h"
 #include "runner/output/ByVariableFiles.h"
+#include "runner/output/DataFileSupport.h"
 #include "runner/output/DataLayoutBuilder.h"
 
 #include "runner/engine/RoutineError.h"
@@ -121,14 +122,16 @@ DataSession SessionDataOutput::currentSession()
 {
     const SessionState &s = Session();
     DataSession session;
-    session.SubjectId = s.Identity.SubjectId;
-    session.ConditionCode = s.Identity.ConditionCode;
-    session.ExperimentPath = s.Identity.ExperimentPath;
+    // Codes are refused at entry when they hold a control character; a
+    // path or file name that holds one still must not split a data row.
+    session.SubjectId = datafiles::OneLine(s.Identity.SubjectId);
+    session.ConditionCode = datafiles::OneLine(s.Identity.ConditionCode);
+    session.ExperimentPath = datafiles::OneLine(s.Identity.ExperimentPath);
     session.ExperimentTitle = s.Identity.ExperimentTitle;
     session.ExperimentFolder = s.Identity.ExperimentFolder;
     session.DataRoot = s.Identity.DataRoot;
     session.StationCode = s.Preferences.StationCode;
-    session.LoadedPreferenceFile = s.LoadedPreferenceFile;
+    session.LoadedPreferenceFile = datafiles::OneLine(s.LoadedPreferenceFile);
     session.MissingValueCode = s.MissingValueCode;
     session.QuestionnaireList = s.QuestionnaireList.mid(0, s.QuestionnaireCount + 1);
     session.Layout = &layoutTables();
@@ -163,6 +166,7 @@ void SessionDataOutput::PrepareDataFiles()
 
 void SessionDataOutput::ClearDataOutputTables()
 {
+    m_sessionEndLock.reset();
     layoutTables().clear();
     variableTables().clear();
 }
@@ -171,13 +175,19 @@ void SessionDataOutput::WriteDataByQuestionnaire()
 {
     takeCountsFromSession(layoutTables());
     DataSession session = currentSession();
+    m_sessionEndLock = std::make_unique<DataFolderLock>(session.DataRoot, session.ExperimentTitle);
     output::WriteDataByQuestionnaire(session);
 }
 
 void SessionDataOutput::WriteDataByVariable()
 {
     takeCountsFromSession(layoutTables());
-    variableTables() = output::WriteDataByVariable(currentSession());
+    const DataSession session = currentSession();
+    if (!m_sessionEndLock)
+        m_sessionEndLock = std::make_unique<DataFolderLock>(session.DataRoot, session.ExperimentTitle);
+    // Released however the writers end.
+    const std::unique_ptr<DataFolderLock> hold = std::move(m_sessionEndLock);
+    variableTables() = output::WriteDataByVariable(session);
 }
 
 void SessionDataOutput::LoadResponsesXLS()

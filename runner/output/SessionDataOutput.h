@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runner/output/DataLayout.h"
+#include "runner/output/DataFolderLock.h"
 #include "runner/output/DataSession.h"
 #include "runner/output/ResponseWorkbook.h"
 #include "runner/output/ThoughtListingSource.h"
@@ -47,6 +48,10 @@ public:
 private:
     DataSession currentSession();
     std::unique_ptr<ResponseWorkbook> m_workbook;
+
+    // The end of a session writes the experiment's data files under one
+    // hold of their lock, from the by-questionnaire files to the by-variable ones.
+    std::unique_ptr<DataFolderLock> m_sessionEndLock;
 };
 
 } // namespace output

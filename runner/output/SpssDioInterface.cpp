@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QDir>
 
 #include <readstat.h>
 
@@ -253,7 +253,7 @@ bool readSav(const QString &path, SavContents &contents)
 
 struct Sink
 {
-    QSaveFile *file = nullptr;
+    platform::ReplacingFile *file = nullptr;
     qint64 written = 0;
 };
 
@@ -264,11 +264,10 @@ ssize_t writeBytes(const void *data, size_t len, void *ctx)
     auto *sink = static_cast<Sink *>(ctx);
     if (writeProbe() && !writeProbe()(sink->written))
         return 0;
-    const qint64 n = sink->file->write(static_cast<const char *>(data), qint64(len));
-    if (n != qint64(len))
+    if (!sink->file->write(static_cast<const char *>(data), qint64(len)))
         return 0;
-    sink->written += n;
-    return ssize_t(n);
+    sink->written += qint64(len);
+    return ssize_t(len);
 }
 
 bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, const FileVariable &v,
@@ -283,11 +282,17 @@ bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, cons
     return readstat_insert_double_value(writer, variable, cell.number) == READSTAT_OK;
 }
 
-bool writeSav(const QString &path, const SavContents &contents)
+bool writeSav(const QString &path, const SavContents &contents, QString *reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    platform::ReplacingFile file;
+    auto failed = [&] {
+        if (reason)
+            *reason = file.errorString().isEmpty() ? u"the SPSS file could not be written"_s : file.errorString();
+        file.cancel();
         return false;
+    };
+    if (!file.open(path))
+        return failed();
     Sink sink{&file, 0};
 
     std::unique_ptr<readstat_writer_t, decltype(&readstat_writer_free)> writer(readstat_writer_init(),
@@ -350,12 +355,11 @@ bool writeSav(const QString &path, const SavContents &contents)
         ok = ok && readstat_end_row(writer.get()) == READSTAT_OK;
     }
     ok = ok && readstat_end_writing(writer.get()) == READSTAT_OK;
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    // QSaveFile flushes, syncs and renames over the old file only here.
-    return file.commit();
+    // Every write, the sync and the rename over the old file are checked:
+    // only a complete file on the disk takes the old one's place.
+    if (!ok || !file.commit())
+        return failed();
+    return true;
 }
 
 // ---- one case ------------------------------------------------------------
@@ -419,7 +423,11 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
 
 } // namespace
 
-SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &variables)
+namespace {
+SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVariableList &variables, QString *reason);
+}
+
+SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &variables, QString *reason)
 {
     if (variables.isEmpty())
         return SpssAppendResult::NothingToWrite;
@@ -432,24 +440,74 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
             const auto opened = platform::FileAccess::open(probe, absolute, platform::FileAccess::Mode::ReadWrite);
             if (opened == platform::FileAccess::Result::Ok)
                 break;
-            if (opened == platform::FileAccess::Result::Failed)
+            if (opened == platform::FileAccess::Result::Failed) {
+                if (reason)
+                    *reason = u"the file cannot be opened"_s;
                 return SpssAppendResult::Failed;
+            }
             const int answer = platform::MsgBox(
                 u"Error opening SPSS file for append.  Make sure file is not already open."_s,
                 int(platform::Msg::OkCancel) + platform::Msg::Information);
             if (answer != platform::Msg::Ok)
                 return SpssAppendResult::Cancelled;
         }
-        // A file that cannot be read is never replaced: its sessions would be lost.
+        // A file that cannot be read is never replaced: its sessions would
+        // be lost. The case goes to a file of its own beside it.
         if (!readSav(absolute, contents))
-            return SpssAppendResult::Failed;
+            return appendBesideDamaged(absolute, variables, reason);
     } else {
         defineVariables(variables, contents);
     }
 
     contents.rows.push_back(caseCells(variables, contents.variables));
-    return writeSav(absolute, contents) ? SpssAppendResult::Written : SpssAppendResult::Failed;
+    return writeSav(absolute, contents, reason) ? SpssAppendResult::Written : SpssAppendResult::Failed;
 }
+
+QString ContinuationPath(const QString &damagedPath, int number)
+{
+    const QFileInfo damaged(damagedPath);
+    return damaged.absoluteDir().filePath(damaged.completeBaseName() + u" (continued "_s
+                                          + QString::number(number) + u")."_s + damaged.suffix());
+}
+
+namespace {
+
+SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVariableList &variables, QString *reason)
+{
+    // The first continuation that is missing or readable; one that is
+    // damaged too is kept as well.
+    for (int number = 1; number < 1000; ++number) {
+        const QString continuation = ContinuationPath(damagedPath, number);
+        SavContents contents;
+        if (QFileInfo(continuation).isFile()) {
+            if (!readSav(continuation, contents))
+                continue;
+        } else {
+            defineVariables(variables, contents);
+        }
+        contents.rows.push_back(caseCells(variables, contents.variables));
+        QString why;
+        const bool written = writeSav(continuation, contents, &why);
+        platform::MsgBox(u"The SPSS data file "_s + QDir::toNativeSeparators(damagedPath)
+                             + u" cannot be read (it is damaged or cut short). It was left untouched. "_s
+                             + (written ? QString(u"This session's case was written to "_s
+                                                      + QDir::toNativeSeparators(continuation) + u" instead."_s)
+                                        : QString(u"This session's case could not be written to "_s
+                                                  + QDir::toNativeSeparators(continuation) + u" either: "_s + why
+                                                  + u"."_s)),
+                         platform::Msg::Exclamation);
+        if (written)
+            return SpssAppendResult::WrittenBeside;
+        if (reason)
+            *reason = why;
+        return SpssAppendResult::Failed;
+    }
+    if (reason)
+        *reason = u"the file cannot be read"_s;
+    return SpssAppendResult::Failed;
+}
+
+} // namespace
 
 void setSpssWriteProbe(std::function<bool(qint64 offset)> probe)
 {

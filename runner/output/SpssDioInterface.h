@@ -12,7 +12,8 @@ enum class SpssAppendResult {
     NothingToWrite, // an empty list: no file was searched, created or changed
     Written,        // the case is in the file
     Cancelled,      // the file was held elsewhere and the experimenter gave up
-    Failed,         // the file could not be read or written; it is as it was
+    Failed,         // the file could not be written; it is as it was
+    WrittenBeside,  // the file could not be read: kept untouched, the case went to a continuation file
 };
 
 // Adds one case to the SPSS data file at path (relative paths against the
@@ -29,7 +30,15 @@ enum class SpssAppendResult {
 //
 // A file held by another program asks "Error opening SPSS file for
 // append..." with OK (try again) and Cancel (leave this file out).
-SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &variables);
+//
+// A file that cannot be read (damaged, cut short) is left untouched and the
+// case goes to the first continuation file beside it that is missing or
+// readable (ContinuationPath); a box tells the experimenter both names.
+// On failure, reason receives the system's text of it.
+SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &variables, QString *reason = nullptr);
+
+// "<name> (continued <number>).sav" beside the damaged file.
+QString ContinuationPath(const QString &damagedPath, int number);
 
 // Tests: called with the number of bytes written so far before every write
 // of the new file; returning false makes that write fail.

@@ -1,13 +1,14 @@
 #include "runner/shell/AutoStartList.h"
 
 #include "platform/DialogService.h"
+#include "platform/FileAccess.h"
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
+#include "runner/engine/SessionCodes.h"
 #include "runner/engine/SessionIdentity.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using platform::DialogService;
 using platform::PathHelper;
@@ -111,6 +112,15 @@ AutoStartList AutoStartList::parse(const QStringList &lines)
             list.pairs.clear();
             return list;
         }
+        if (!SessionCodes::Refusal(items[0], items[1]).isEmpty()) {
+            list.error = QStringLiteral("Line %1 of the autostart file holds a subject ID or a condition with a "
+                                        "tab or another control character, which would split the rows of the "
+                                        "data files. Please correct the file. The codes can be entered by hand "
+                                        "for this session.")
+                             .arg(i + 1);
+            list.pairs.clear();
+            return list;
+        }
         Pair pair{items[0], items[1]};
         if (list.form == Form::Sequential
             && (pair.condition.isEmpty() || pair.subject.isEmpty() || isZeroNumber(pair.subject)))
@@ -157,12 +167,7 @@ bool AutoStartList::copyReplacing(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.write(bytes);
-    return target.commit();
+    return platform::FileAccess::replaceWith(to, source.readAll());
 }
 
 bool AutoStartList::restoreOldList(const QString &folder)

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DialogService.h"
+#include "platform/FileAccess.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
@@ -23,7 +24,6 @@
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -644,9 +644,7 @@ void fBlue::mRunQuestionnaire_Click()
                              {{QStringLiteral("File"), id.ExperimentTitle}});
             }
             QFile in(copy);
-            QSaveFile out(target);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0
-                || !out.commit())
+            if (!in.open(QIODevice::ReadOnly) || !platform::FileAccess::replaceWith(target, in.readAll()))
                 throw std::runtime_error("copy");
         } catch (const platform::DatabaseError &error) {
             failure = error.description();

@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/engine/SessionCodes.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/AutoStartList.h"
@@ -248,6 +249,17 @@ void fCodes::bOK_Click()
         }
     }
     if (!state.AutoStartMode) {
+        const QString refusal = SessionCodes::Refusal(TextSubject->text(), TextCondition->text());
+        if (!refusal.isEmpty()) {
+            DialogService::instance().MsgBox(refusal, Msg::Exclamation, QStringLiteral("Enter Codes"));
+            // A code that came locked (from the command line) must be typed now.
+            QLineEdit *faulty = SessionCodes::HasControlCharacter(TextSubject->text()) ? TextSubject : TextCondition;
+            faulty->setEnabled(true);
+            if (!isVisible())
+                showForTypedCodes();
+            faulty->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         id.SubjectId = TextSubject->text();
         id.ConditionCode = TextCondition->text();
         state.Preferences.EditMode = CheckEdit->isChecked();

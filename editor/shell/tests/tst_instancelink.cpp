@@ -10,6 +10,8 @@
 #include "editor/shell/frmMain.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -31,7 +33,46 @@ private slots:
     void failedLinkRunsOn();
     void staleSocketIsTakenOver();
     void secondProcessHandsOver();
+    void badFileFromSecondProcess();
 };
+
+namespace {
+
+// A message box as the real one behaves: modal, with an event loop of its
+// own that runs the program's events (here the socket's) until it is
+// answered, which takes the user longer than the link waits for a client.
+class ModalDialogs final : public platform::DialogService
+{
+public:
+    QStringList prompts;
+    int MsgBox(const QString &prompt, int, const QString &) override
+    {
+        prompts.append(prompt);
+        QEventLoop loop;
+        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return platform::Msg::Ok;
+    }
+    QString InputBox(const QString &, const QString &, const QString &) override { return {}; }
+    QString GetOpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString GetSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString GetExistingFolder(const QString &, const QString &) override { return {}; }
+};
+
+// A second Quillet of its own settings, finding the first through the
+// shared runtime folder, handed one path.
+void startSecondEditor(QProcess &second, const QString &runtime, const QString &root, const QString &path)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("child-config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("child-data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {path});
+}
+
+} // namespace
 
 void TestInstanceLink::handOverBetweenTwoLinks()
 {
@@ -186,13 +227,7 @@ void TestInstanceLink::secondProcessHandsOver()
 
     const QString path = env.createDocument(QStringLiteral("handed.que"));
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(env.root()).filePath(QStringLiteral("child-config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(env.root()).filePath(QStringLiteral("child-data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(SUITE_OUTPUT_DIR "/Quillet"), {path});
+    startSecondEditor(second, runtime.path(), env.root(), path);
     QVERIFY(second.waitForStarted(5000));
     // Run this instance's events while the other process talks to it.
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
@@ -202,6 +237,42 @@ void TestInstanceLink::secondProcessHandsOver()
     QCOMPARE(docfiles::DocumentTable::instance().record(first.documentWindows().first()->documentNumber()).Path, path);
     // The second instance wrote no associations of its own.
     QVERIFY(!QFileInfo::exists(QDir(env.root()).filePath(QStringLiteral("child-data/applications"))));
+}
+
+// A second Quillet hands over a file that is no document: the message box
+// about it runs while the client goes away, and the editor lives on with
+// its open documents.
+void TestInstanceLink::badFileFromSecondProcess()
+{
+    EditorTestEnvironment env;
+    ModalDialogs dialogs;
+    platform::ScopedDialogService modal(&dialogs);
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    editor::frmMain first(env.context, InstanceLink::defaultServerName());
+    QVERIFY(first.Form_Load({}));
+    QVERIFY(first.link().isListening());
+    first.openCommandLine(env.createDocument(QStringLiteral("unsaved.que")));
+    QCOMPARE(first.documentWindows().size(), 1);
+
+    const QString bad = QDir(env.root()).filePath(QStringLiteral("notes.que"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("these are notes, not a document\n");
+    file.close();
+
+    for (int handOver = 0; handOver < 2; ++handOver) {
+        QProcess second;
+        startSecondEditor(second, runtime.path(), env.root(), bad);
+        QVERIFY(second.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.prompts.size(), handOver + 1, 10000);
+        QTest::qWait(6200); // the box's own loop ends, and the link serves on
+    }
+    QCOMPARE(first.documentWindows().size(), 1);
+    QVERIFY(first.link().isListening());
 }
 
 QTEST_MAIN(TestInstanceLink)

@@ -146,13 +146,15 @@ void TestExcelExperiment::sameSessionAsTheExperimentDocument()
     startSession(u"study.xls"_s, condition);
     const QStringList fromWorkbook = outcome();
 
-    QCOMPARE(fromWorkbook, fromDocument);
+    // Each names its own file where a load error came from.
+    QCOMPARE(fromWorkbook.join(u'\n').replace(u"study.xls"_s, u"study.exp"_s), fromDocument.join(u'\n'));
     if (condition == u" B ") {
         QCOMPARE(fromWorkbook,
                  (QStringList{u"|q1.que|Q2.que"_s, u"q1.que|none|0|none|none|0|0|0"_s,
                               u"q2.que(x)|none|0|none|none|0|0|0"_s}));
     } else if (condition == u"3") {
-        QCOMPARE(fromWorkbook.first(), u"94 Invalid use of Null"_s);
+        QCOMPARE(fromWorkbook.first(), u"94 Invalid use of Null\n\nIn "_s + QDir::toNativeSeparators(path(u"study.xls"_s))
+                                           + u", field BackSound."_s);
     } else if (condition == u"7") {
         QCOMPARE(fromWorkbook.first(), u"There does not appear to be a condition '7' in this experiment."_s);
     }
@@ -167,7 +169,7 @@ void TestExcelExperiment::failures_data()
     QFile good(QStringLiteral(SUITE_TEST_DATA "/study.xls"));
     QVERIFY(good.open(QIODevice::ReadOnly));
     const QByteArray workbook = good.readAll();
-    const QString notAWorkbook = u"3274 External table is not in the expected format."_s;
+    const QString notAWorkbook = u"3274 External table is not in the expected format.\n\nIn <xls>."_s;
 
     QTest::newRow("missing")
         << QByteArray("<missing>")
@@ -193,6 +195,7 @@ void TestExcelExperiment::failures()
     Session().AutoContinue = -1;
     startSession(u"study.xls"_s, u"1"_s);
 
+    message.replace(u"<xls>"_s, QDir::toNativeSeparators(path(u"study.xls"_s)));
     QCOMPARE(m_dialogs.prompts(), QStringList{message});
     QCOMPARE(m_dialogs.shown().first().icon(), icon);
     const SessionState &s = Session();

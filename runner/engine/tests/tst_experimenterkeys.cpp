@@ -36,6 +36,8 @@ private slots:
     void fileLevelKeys_data();
     void fileLevelKeys();
     void sessionWindowTakesTheRightArrow();
+    void earlyEndOfTheLargestQuestionnaire_data();
+    void earlyEndOfTheLargestQuestionnaire();
 };
 
 void TestExperimenterKeys::itemKeys_data()
@@ -83,6 +85,39 @@ void TestExperimenterKeys::itemKeys()
     // The item skipped by a key stores nothing.
     if (!ended && presented.size() == 3)
         QVERIFY(!Session().Responses(1, 2, 1).isValid());
+}
+
+void TestExperimenterKeys::earlyEndOfTheLargestQuestionnaire_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("modifiers");
+    for (const int items : {32765, 32766, 32767}) {
+        QTest::addRow("%d items, ctrl+alt", items) << items << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::addRow("%d items, alt+shift", items) << items << int(Qt::AltModifier | Qt::ShiftModifier);
+    }
+}
+
+// A questionnaire as long as a position can count, ended early by the
+// experimenter on its first item: the session ends and its data are written.
+void TestExperimenterKeys::earlyEndOfTheLargestQuestionnaire()
+{
+    QFETCH(int, items);
+    QFETCH(int, modifiers);
+    QStringList names;
+    names.reserve(items);
+    for (int i = 1; i <= items; ++i)
+        names.append(u"q"_s + QString::number(i));
+    RoadFixture f;
+    f.SetUpQuestionnaire(names);
+    f.factory.answerAtOnce = false;
+    f.StartQuestionnaire();
+    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::KeyboardModifiers(modifiers));
+
+    QVERIFY2(f.log.starting(u"MsgBox("_s).isEmpty(), qPrintable(f.log.starting(u"MsgBox("_s).join(u'\n')));
+    QCOMPARE(f.factory.loadedNames(), QStringList{u"q1"_s});
+    QVERIFY(sessionEnded(f));
+    QVERIFY(f.log.indexOf(u"WriteDataByQuestionnaire"_s) >= 0);
+    QVERIFY(f.log.indexOf(u"WriteDataByVariable"_s) >= 0);
 }
 
 void TestExperimenterKeys::ctrlOnLastItemOfLastFileEndsEarly()

@@ -270,19 +270,26 @@ void TestExperimentReader::failures_data()
     QTest::newRow("apostrophe selects nothing")
         << "apostrophe" << "There does not appear to be a condition 'o'neil' in this experiment." << exclamation;
     QTest::newRow("experiment without rows")
-        << "emptyExperiment" << "There does not appear to be a condition '1' in this experiment." << exclamation;
+        << "emptyExperiment"
+        << "The requested experiment has no rows.  At least one row naming a non-empty questionnaire file is required."
+        << exclamation;
     QTest::newRow("missing experiment")
         << "missingExperiment"
         << "Can not find the experiment requested. It may have been deleted or moved since it was last run.  "
            "Use the 'Select and run experiment' command to find and run the experiment.'"
         << exclamation;
-    QTest::newRow("eleven pieces") << "elevenPieces" << "9 Subscript out of range" << 0;
-    QTest::newRow("null in the condition's row") << "nullField" << "94 Invalid use of Null" << 0;
-    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6 Overflow" << 0;
+    // The other errors keep their number and text and say which document
+    // (and, for a value that cannot be converted, which field) they came from.
+    QTest::newRow("eleven pieces") << "elevenPieces" << "9 Subscript out of range\n\nIn <exp>." << 0;
+    QTest::newRow("null in the condition's row")
+        << "nullField" << "94 Invalid use of Null\n\nIn <exp>, field BackSound." << 0;
+    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6 Overflow\n\nIn <exp>, field Parameters." << 0;
     QTest::newRow("experiment without a column")
-        << "missingColumn" << "3265 Item not found in this collection: 'BackVideo'." << 0;
+        << "missingColumn" << "3265 Item not found in this collection: 'BackVideo'.\n\nIn <exp>." << 0;
+    QTest::newRow("experiment that is no database")
+        << "notADatabase" << "3343 file is not a database\n\nIn <exp>." << 0;
     QTest::newRow("questionnaire without a column")
-        << "missingItemColumn" << "3265 Item not found in this collection: 'Parameters'." << 0;
+        << "missingItemColumn" << "3265 Item not found in this collection: 'Parameters'.\n\nIn <que>." << 0;
 }
 
 void TestExperimentReader::failures()
@@ -293,7 +300,11 @@ void TestExperimentReader::failures()
 
     QString condition = u"1"_s;
     const QList<QVariantMap> oneItem{item(u"Scale Response"_s, u"a"_s)};
-    if (kind == u"noQuestionnaire") {
+    if (kind == u"notADatabase") {
+        QFile damaged(path(u"study.exp"_s));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    } else if (kind == u"noQuestionnaire") {
         FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"pic.jpg"_s)});
     } else if (kind == u"missingQuestionnaire") {
         FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"gone.que"_s)});
@@ -332,6 +343,8 @@ void TestExperimentReader::failures()
     Session().AutoContinue = -1;
     startSession(condition);
 
+    message.replace(u"<exp>"_s, QDir::toNativeSeparators(path(u"study.exp"_s)))
+        .replace(u"<que>"_s, QDir::toNativeSeparators(path(u"q1.que"_s)));
     QCOMPARE(m_dialogs.prompts(), QStringList{message});
     QCOMPARE(m_dialogs.shown().first().icon(), icon);
     QCOMPARE(m_dialogs.shown().first().buttons(), int(platform::Msg::OkOnly));
@@ -355,7 +368,7 @@ void TestExperimentReader::fileGroupAboveCountWarnsThenFails()
     QCOMPARE(m_dialogs.prompts(),
              (QStringList{u"WGR values can not exceed the total number of files within the current "
                           "condition. In this case, 3 exceeds 2."_s,
-                          u"9 Subscript out of range"_s}));
+                          u"9 Subscript out of range\n\nIn "_s + QDir::toNativeSeparators(path(u"study.exp"_s)) + u"."_s}));
     QCOMPARE(m_dialogs.shown().first().icon(), int(platform::Msg::Information));
     QCOMPARE(m_hooks.count(u"StartExperiment"_s), 0);
 }

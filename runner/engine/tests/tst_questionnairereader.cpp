@@ -362,14 +362,16 @@ void TestQuestionnaireReader::errors_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("itemCount");
 
-    QTest::newRow("no rows") << "empty" << "3021No current record." << 0;
-    QTest::newRow("null in the fifth row") << "null" << "94Invalid use of Null" << 5;
-    QTest::newRow("probe set not a number") << "probe" << "13Type mismatch" << 1;
-    QTest::newRow("port marker without value") << "ttl" << "5Invalid procedure call or argument" << 1;
-    QTest::newRow("eleven pieces") << "eleven" << "9Subscript out of range" << 1;
-    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6Overflow" << 1;
-    QTest::newRow("missing column") << "column" << "3265Item not found in this collection: 'OmitConditions'." << 1;
-    QTest::newRow("group above the count") << "group" << "9Subscript out of range" << 2;
+    // Each error's number and text, then the document, the item and (for a
+    // value that cannot be converted) the field it came from.
+    QTest::newRow("no rows") << "empty" << "3021No current record.\n\nIn <que>." << 0;
+    QTest::newRow("null in the fifth row") << "null" << "94Invalid use of Null\n\nIn <que>, item 5 (v5), field BackSound." << 5;
+    QTest::newRow("probe set not a number") << "probe" << "13Type mismatch\n\nIn <que>, item 1 (x), field Parameters." << 1;
+    QTest::newRow("port marker without value") << "ttl" << "5Invalid procedure call or argument\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("eleven pieces") << "eleven" << "9Subscript out of range\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6Overflow\n\nIn <que>, item 1 (x), field Parameters." << 1;
+    QTest::newRow("missing column") << "column" << "3265Item not found in this collection: 'OmitConditions'.\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("group above the count") << "group" << "9Subscript out of range\n\nIn <que>." << 2;
     QTest::newRow("missing file") << "missing" << "" << 0;
 }
 
@@ -410,6 +412,7 @@ void TestQuestionnaireReader::errors()
         QVERIFY(m_dialogs.prompts().first().startsWith(u"3024"_s));
     } else {
         QVERIFY(!read(rows, QVariant(4.2), dropped));
+        message.replace(u"<que>"_s, QDir::toNativeSeparators(QFileInfo(Session().CurrentQuestionnaireFile).absoluteFilePath()));
         QCOMPARE(m_dialogs.prompts(), QStringList{message});
     }
     QCOMPARE(m_dialogs.shown().first().icon(), 0);

@@ -3,6 +3,7 @@
 #include "support/OutputFixture.h"
 #include "support/SavReader.h"
 
+#include "runner/output/DataFileSupport.h"
 #include "runner/output/SavAndVertical.h"
 #include "runner/output/SpssDioInterface.h"
 
@@ -208,7 +209,9 @@ void tst_spss::caseNamesAndValues()
     session.ConditionCode = u"2"_s;
     QDir::setCurrent(m_dir->path());
 
-    output::WriteSavAndVertical(session, list, u"study.sav"_s);
+    output::datafiles::WriteFailures failures;
+    output::WriteSavAndVertical(session, list, u"study.sav"_s, failures);
+    QVERIFY(failures.isEmpty());
 
     const SavFile sav = ReadSav(path());
     QVERIFY(sav.ok);

@@ -32,6 +32,7 @@ private slots:
     void subjectKeptAsTyped();
     void selectSubject_data();
     void selectSubject();
+    void malformedLineRefusesList_data();
     void malformedLineRefusesList();
     void askingAndVerification();
     void writtenBackUnderItsOwnName();
@@ -155,17 +156,29 @@ void TestAutoStart::selectSubject()
     QCOMPARE(dialogs.shown().at(1).title, QStringLiteral("Enter Your ID"));
 }
 
+void TestAutoStart::malformedLineRefusesList_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("one item") << QByteArray("1,A\r\n2\r\n3,C\r\n") << QStringLiteral("Line 2 of the autostart file");
+    // A code with a control character would split the rows of the data files.
+    QTest::newRow("lone carriage return in a subject")
+        << QByteArray("1,A\r\n2\r5,B\r\n3,C\r\n") << QStringLiteral("Line 2 of the autostart file holds");
+    QTest::newRow("tab in a condition") << QByteArray("1,A\r\n2,B\tB\r\n") << QStringLiteral("control character");
+}
+
 void TestAutoStart::malformedLineRefusesList()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, told);
     QTemporaryDir dir;
     const QString list = dir.filePath(QStringLiteral("autostart.txt"));
-    const QByteArray content = "1,A\r\n2\r\n3,C\r\n";
     QVERIFY(writeBytes(list, content));
 
     SessionIdentity id;
     QVERIFY(!check(dir.path(), true, id));
     QCOMPARE(dialogs.shown().size(), 1);
-    QVERIFY(dialogs.shown().first().prompt.contains(QStringLiteral("Line 2 of the autostart file")));
+    QVERIFY2(dialogs.shown().first().prompt.contains(told), qPrintable(dialogs.shown().first().prompt));
     QCOMPARE(readBytes(list), content);
     QVERIFY(id.SubjectId.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "runner/shell/fCodes.h"
 #include "support/ShellTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ private slots:
     void dataRoot();
     void readOnlyDataWarns();
     void closeBoxAbandonsRun();
+    void controlCharactersRefused_data();
+    void controlCharactersRefused();
 
 private:
     std::unique_ptr<shelltest::ShellFixture> m_fixture;
@@ -283,6 +286,52 @@ void TestCodes::closeBoxAbandonsRun()
     QVERIFY(Session().Identity.ExperimentPath.isEmpty());
     QVERIFY(m_launcher->conditions.isEmpty());
     QVERIFY(m_main->isVisible()); // a run from the main window goes back to it
+}
+
+void TestCodes::controlCharactersRefused_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("commandLine"); // both codes came with the command line
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("typed subject with a line feed") << QStringLiteral("7\n8") << QStringLiteral("1") << false
+                                                    << QStringLiteral("TextSubject");
+    QTest::newRow("typed condition with a carriage return") << QStringLiteral("7") << QStringLiteral("1\r")
+                                                             << false << QStringLiteral("TextCondition");
+    QTest::newRow("typed subject with a tab") << QStringLiteral("7\t8") << QStringLiteral("1") << false
+                                              << QStringLiteral("TextSubject");
+    QTest::newRow("command-line subject with a line feed") << QStringLiteral("7\n8") << QStringLiteral("1")
+                                                            << true << QStringLiteral("TextSubject");
+}
+
+// A code with a control character would split the rows of the data files:
+// refused with a message, the dialog stays (or comes up) for other codes.
+void TestCodes::controlCharactersRefused()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, condition);
+    QFETCH(bool, commandLine);
+    QFETCH(QString, focus);
+    SessionState &state = Session();
+    if (commandLine) {
+        state.CommandLine = state.Identity.ExperimentPath + QStringLiteral(",x,") + condition;
+        state.Identity.SubjectId = subject;
+        state.Identity.ConditionCode = condition;
+    }
+    fCodes *codes = run();
+    QVERIFY(codes);
+    if (!commandLine) {
+        QVERIFY(QTest::qWaitForWindowExposed(codes));
+        child<QLineEdit>(codes, "TextSubject")->setText(subject);
+        child<QLineEdit>(codes, "TextCondition")->setText(condition);
+        QTest::mouseClick(child<QPushButton>(codes, "bOK"), Qt::LeftButton);
+    }
+    QVERIFY(m_launcher->conditions.isEmpty());
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QVERIFY2(m_dialogs->prompts().first().contains(QStringLiteral("line break")), qPrintable(m_dialogs->prompts().first()));
+    QCOMPARE(m_dialogs->shown().first().icon(), int(Msg::Exclamation));
+    QTRY_VERIFY(codes->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(codes, qPrintable(focus)));
 }
 
 QTEST_MAIN(TestCodes)

@@ -43,6 +43,7 @@ private slots:
     void singleQuestionnaireSession();
     void startListGivenBackAfterAnEarlyEnd();
     void commandLineRunOfTheSample();
+    void commandLineCodeWithLineBreakRefused();
     void timings();
 
 private:
@@ -320,6 +321,27 @@ void TestSession::commandLineRunOfTheSample()
     // A command-line run without the start list ends the program after its session.
     QTRY_VERIFY_WITH_TIMEOUT(!main->isVisible(), 10000);
     QVERIFY(QFileInfo::exists(QDir(m_study->path()).filePath(QStringLiteral("data/byquestionnaire/sample.csv"))));
+    RunnerStartup::SetProcessCommandLine(QString());
+}
+
+// A subject code with a line break would split the rows of the data files:
+// the command line starts no run, says why, and leaves the main window.
+void TestSession::commandLineCodeWithLineBreakRefused()
+{
+    fBlue *main = m_shell->mainWindow();
+    main->hide();
+    const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
+    const QString commandLine = experiment + QStringLiteral(",7\n8,1");
+    RunnerStartup::SetProcessCommandLine(commandLine);
+    Session().CommandLine = commandLine;
+    RunnerStartup::StartCommandLineRun();
+
+    QCOMPARE(m_fixture->dialogs().shown().size(), 1);
+    QVERIFY(m_fixture->dialogs().prompts().first().startsWith(QStringLiteral("The subject ID contains a line break")));
+    QVERIFY(!main->CodesDialog() || !main->CodesDialog()->isVisible());
+    QVERIFY(Session().Identity.SubjectId.isEmpty());
+    QTRY_VERIFY(main->isVisible());
+    QVERIFY(!QFileInfo::exists(QDir(m_study->path()).filePath(QStringLiteral("data"))));
     RunnerStartup::SetProcessCommandLine(QString());
 }
 
