@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
   pulseaudio pulseaudio-utils socat
+  dbus xdotool
 )
 
 missing=()
