@@ -348,9 +348,9 @@ void Form1::mMerge_Click()
     m_panelText->setText(output);
 
     QTemporaryFile list;
-    if (!list.open() || list.write(platform::TextCodec::encode(m_list->entries().join(QStringLiteral("\r\n"))
-                                                             + QStringLiteral("\r\n")))
-                            < 0
+    // UTF-8, as this platform names its files: a dropped name outside the
+    // 8-bit code page must reach the merge unchanged.
+    if (!list.open() || list.write((m_list->entries().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0
         || !list.flush()) {
         platform::MsgBox(QStringLiteral("The list of files to merge could not be written to a temporary "
                                         "file: %1").arg(list.errorString()),

@@ -1,7 +1,6 @@
 #include "utilities/merge/MergeFiles.h"
 
 #include "platform/PathHelper.h"
-#include "platform/TextCodec.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -105,13 +104,13 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
         CrLineReader reader(list);
         QByteArray line;
         while (reader.readLine(line))
-            entries << platform::TextCodec::decode(line);
+            entries << QString::fromUtf8(line);
     }
 
     // Replacing an input with the merge would destroy that input before it is read.
     const QString target = identity(output);
     for (const QString &entry : std::as_const(entries)) {
-        if (isBlankLine(platform::TextCodec::encode(entry)))
+        if (isBlankLine(entry.toUtf8()))
             continue;
         const QString found = locate(entry);
         if (!found.isEmpty() && identity(found) == target) {
@@ -134,7 +133,7 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
 
     QByteArray line;
     for (const QString &entry : std::as_const(entries)) {
-        if (isBlankLine(platform::TextCodec::encode(entry)))
+        if (isBlankLine(entry.toUtf8()))
             continue;
         const QString path = locate(entry);
         if (path.isEmpty()) {

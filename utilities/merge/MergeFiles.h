@@ -41,7 +41,7 @@ struct MergeOutcome
     int filesMerged = 0;
 };
 
-// Joins the non-blank lines of the files named by the list file's lines, in
+// Joins the non-blank lines of the files named by the list file's lines (UTF-8), in
 // order, into `output` (replaced). Without `includeHeaders` every file after
 // the first one actually merged loses its first line. `notify` receives each
 // message as it arises, in the order the user is to see them.

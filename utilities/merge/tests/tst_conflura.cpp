@@ -83,6 +83,7 @@ private slots:
     void merge();
     void mergeRefusesAnInputAsOutput();
     void mergeReportsAnUncreatableOutput();
+    void mergeNamesOutsideTheCodePage();
     void listFiles();
     void listFileLimits_data();
     void listFileLimits();
@@ -233,6 +234,18 @@ void TestConflura::mergeReportsAnUncreatableOutput()
     trigger(window, "mMerge");
     QCOMPARE(messages(m_dialogs).size(), 1);
     QVERIFY(messages(m_dialogs).first().contains(QStringLiteral("could not be created")));
+}
+
+void TestConflura::mergeNamesOutsideTheCodePage()
+{
+    const QString name = path(QString::fromUtf8("\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.csv"));
+    writeBytes(name, fixture("a.csv"));
+    Form1 window;
+    window.list()->addSorted(name);
+    m_dialogs.queueText(path("merged.csv"));
+    trigger(window, "mMerge");
+    QCOMPARE(readBytes(path("merged.csv")), fixture("a.csv"));
+    QCOMPARE(messages(m_dialogs).size(), 1);
 }
 
 void TestConflura::listFiles()
