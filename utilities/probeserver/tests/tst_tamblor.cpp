@@ -5,6 +5,7 @@
 #include "utilities/probeserver/tzbForm.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -52,7 +53,8 @@ private slots:
 
 private:
     QString probeFile(const QByteArray &records, const QString &name = QStringLiteral("probes.csv"));
-    void answerWhenShown(tzbForm &engine, Qt::Key key, int afterMs = 0);
+    // Returns when the key was pressed, ms from the set's start.
+    qint64 answerWhenShown(tzbForm &engine, Qt::Key key, int afterMs = 0);
     QStringList psppCsv(const QString &sav);
 
     QTemporaryDir m_dir;
@@ -95,12 +97,17 @@ QString TestTamblor::probeFile(const QByteArray &records, const QString &name)
     return path;
 }
 
-void TestTamblor::answerWhenShown(tzbForm &engine, Qt::Key key, int afterMs)
+qint64 TestTamblor::answerWhenShown(tzbForm &engine, Qt::Key key, int afterMs)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(engine.isVisible(), 8000);
+    QElapsedTimer shown;
+    shown.start();
+    while (!engine.isVisible() && shown.elapsed() < 8000)
+        QTest::qWait(5);
     if (afterMs > 0)
         QTest::qWait(afterMs);
+    const qint64 at = engine.now() - engine.setStart();
     QTest::keyClick(&engine, key);
+    return at;
 }
 
 QStringList TestTamblor::psppCsv(const QString &sav)
@@ -121,9 +128,15 @@ void TestTamblor::oneProbeAnswered_data()
     QTest::addColumn<QByteArray>("keys");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("digit 2 of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_2) << "2";
-    QTest::newRow("space of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_Space) << "57";
-    QTest::newRow("the 0 key listed as 10") << QByteArray("10") << int(Qt::Key_0) << "10";
+    QTest::addColumn<QByteArray>("onsets"); // earliest and latest
+    QTest::addColumn<int>("earliest");      // of the onset seen
+    QTest::newRow("digit 2 of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_2) << "2" << QByteArray("150,150") << 150;
+    QTest::newRow("space of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_Space) << "57" << QByteArray("150,150")
+                                   << 150;
+    QTest::newRow("the 0 key listed as 10") << QByteArray("10") << int(Qt::Key_0) << "10" << QByteArray("150,150")
+                                            << 150;
+    QTest::newRow("an onset window starts after its earliest onset")
+        << QByteArray("5") << int(Qt::Key_5) << "5" << QByteArray("100,250") << 101;
 }
 
 void TestTamblor::oneProbeAnswered()
@@ -131,15 +144,18 @@ void TestTamblor::oneProbeAnswered()
     QFETCH(QByteArray, keys);
     QFETCH(int, key);
     QFETCH(QString, stored);
+    QFETCH(QByteArray, onsets);
+    QFETCH(int, earliest);
     tzbForm engine;
     QSignalSpy spy(&engine, &tzbForm::message);
-    QCOMPARE(engine.Init(probeFile("1,Tone1,\"tone(1000, 100)\",150,150," + keys + "\r\n"), "S01"), QString());
+    QCOMPARE(engine.Init(probeFile("1,Tone1,\"tone(1000, 100)\"," + onsets + "," + keys + "\r\n"), "S01"), QString());
     QCOMPARE(engine.StartProbe(1), QString());
     answerWhenShown(engine, Qt::Key(key));
     QCOMPARE(spied(spy), (QStringList{stored, "Task DONE!", "Idle"}));
     QVERIFY(!engine.isVisible());
     QCOMPARE(engine.onsets().size(), 1);
-    QVERIFY2(engine.onsets().first() >= 150 && engine.onsets().first() < 400, qPrintable(QString::number(engine.onsets().first())));
+    const qint64 onset = engine.onsets().first();
+    QVERIFY2(onset >= earliest && onset < onsets.split(',').last().toInt() + 250, qPrintable(QString::number(onset)));
     QCOMPARE(engine.content().Results.first().Key, stored.toShort());
     QCOMPARE(engine.content().Results.first().OnsetTime, engine.onsets().first());
 }
@@ -160,12 +176,11 @@ void TestTamblor::onsetsCountFromTheSetStart_data()
 {
     QTest::addColumn<QByteArray>("records");
     QTest::addColumn<int>("answerAfter");
-    QTest::addColumn<int>("secondOnset"); // earliest, from the set's start
-    QTest::addColumn<int>("lateness");    // at most this after it
+    QTest::addColumn<int>("secondOnset"); // as planned, from the set's start
     QTest::newRow("second onset from the set's start")
-        << QByteArray("1,A,tone(800;50),300,300,5\r\n1,B,tone(800;50),1200,1200,5\r\n") << 200 << 1200 << 150;
+        << QByteArray("1,A,tone(800;50),300,300,5\r\n1,B,tone(800;50),1200,1200,5\r\n") << 200 << 1200;
     QTest::newRow("an overdue onset starts at once")
-        << QByteArray("1,A,tone(800;50),100,100,5\r\n1,B,tone(800;50),300,300,5\r\n") << 500 << 600 << 200;
+        << QByteArray("1,A,tone(800;50),100,100,5\r\n1,B,tone(800;50),300,300,5\r\n") << 500 << 300;
 }
 
 void TestTamblor::onsetsCountFromTheSetStart()
@@ -173,17 +188,19 @@ void TestTamblor::onsetsCountFromTheSetStart()
     QFETCH(QByteArray, records);
     QFETCH(int, answerAfter);
     QFETCH(int, secondOnset);
-    QFETCH(int, lateness);
     tzbForm engine;
     QSignalSpy spy(&engine, &tzbForm::message);
     QCOMPARE(engine.Init(probeFile(records), "S01"), QString());
     QCOMPARE(engine.StartProbe(1), QString());
-    answerWhenShown(engine, Qt::Key_5, answerAfter);
+    const qint64 answered = answerWhenShown(engine, Qt::Key_5, answerAfter);
     QTRY_VERIFY(engine.onsets().size() == 2);
     answerWhenShown(engine, Qt::Key_5);
     QCOMPARE(spied(spy), (QStringList{"5", "5", "Task DONE!", "Idle"}));
+    // Planned from the set's start; when that has passed, at once.
+    const qint64 due = std::max<qint64>(secondOnset, answered);
     const qint64 second = engine.onsets().at(1);
-    QVERIFY2(second >= secondOnset && second <= secondOnset + lateness, qPrintable(QString::number(second)));
+    QVERIFY2(second >= due && second <= due + 100,
+             qPrintable(QStringLiteral("onset %1, due %2").arg(second).arg(due)));
 }
 
 void TestTamblor::refusedCalls()
