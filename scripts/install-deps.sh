@@ -20,6 +20,7 @@ PACKAGES=(
   libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
   poppler-utils
   libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
+  dbus xdotool
 )
 
 missing=()
