@@ -16,6 +16,7 @@ PACKAGES=(
   libsdl2-dev libasound2-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
+  xdotool
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "runner/engine/ParameterLists.h"
 #include "runner/engine/PresentationOrder.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
 
@@ -354,6 +355,7 @@ bool ReadExperimentInfo(const QString &condition)
         const QString message = failureMessage(error, position, icon);
         platform::MsgBox(message, icon);
     }
+    RunnerStartup::NoteRunFailure();
     s.Identity.ConditionCode.clear();
     s.Identity.SubjectId.clear();
     s.QuestionnaireCount = 0;
@@ -380,6 +382,7 @@ void ReportMissingParameter(const QString &variable, const QString &questionnair
     } else {
         return;
     }
+    RunnerStartup::NoteRunFailure();
     platform::MsgBox(QStringLiteral("Variable '") + variable + QStringLiteral("' in questionnaire '")
                          + questionnaire + ending,
                      icon);

@@ -12,6 +12,7 @@
 #include "runner/engine/ItemSequencer.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/QuestionnaireReader.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
@@ -119,6 +120,7 @@ FileSequencer::Pass FileSequencer::onePass()
     const QString &ext = s.CurrentExtension;
     if (ext != u"exe" && ext != u"htm" && ext != u"tml" && FileExists(entry->File) == 0) {
         platform::MsgBox(fileNotFoundText(entry->File), OkOnly | Information, QStringLiteral("File not found"));
+        RunnerStartup::NoteRunFailure();
         return Pass::Again;
     }
 

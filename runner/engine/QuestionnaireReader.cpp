@@ -5,6 +5,7 @@
 #include "runner/engine/ParameterLists.h"
 #include "runner/engine/PresentationOrder.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
 
@@ -304,6 +305,7 @@ bool ReadQuestionnaire()
     } catch (...) {
         const RoutineError error = RoutineError::current();
         platform::MsgBox(QString::number(error.number()) + error.description(), platform::Msg::OkOnly);
+        RunnerStartup::NoteRunFailure();
         // The participant would otherwise sit before an empty session window
         // with nothing to answer: the session ends as it ends past its last
         // file, with the data given so far written.

@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/fBlue.h"
@@ -161,5 +162,5 @@ void RunnerShell::EndProgram()
     if (m_main)
         m_main->Form_Unload();
     else
-        QCoreApplication::quit();
+        RunnerStartup::EndProcess();
 }

@@ -5,6 +5,7 @@
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/PreferenceFile.h"
@@ -790,5 +791,5 @@ void fBlue::Form_Unload()
     hide();
     // Every other window closes without running its own unload steps.
     QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    RunnerStartup::EndProcess();
 }
