@@ -1,5 +1,6 @@
 #include "runner/output/ByQuestionnaireFiles.h"
 
+#include "runner/engine/TextFunctions.h"
 #include "runner/output/DataFileSupport.h"
 #include "runner/output/SyntaxText.h"
 
@@ -183,12 +184,12 @@ void WriteDataByQuestionnaire(DataSession &session)
     txt.write(QuotedIdentification(session) + u"\r\n"_s);
     if (!EndsWithLineBreak(csvName))
         csv.write(u"\r\n"_s);
-    csv.write(Identification(session, u","_s));
+    csv.write(CsvIdentification(session));
 
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {
         const QString name = session.questionnaire(q).chopped(qMin<qsizetype>(4, session.questionnaire(q).size()));
         txt.write(u"'"_s + name + u"'\r\n"_s);
-        csv.write(u","_s + name);
+        csv.write(u","_s + CsvField(name));
 
         bool answerWritten = false;
         bool separator = false;

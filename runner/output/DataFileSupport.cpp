@@ -2,6 +2,7 @@
 
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/NumberRules.h"
+#include "runner/engine/TextFunctions.h"
 
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
@@ -104,8 +105,17 @@ bool IsEmptyAnswer(const QVariant &answer)
 
 QString CsvNumberField(const QString &text)
 {
-    QString field = text;
-    return field.replace(u',', u' ');
+    return CsvField(text);
+}
+
+QString CsvIdentification(const DataSession &session)
+{
+    const QDateTime moment = Now();
+    QStringList values{session.SubjectId, session.ConditionCode, session.ExperimentPath,
+                       session.LoadedPreferenceFile, DateText(moment), TimeText(moment)};
+    for (QString &value : values)
+        value = CsvField(value);
+    return values.join(u',');
 }
 
 QString SpssNumberValue(const QString &text)
