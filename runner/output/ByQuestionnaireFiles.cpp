@@ -113,12 +113,15 @@ void PrepareDataFiles(const DataSession &session)
     }
 
     SyntaxText sps;
-    const bool spsRefused = CheckWritable(spsName) == FileAccess::Result::Refused;
-    if (spsRefused) {
+    if (CheckWritable(spsName) == FileAccess::Result::Refused) {
+        // Preparation ends here: a header would name columns that no syntax
+        // describes. The session's row still begins a line of its own, as
+        // the session end ends an unfinished last line first.
         ShowInUse(spsName, false);
-    } else {
-        sps.write(syntaxOpening(CurrentFolder(), stem));
+        csv.discard();
+        return finish();
     }
+    sps.write(syntaxOpening(CurrentFolder(), stem));
     if (needHeader)
         csv.write(u"Subject,Cond,Exper,Inifile,Date,Time"_s);
 
@@ -149,11 +152,8 @@ void PrepareDataFiles(const DataSession &session)
         });
     }
     sps.closing();
-    if (!spsRefused)
-        ReplaceFile(spsName, sps.text());
+    ReplaceFile(spsName, sps.text());
 
-    // Even when the syntax file was held, the line break is written, so that
-    // this session's row does not run on into the previous one.
     csv.write(u"\r\n"_s);
     csv.close();
     finish();
