@@ -362,15 +362,22 @@ void fBlue::Load()
 
 void fBlue::ShowWindow()
 {
-    if (m_windowStateSetting == QLatin1String("0")) {
-        showNormal();
-    } else if (m_windowStateSetting == QLatin1String("1") || m_windowStateSetting == QLatin1String("2")) {
+    if (m_windowStateSetting == QLatin1String("1") || m_windowStateSetting == QLatin1String("2")) {
         // A window saved while minimised comes back maximised.
         showMaximized();
-    } else {
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+        return;
+    }
+    // Normal, or a state it does not know: the design size, centred. The
+    // centre is taken once the window is shown, with its menu and status
+    // bars laid out and its frame known.
+    if (m_windowStateSetting == QLatin1String("0"))
+        showNormal();
+    else
         show();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
 }
 
