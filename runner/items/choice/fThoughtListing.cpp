@@ -73,6 +73,9 @@ void fThoughtListing::Load()
     m_hint->setText(s.Message(112));
     SetTimer1Enabled(false);
     PlaceItemForm();
+    // The hint may take more lines than its design height at the question
+    // font; it grows downwards into the free space below it.
+    m_hint->setFixedHeight(qMax(m_hint->height(), m_hint->heightForWidth(m_hint->width())));
     ShowItem();
     m_box->setFocus(Qt::OtherFocusReason);
     m_listingStartTime = platform::timeGetTime();
