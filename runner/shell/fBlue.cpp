@@ -571,7 +571,10 @@ void fBlue::settleChosenPath()
     if (!file.isFile())
         return;
     id.ExperimentPath = file.absoluteFilePath();
-    id.ExperimentTitle = file.fileName();
+    // The data files are named after the title as it was handed in (a
+    // command line gives it in lower case), not after the name on disk.
+    if (id.ExperimentTitle.compare(file.fileName(), Qt::CaseInsensitive) != 0)
+        id.ExperimentTitle = file.fileName();
     id.ExperimentFolder = file.absolutePath();
     enterFolder(id.ExperimentFolder);
 }

@@ -121,6 +121,7 @@ void TestCommandLine::initTestCase()
     const auto at = [this](const char *name) { return QDir(m_study).filePath(QString::fromLatin1(name)); };
     createDocument(at("three.exp"), DocumentKind::Experiment, {entry("three.que")});
     createDocument(at("three.que"), DocumentKind::Questionnaire, {scale(1, "a"), scale(2, "b"), scale(3, "c")});
+    createDocument(at("My Study.exp"), DocumentKind::Experiment, {entry("three.que")});
     createDocument(at("missing.exp"), DocumentKind::Experiment, {entry("nothere.que")});
     createDocument(at("badlist.exp"), DocumentKind::Experiment, {entry("badlist.que")});
     // A multiple-response item needs its number of options (p).
@@ -187,6 +188,9 @@ void TestCommandLine::runEndsWithItsStatus_data()
     // Three rating items answered with "3".
     QTest::newRow("finished session") << "three.exp" << "1" << QByteArray("3") << true << "three.csv"
                                       << ",three,3,3,3";
+    // A command line names its experiment in lower case, and the data files after it.
+    QTest::newRow("data files named in lower case") << "My Study.exp" << "1" << QByteArray("3") << true
+                                                    << "my_study.csv" << ",three,3,3,3";
     // The only item is omitted for the condition: a session without items still ends as finished.
     QTest::newRow("only item omitted") << "omitted.exp" << "1" << QByteArray("Return") << true << "omitted.csv"
                                        << ",omitted,99";
@@ -218,7 +222,10 @@ void TestCommandLine::runEndsWithItsStatus()
         QVERIFY2(result.status > 0, qPrintable(QString::number(result.status)));
     if (!dataFile.isEmpty()) {
         const QString text = csv(dataFile);
-        QVERIFY2(text.contains(QStringLiteral("S7,1,")) && text.endsWith(row), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("S7,1,")) && text.endsWith(row),
+                 qPrintable(text + QDir(QDir(m_study).filePath(QStringLiteral("data/byquestionnaire")))
+                                       .entryList(QDir::Files)
+                                       .join(u' ')));
     }
 }
 
