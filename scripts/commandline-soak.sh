@@ -45,7 +45,10 @@ for ((i = 1; i <= runs; i++)); do
   else
     wait "$pid"
     status=$?
-    ((status == 0)) || failed=$((failed + 1))
+    if ((status != 0)); then
+      failed=$((failed + 1))
+      echo "run $i ended with status $status"
+    fi
   fi
 done
 rows=$(grep -c "^S[0-9]*,1,.*,three,3,3,3" "$work/study/data/byquestionnaire/three.csv")
