@@ -31,7 +31,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 hung=0 failed=0
 for ((i = 1; i <= runs; i++)); do
-  "${SORVANTA:-$build/bin/Sorvanta}" "$work/study/three.exp,S$i,1" >/dev/null 2>&1 &
+  "${SORVANTA:-$build/bin/Sorvanta}" "$work/study/three.exp,S$i,1" >/dev/null 2>"$work/stderr" &
   pid=$!
   start=$SECONDS
   while kill -0 "$pid" 2>/dev/null && ((SECONDS - start < limit)); do
@@ -47,7 +47,8 @@ for ((i = 1; i <= runs; i++)); do
     status=$?
     if ((status != 0)); then
       failed=$((failed + 1))
-      echo "run $i ended with status $status"
+      echo "run $i ended with status $status:"
+      tail -5 "$work/stderr"
     fi
   fi
 done
