@@ -21,6 +21,7 @@ PACKAGES=(
   poppler-utils
   libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
   dbus xdotool
+  xdotool
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "runner/shell/RunnerProgram.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
 
     RunnerProgram program;
-    RunnerStartup::Run(QCoreApplication::arguments());
+    // The run starts inside the event loop: a command-line run can end (and
+    // ask the program to end) before its first item, or while a window waits
+    // for its first frame, and a request to leave a loop that is not yet
+    // running would be lost, leaving the process without a window for ever.
+    QTimer::singleShot(0, &app, [] { RunnerStartup::Run(QCoreApplication::arguments()); });
     return QApplication::exec();
 }

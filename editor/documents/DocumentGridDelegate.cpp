@@ -1,6 +1,7 @@
 #include "editor/documents/DocumentGridDelegate.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -9,7 +10,69 @@ namespace editor {
 
 namespace {
 constexpr int TextLimit = 255;
+
+// Entering edit mode replaces the cell's text: the text is selected when
+// the editor opens, and the first character typed takes its place however
+// editing began (a key on the cell, F2, a click or a double click). A first
+// key that moves the caret, or a click into the text, keeps the text for
+// editing in place.
+class ReplaceOnFirstKey : public QObject
+{
+public:
+    explicit ReplaceOnFirstKey(QWidget *text) : QObject(text), m_text(text)
+    {
+        text->installEventFilter(this);
+        selectAll();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_text)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool character = !key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (character)
+                selectAll();
+            if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+                finish();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            finish();
+        }
+        return false;
+    }
+
+private:
+    void finish()
+    {
+        m_text->removeEventFilter(this);
+        deleteLater();
+    }
+
+    void selectAll()
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(m_text))
+            line->selectAll();
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(m_text))
+            plain->selectAll();
+    }
+
+    QWidget *m_text;
+};
+
+bool holdsNoText(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText().isEmpty();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
+        return plain->toPlainText().isEmpty();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line->text().isEmpty();
+    return true;
 }
+
+} // namespace
 
 DocumentGridDelegate::DocumentGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -57,6 +120,7 @@ QWidget *DocumentGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
         }
     }
     m_active = editor;
+    m_fresh = editor;
     return editor;
 }
 
@@ -77,6 +141,15 @@ void DocumentGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
             line->setText(text);
     } else
         QStyledItemDelegate::setEditorData(editor, index);
+    if (m_fresh == editor) {
+        m_fresh = nullptr;
+        if (!holdsNoText(editor)) {
+            auto *combo = qobject_cast<QComboBox *>(editor);
+            QWidget *text = combo ? combo->lineEdit() : editor;
+            if (qobject_cast<QLineEdit *>(text) || qobject_cast<QPlainTextEdit *>(text))
+                new ReplaceOnFirstKey(text);
+        }
+    }
 }
 
 void DocumentGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,

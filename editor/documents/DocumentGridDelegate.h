@@ -37,6 +37,7 @@ public:
 
 private:
     mutable QPointer<QWidget> m_active;
+    mutable QPointer<QWidget> m_fresh; // created, not yet filled with the cell's text
 };
 
 } // namespace editor

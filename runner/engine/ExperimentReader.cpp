@@ -8,6 +8,7 @@
 #include "runner/engine/ParameterLists.h"
 #include "runner/engine/PresentationOrder.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
 
@@ -372,6 +373,7 @@ bool ReadExperimentInfo(const QString &condition)
         const QString message = failureMessage(error, position, icon);
         platform::MsgBox(message, icon);
     }
+    RunnerStartup::NoteRunFailure();
     s.Identity.ConditionCode.clear();
     s.Identity.SubjectId.clear();
     s.QuestionnaireCount = 0;
@@ -398,6 +400,7 @@ void ReportMissingParameter(const QString &variable, const QString &questionnair
     } else {
         return;
     }
+    RunnerStartup::NoteRunFailure();
     platform::MsgBox(QStringLiteral("Variable '") + variable + QStringLiteral("' in questionnaire '")
                          + questionnaire + ending,
                      icon);

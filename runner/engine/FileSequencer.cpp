@@ -12,6 +12,7 @@
 #include "runner/engine/ItemSequencer.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/QuestionnaireReader.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
@@ -119,15 +120,17 @@ FileSequencer::Pass FileSequencer::onePass()
     const QString &ext = s.CurrentExtension;
     if (ext != u"exe" && ext != u"htm" && ext != u"tml" && FileExists(entry->File) == 0) {
         platform::MsgBox(fileNotFoundText(entry->File), OkOnly | Information, QStringLiteral("File not found"));
+        RunnerStartup::NoteRunFailure();
         return Pass::Again;
     }
 
     if (s.FileOrderText.isEmpty())
-        s.FileOrderText = s.Identity.SubjectId + u',' + s.Identity.ConditionCode + u',' + TimeOfDay();
-    s.FileOrderText += u',' + entry->File;
+        s.FileOrderText =
+            CsvField(s.Identity.SubjectId) + u',' + CsvField(s.Identity.ConditionCode) + u',' + TimeOfDay();
+    s.FileOrderText += u',' + CsvField(entry->File);
     if (ext == u"que")
-        s.ItemOrderText += QStringLiteral("\r\n") + s.Identity.SubjectId + u',' + s.Identity.ConditionCode + u','
-                           + TimeOfDay() + u',' + entry->File;
+        s.ItemOrderText += QStringLiteral("\r\n") + CsvField(s.Identity.SubjectId) + u','
+                           + CsvField(s.Identity.ConditionCode) + u',' + TimeOfDay() + u',' + CsvField(entry->File);
     if (ext == u"exe" || ext == u"csv") {
         // The words that steer the item windows' mouse cursor never reach a program.
         entry->ComLinePar = RemoveAll(QStringLiteral("-mouse"), entry->ComLinePar);

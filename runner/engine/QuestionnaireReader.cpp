@@ -8,6 +8,7 @@
 #include "runner/engine/ParameterLists.h"
 #include "runner/engine/PresentationOrder.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
 
@@ -317,6 +318,7 @@ bool ReadQuestionnaire()
                                                   .absoluteFilePath(),
                                               item, variable, field),
                          platform::Msg::OkOnly);
+        RunnerStartup::NoteRunFailure();
         // The participant would otherwise sit before an empty session window
         // with nothing to answer: the session ends as it ends past its last
         // file, with the data given so far written.

@@ -9,10 +9,12 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/fSplash.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
 QString processCommandLine;
+int exitStatus = 0;
 }
 
 QString RunnerStartup::RawCommandLine(const QStringList &arguments)
@@ -84,4 +86,21 @@ void RunnerStartup::StartCommandLineRun()
         SessionShell::instance().ShowMainWindow();
         break;
     }
+}
+
+void RunnerStartup::NoteRunFailure()
+{
+    exitStatus = 1;
+}
+
+int RunnerStartup::ExitStatus()
+{
+    return exitStatus;
+}
+
+void RunnerStartup::EndProcess()
+{
+    // exit() leaves every event loop of the thread, the nested loops of a
+    // message box or a modal window included, and the main loop after them.
+    QCoreApplication::exit(exitStatus);
 }

@@ -26,4 +26,15 @@ public:
     // session identity and the run mode from Session().CommandLine, enters
     // the experiment folder and starts the run through the runner shell.
     static void StartCommandLineRun();
+
+    // The exit status of the program: 0 once a session has run to its end,
+    // 1 when a run ended at an error message (an experiment or questionnaire
+    // that could not be read, a file of the run that was not found), so that
+    // a lab's launcher script can tell the two apart.
+    static void NoteRunFailure();
+    static int ExitStatus();
+    // Ends the program with ExitStatus(). The event loop must be running or
+    // about to run: main() starts Run() from inside it, so that a run that
+    // ends before its first item still ends the process.
+    static void EndProcess();
 };

@@ -26,3 +26,9 @@ QString TrimBlanks(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+QString CsvField(const QString &text)
+{
+    QString field = text;
+    return field.replace(u',', u' ');
+}

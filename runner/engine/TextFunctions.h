@@ -9,3 +9,9 @@ QString RemoveAll(const QString &find, const QString &text);
 // The text without the blanks at both ends; tabs and line ends stay, as
 // they do for the original's Trim and for SQL's trim.
 QString TrimBlanks(const QString &text);
+
+// A value as one field of a comma-separated data file: its commas become
+// blanks. A subject code "7,8" or a folder "Pilot, v2" would otherwise move
+// every later value of the row into the wrong column. The files' readers
+// know no quoting, so the value is changed as a number answer is.
+QString CsvField(const QString &text);

@@ -1,5 +1,6 @@
 #include "runner/output/ByQuestionnaireFiles.h"
 
+#include "runner/engine/TextFunctions.h"
 #include "runner/output/DataFileSupport.h"
 #include "runner/output/DataFolderLock.h"
 #include "runner/output/SyntaxText.h"
@@ -114,12 +115,15 @@ void PrepareDataFiles(const DataSession &session)
     }
 
     SyntaxText sps;
-    const bool spsRefused = CheckWritable(spsName) == FileAccess::Result::Refused;
-    if (spsRefused) {
+    if (CheckWritable(spsName) == FileAccess::Result::Refused) {
+        // Preparation ends here: a header would name columns that no syntax
+        // describes. The session's row still begins a line of its own, as
+        // the session end ends an unfinished last line first.
         ShowInUse(spsName, false);
-    } else {
-        sps.write(syntaxOpening(CurrentFolder(), stem));
+        csv.discard();
+        return finish();
     }
+    sps.write(syntaxOpening(CurrentFolder(), stem));
     if (needHeader)
         csv.write(u"Subject,Cond,Exper,Inifile,Date,Time"_s);
 
@@ -151,13 +155,11 @@ void PrepareDataFiles(const DataSession &session)
     }
     sps.closing();
     WriteFailures failures;
-    if (!spsRefused)
-        ReplaceFile(spsName, sps.text(), failures);
+    ReplaceFile(spsName, sps.text(), failures);
 
-    // Even when the syntax file was held, the line break is written, so that
-    // this session's row does not run on into the previous one; but only
-    // where a line is open, so that a session that never reaches its end
-    // leaves no empty line.
+    // The line break is written so that this session's row does not run on
+    // into the previous one, but only where a line is open, so that a
+    // session that never reaches its end leaves no empty line.
     if (needHeader || !EndsWithLineBreak(csvName))
         csv.write(u"\r\n"_s);
     csv.close(failures);
@@ -191,12 +193,12 @@ void WriteDataByQuestionnaire(DataSession &session)
     txt.write(QuotedIdentification(session) + u"\r\n"_s);
     if (!EndsWithLineBreak(csvName))
         csv.write(u"\r\n"_s);
-    csv.write(Identification(session, u","_s));
+    csv.write(CsvIdentification(session));
 
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {
         const QString name = session.questionnaire(q).chopped(qMin<qsizetype>(4, session.questionnaire(q).size()));
         txt.write(u"'"_s + name + u"'\r\n"_s);
-        csv.write(u","_s + name);
+        csv.write(u","_s + CsvField(name));
 
         bool answerWritten = false;
         bool separator = false;

@@ -235,7 +235,7 @@ VariableList WriteDataByVariable(const DataSession &session)
     txt.write(QuotedIdentification(session) + u"\r\n"_s);
     if (!EndsWithLineBreak(csvName))
         csv.write(u"\r\n"_s);
-    csv.write(Identification(session, u","_s));
+    csv.write(CsvIdentification(session));
 
     QStringList values;
     for (const VariableEntry &e : list) {

@@ -2,6 +2,7 @@
 
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/NumberRules.h"
+#include "runner/engine/TextFunctions.h"
 
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
@@ -116,8 +117,17 @@ QString OneLine(const QString &text)
 
 QString CsvNumberField(const QString &text)
 {
-    QString field = OneLine(text);
-    return field.replace(u',', u' ');
+    return CsvField(OneLine(text));
+}
+
+QString CsvIdentification(const DataSession &session)
+{
+    const QDateTime moment = Now();
+    QStringList values{session.SubjectId, session.ConditionCode, session.ExperimentPath,
+                       session.LoadedPreferenceFile, DateText(moment), TimeText(moment)};
+    for (QString &value : values)
+        value = CsvField(OneLine(value));
+    return values.join(u',');
 }
 
 QString SpssNumberValue(const QString &text)

@@ -32,6 +32,10 @@ QString TimeText(const QDateTime &moment);   // hh:mm:ss, 24-hour clock
 // preference file, date and time (taken now), joined by the separator.
 QString Identification(const DataSession &session, const QString &separator);
 
+// The same values as a row of a comma-separated file opens: each value's
+// commas become blanks (CsvField), so that the row keeps its header's columns.
+QString CsvIdentification(const DataSession &session);
+
 // The same values each in single quotes, as the SPSS data texts open a
 // session. A quote inside a value (a subject "O'Brien", a folder "Bob's
 // study") would end the quoted value early and shift every later value of

@@ -26,14 +26,17 @@ bool needsNumberedName(const QString &label)
     return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
 }
 
-// mm/dd/yy with the locale's date separator.
+// mm/dd/yy with the locale's date separator; "/" where the locale's short
+// date has none but blanks (the C locale's "4 Mar 2026"), so that the date
+// stays one readable value.
 QString savDate(const QDateTime &moment)
 {
     const QString format = QLocale().dateFormat(QLocale::ShortFormat);
     QChar separator = u'/';
     for (QChar c : format) {
         if (!c.isLetter()) {
-            separator = c;
+            if (!c.isSpace())
+                separator = c;
             break;
         }
     }

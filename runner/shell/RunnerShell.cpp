@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/CompanionPrograms.h"
@@ -148,5 +149,5 @@ void RunnerShell::EndProgram()
     if (m_main)
         m_main->Form_Unload();
     else
-        QCoreApplication::quit();
+        RunnerStartup::EndProcess();
 }

@@ -6,6 +6,7 @@
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/CompanionPrograms.h"
@@ -372,15 +373,22 @@ void fBlue::Load()
 
 void fBlue::ShowWindow()
 {
-    if (m_windowStateSetting == QLatin1String("0")) {
-        showNormal();
-    } else if (m_windowStateSetting == QLatin1String("1") || m_windowStateSetting == QLatin1String("2")) {
+    if (m_windowStateSetting == QLatin1String("1") || m_windowStateSetting == QLatin1String("2")) {
         // A window saved while minimised comes back maximised.
         showMaximized();
-    } else {
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+        return;
+    }
+    // Normal, or a state it does not know: the design size, centred. The
+    // centre is taken once the window is shown, with its menu and status
+    // bars laid out and its frame known.
+    if (m_windowStateSetting == QLatin1String("0"))
+        showNormal();
+    else
         show();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
 }
 
@@ -580,7 +588,10 @@ void fBlue::settleChosenPath()
     if (!file.isFile())
         return;
     id.ExperimentPath = file.absoluteFilePath();
-    id.ExperimentTitle = file.fileName();
+    // The data files are named after the title as it was handed in (a
+    // command line gives it in lower case), not after the name on disk.
+    if (id.ExperimentTitle.compare(file.fileName(), Qt::CaseInsensitive) != 0)
+        id.ExperimentTitle = file.fileName();
     id.ExperimentFolder = file.absolutePath();
     enterFolder(id.ExperimentFolder);
 }
@@ -805,5 +816,5 @@ void fBlue::Form_Unload()
     hide();
     // Every other window closes without running its own unload steps.
     QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    RunnerStartup::EndProcess();
 }

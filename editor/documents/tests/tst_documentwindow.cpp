@@ -38,6 +38,16 @@ QVariantMap queRow(double number, const char *name)
             {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
 }
 
+// Keys as a user types them: each to the widget that has the focus then.
+void typeKeys(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
 void press(frmDocument *window, const char *button)
 {
     QToolButton *bar =
@@ -64,6 +74,9 @@ private slots:
     void okAfterAnyButtonAsks();
     void yesOnANewDocumentGoesThroughSaveAs();
     void cellEvents();
+    void editingStartReplacesTheText_data();
+    void editingStartReplacesTheText();
+    void typingAlongARow();
     void droppedTextIsStored();
 };
 
@@ -417,6 +430,95 @@ void TestDocumentWindow::cellEvents()
                 .at(1)
                 .endsWith(QLatin1String("back.bmp")));
     QVERIFY(window->record().Modified);
+}
+
+void TestDocumentWindow::editingStartReplacesTheText_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+
+    // A new questionnaire row holds "1", "none", "SelectType", "none", ... "none".
+    const struct
+    {
+        const char *start;
+        QList<int> columns;
+    } starts[] = {{"typing", {2, 3, 4, 5, 11}},
+                  {"F2", {2, 3, 4, 5, 11}},
+                  {"double click", {4, 11}},
+                  {"click on the current cell", {3, 4, 5}}};
+    const QMap<int, QString> typed = {{2, QStringLiteral("7")},
+                                      {3, QStringLiteral("mood")},
+                                      {4, QStringLiteral("Scale Response")},
+                                      {5, QStringLiteral("Mood now?")},
+                                      {11, QStringLiteral("(p7)")}};
+    for (const auto &start : starts)
+        for (int column : start.columns)
+            QTest::addRow("%s, column %d", start.start, column)
+                << QString::fromLatin1(start.start) << column << typed.value(column);
+}
+
+void TestDocumentWindow::editingStartReplacesTheText()
+{
+    QFETCH(QString, start);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+
+    DocumentTestEnvironment env;
+    frmDocument *window = env.openNew(DocumentKind::Questionnaire);
+    QVERIFY(window);
+    editor::DocumentGrid *grid = window->Spread1();
+    QVERIFY(!window->GetText(column, 1).isEmpty());
+    grid->setFocus();
+    grid->scrollTo(env.cell(window, column, 1));
+    const QPoint centre = grid->visualRect(env.cell(window, column, 1)).center();
+    // The cell is reached with the keyboard, or with a click for the mouse starts.
+    if (start == u"typing" || start == u"F2")
+        grid->setCurrentIndex(env.cell(window, column, 1));
+    else
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(grid->currentIndex(), env.cell(window, column, 1));
+    if (start == u"F2") {
+        QTest::keyClick(grid, Qt::Key_F2);
+    } else if (start == u"double click") {
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    } else if (start == u"click on the current cell") {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    }
+    if (start != u"typing")
+        QTRY_VERIFY(static_cast<editor::DocumentGridDelegate *>(grid->itemDelegate())->activeEditor());
+    typeKeys(typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(window->GetText(column, 1), typed);
+}
+
+void TestDocumentWindow::typingAlongARow()
+{
+    DocumentTestEnvironment env;
+    frmDocument *window = env.openNew(DocumentKind::Questionnaire);
+    QVERIFY(window);
+    editor::DocumentGrid *grid = window->Spread1();
+    grid->setFocus();
+    grid->setCurrentIndex(env.cell(window, 3, 1));
+    // Name, Tab, item type, Tab, wording, Tab: each cell takes what is typed over it.
+    for (const QString &text : {QStringLiteral("mood"), QStringLiteral("Scale Response"), QStringLiteral("Mood now?")}) {
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(window->GetText(3, 1), QStringLiteral("mood"));
+    QCOMPARE(window->GetText(4, 1), QStringLiteral("Scale Response"));
+    QCOMPARE(window->GetText(5, 1), QStringLiteral("Mood now?"));
+    QCOMPARE(grid->currentIndex(), env.cell(window, 6, 1));
+    // The marked row reaches the working copy, as Save and closing write it.
+    window->gridModel().SetCellDirtyFlag(1);
+    QVERIFY(window->writeBackMarkedRows());
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionWording"),
+                        QStringLiteral("questionnumber")),
+             list({"Mood now?"}));
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionType"),
+                        QStringLiteral("questionnumber")),
+             list({"Scale Response"}));
 }
 
 void TestDocumentWindow::droppedTextIsStored()

@@ -63,9 +63,15 @@ int ThoughtStore::ThoughtCount(int entry) const
 int ThoughtStore::RegisterListing(bool seenBefore, const QString &name, int limit)
 {
     SessionState &s = Session();
-    if (!seenBefore || s.ThoughtListingCount < 1)
-        ++s.ThoughtListingCount;
-    const int entry = s.ThoughtListingCount;
+    // Presented again after a go-back, the listing takes up its own entry,
+    // the one its rating rates: the most recent entry overall may belong to
+    // a later listing that the participant went back from, whose thoughts
+    // would then be lost while this listing's rating rated its old thoughts.
+    int entry = 0;
+    if (seenBefore)
+        entry = EntryNamed(name);
+    if (entry == 0)
+        entry = ++s.ThoughtListingCount;
     ensureEntry(s.ThoughtListingName, entry);
     ensureEntry(s.ThoughtListingLimit, entry);
     ensureEntry(s.ThoughtCount, entry);
@@ -96,6 +102,16 @@ QString ThoughtStore::ListedThought(int entry, int thought) const
 {
     const Array2D<QString> &table = Session().ThoughtTexts;
     return table.contains(entry, thought) ? table(entry, thought) : QString();
+}
+
+int ThoughtStore::EntryNamed(const QString &name) const
+{
+    const SessionState &s = Session();
+    const QString wanted = name.trimmed().toLower();
+    for (int entry = 1; entry <= s.ThoughtListingCount; ++entry)
+        if (s.ThoughtListingName.value(entry).trimmed().toLower() == wanted)
+            return entry;
+    return 0;
 }
 
 int ThoughtStore::RatedListing() const

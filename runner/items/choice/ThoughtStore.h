@@ -27,15 +27,19 @@ public:
     int PresentedLimit(int entry) const;
     int ThoughtCount(int entry) const;
     // The listing on screen: a new entry, or when the item was presented
-    // before in this run of its questionnaire (after a go-back) the latest
-    // entry again. Its name and limit are set and its count starts at 0.
-    // Returns the entry number.
+    // before in this run of its questionnaire (after a go-back) the entry
+    // that the rating of its name rates (EntryNamed) again. Its name and
+    // limit are set and its count starts at 0. Returns the entry number.
     int RegisterListing(bool seenBefore, const QString &name, int limit);
     // Thought number `thought` of an entry, exactly as typed, counted in the
     // entry's ThoughtCount. The table grows when a session presents more
     // listings, or longer ones, than the experiment declared.
     void StoreThought(int entry, int thought, const QString &text);
     QString ListedThought(int entry, int thought) const;
+    // The first entry of that listing name (trimmed, any letter case), 0
+    // for none: the entry that the item sequencer's CheckRating hands to
+    // the thought rating.
+    int EntryNamed(const QString &name) const;
 
     // ---- The listing being rated ----
     int RatedListing() const;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
+#include "runner/engine/ColourNumber.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/RandomSource.h"
 #include "runner/engine/SessionState.h"
@@ -97,6 +98,15 @@ void fRank::Load()
     PrepareItemForm();
     StartItemMedia();
     BuildItemToolbar(true);
+    // The column is filled with the answers' background colour, which the
+    // default preferences share with the window's: its outline, in the
+    // answers' text colour, shows the participant where to drop the options.
+    m_shape->setFrameShape(QFrame::Box);
+    m_shape->setFrameShadow(QFrame::Plain);
+    m_shape->setLineWidth(2);
+    QPalette outline = m_shape->palette();
+    outline.setColor(QPalette::WindowText, ColourNumber::toColor(Session().Preferences.ResponseTextColour));
+    m_shape->setPalette(outline);
 
     const QString caption = m_question->text();
     const qsizetype equals = caption.indexOf(u'=');

@@ -53,6 +53,14 @@ void fThoughtListing::Load()
     m_firstKeyPending = true;
     const int limit = wholeNumber(record.ParVal);
     m_entry = ThoughtStore::instance().RegisterListing(record.SeenYet, record.VarName, limit);
+    // Listed again after a go-back, the thoughts start afresh: what was
+    // listed before and not listed again must not stay in the data row
+    // beside the new thoughts, unrated.
+    if (record.SeenYet)
+        for (int column = 1; column <= limit; ++column) {
+            setResponse(column, QVariant());
+            setResponseTime(column, 0);
+        }
     if (s.ColumnsPerItem.contains(s.CurrentQuestionnaire, s.CurrentItem))
         s.ColumnsPerItem(s.CurrentQuestionnaire, s.CurrentItem) = NumberRules::LeadingNumber(record.ParVal);
 
@@ -65,6 +73,9 @@ void fThoughtListing::Load()
     m_hint->setText(s.Message(112));
     SetTimer1Enabled(false);
     PlaceItemForm();
+    // The hint may take more lines than its design height at the question
+    // font; it grows downwards into the free space below it.
+    m_hint->setFixedHeight(qMax(m_hint->height(), m_hint->heightForWidth(m_hint->width())));
     ShowItem();
     m_box->setFocus(Qt::OtherFocusReason);
     m_listingStartTime = platform::timeGetTime();

@@ -6,6 +6,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "runner/engine/TextFunctions.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 
@@ -150,7 +151,7 @@ QList<int> ItemStartActions::allowedMarkerPorts()
 QString ItemStartActions::timeStampLine(const QString &subject, const QString &variable,
                                         const QString &timeOfDay, qint64 sinceStart, qint64 sinceLast)
 {
-    return subject + QLatin1Char(',') + variable + QLatin1Char(',') + timeOfDay + QLatin1Char(',')
+    return CsvField(subject) + QLatin1Char(',') + CsvField(variable) + QLatin1Char(',') + timeOfDay + QLatin1Char(',')
         + QString::number(sinceStart) + QLatin1Char(',') + QString::number(sinceLast);
 }
 

@@ -22,6 +22,8 @@ class tst_golden : public QObject
 private slots:
     void sessions_data();
     void sessions();
+    void csvRowsHaveTheFieldsOfTheirHeader_data() { sessions_data(); }
+    void csvRowsHaveTheFieldsOfTheirHeader();
     void psppReadsTheOutput_data() { sessions_data(); }
     void psppReadsTheOutput();
 };
@@ -79,6 +81,33 @@ void tst_golden::sessions()
     QVERIFY(compared >= 6);
     // The SPSS data file is checked on its own; here it only has to exist.
     QVERIFY(!QDir(fixture.byVariable()).entryList({QStringLiteral("*.sav")}).isEmpty());
+}
+
+// A comma inside a value of a comma-separated file would move every later
+// value of its row into the wrong column, for any reader of the file.
+void tst_golden::csvRowsHaveTheFieldsOfTheirHeader()
+{
+    QFETCH(QString, name);
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService scoped(&dialogs);
+    OutputFixture fixture;
+    const GoldenCase golden = GoldenCase::load(name);
+    for (const QJsonValue &session : golden.json[u"sessions"].toArray())
+        if (session[u"columns"].isArray())
+            QSKIP("the layout changes between the sessions of this case, and with it the row length");
+    golden.run(fixture);
+    int files = 0;
+    for (const QString &folder : {fixture.byQuestionnaire(), fixture.byVariable()}) {
+        for (const QString &file : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+            const QList<QByteArray> lines = OutputFixture::read(QDir(folder).filePath(file)).split('\n');
+            const qsizetype fields = lines.first().count(',');
+            for (const QByteArray &line : lines.mid(1))
+                QVERIFY2(line.trimmed().isEmpty() || line.count(',') == fields,
+                         qPrintable(file + QStringLiteral(": ") + QString::fromLatin1(line)));
+            ++files;
+        }
+    }
+    QVERIFY(files >= 2);
 }
 
 // A real peer runs the generated syntax over the data text of both folders

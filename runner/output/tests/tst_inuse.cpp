@@ -35,6 +35,7 @@ class tst_inuse : public QObject
 private slots:
     void heldFile_data();
     void heldFile();
+    void heldSyntaxLeavesANewCsvWithoutHeader();
 };
 
 void tst_inuse::heldFile_data()
@@ -51,9 +52,9 @@ void tst_inuse::heldFile_data()
     QTest::newRow("session start, csv held on its second open")
         << u"start"_s << u"StudyB.csv"_s << -1 << QStringList{u"Can't write data to StudyB.csv"_s + InUse}
         << QStringList{u"byquestionnaire/StudyB.csv"_s, u"byquestionnaire/StudyB.sps"_s};
-    QTest::newRow("session start, sps: the csv still ends its row")
+    QTest::newRow("session start, sps: preparation ends there")
         << u"start"_s << u"StudyB.sps"_s << 99 << QStringList{u"Can't write data to StudyB.sps"_s + InUse}
-        << QStringList{u"byquestionnaire/StudyB.sps"_s};
+        << QStringList{u"byquestionnaire/StudyB.sps"_s, u"byquestionnaire/StudyB.csv"_s};
     QTest::newRow("session end, by-questionnaire txt")
         << u"byquestionnaire"_s << u"StudyB.txt"_s << 99 << QStringList{u"Can't write data to StudyB.txt"_s + InUse + u"."_s}
         << QStringList{u"byquestionnaire/StudyB.txt"_s, u"byquestionnaire/StudyB.csv"_s};
@@ -128,8 +129,6 @@ void tst_inuse::heldFile()
         const auto &was = file.startsWith(u"byq"_s) ? before : beforeVariable;
         QCOMPARE(OutputFixture::read(fixture.root() + u"/data/"_s + file), was.value(file.section(u'/', 1)));
     }
-    if (held == u"StudyB.sps"_s) // the row of the first session is ended all the same
-        QVERIFY(OutputFixture::read(fixture.byQuestionnaire() + u"/StudyB.csv"_s).endsWith("\r\n"));
     if (writer != u"start"_s)
         return;
     // The session start always comes back to the experiment folder.
@@ -145,6 +144,23 @@ void tst_inuse::heldFile()
         QVERIFY(lines[1].startsWith("1,1,"));
         QVERIFY(lines[2].startsWith("2,1,"));
     }
+}
+
+// The header names the columns of the syntax that could not be written: a
+// first session whose ".sps" is held gets none.
+void tst_inuse::heldSyntaxLeavesANewCsvWithoutHeader()
+{
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService scoped(&dialogs);
+    OutputFixture fixture;
+    platform::ScopedFileRefusal refusal([&](const QString &path, platform::FileAccess::Mode) {
+        return path == QDir(fixture.byQuestionnaire()).filePath(u"Study.sps"_s);
+    });
+    output::DataSession &s = fixture.startSession(u"Study.exp"_s, {{u"q.que"_s, {{u"age"_s, u"DR"_s, 0}}}});
+    output::PrepareDataFiles(s);
+    QCOMPARE(dialogs.prompts(), QStringList{u"Can't write data to Study.sps"_s + InUse});
+    QVERIFY(!OutputFixture::read(fixture.byQuestionnaire() + u"/Study.csv"_s).contains("Subject"));
+    QCOMPARE(QDir::currentPath(), s.ExperimentFolder);
 }
 
 QTEST_GUILESS_MAIN(tst_inuse)

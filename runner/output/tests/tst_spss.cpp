@@ -72,6 +72,8 @@ private slots:
     void appendFollowsTheFile();
     void caseNamesAndValues_data();
     void caseNamesAndValues();
+    void dateSeparatorOfTheLocale_data();
+    void dateSeparatorOfTheLocale();
     void failedRewriteKeepsTheOldFile_data();
     void failedRewriteKeepsTheOldFile();
     void killedRewriteKeepsTheOldFile();
@@ -195,6 +197,31 @@ void tst_spss::caseNamesAndValues_data()
         << QStringList{u"v0001"_s} << QStringList{u"satisfaction_with_the_course_overall"_s} << QVariantList{5.0};
     QTest::newRow("an empty list: the session variables alone")
         << output::VariableList{} << QStringList{} << QStringList{} << QVariantList{};
+}
+
+void tst_spss::dateSeparatorOfTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates) << u"03/04/26"_s;
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << u"03.04.26"_s;
+    // The C locale's short date ("4 Mar 2026") has no separator but blanks.
+    QTest::newRow("C") << QLocale::c() << u"03/04/26"_s;
+}
+
+// The date is always month, day and year; only the separator is the locale's.
+void tst_spss::dateSeparatorOfTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, date);
+    OutputFixture fixture; // every fixture starts in the US locale
+    QLocale::setDefault(locale);
+    output::DataSession &session = fixture.startSession(u"Study.exp"_s, {});
+    QDir::setCurrent(m_dir->path());
+    output::WriteSavAndVertical(session, {}, u"study.sav"_s);
+    const SavFile sav = ReadSav(path());
+    QVERIFY(sav.ok);
+    QCOMPARE(sav.value(0, u"Date"_s), QVariant(date));
 }
 
 void tst_spss::caseNamesAndValues()

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/DialogService.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,7 @@ private slots:
     void cleanup();
     void settingsAtLoad_data();
     void settingsAtLoad();
+    void helpKeyOpensAnInstalledPage();
     void togglesSavedAtOnce();
     void characterSet_data();
     void characterSet();
@@ -110,6 +113,12 @@ void TestMainWindow::settingsAtLoad()
     window->ShowWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->isMaximized(), maximised);
+    // A window that is not maximised keeps its design size, centred on the screen.
+    if (!maximised) {
+        const QPoint centre = window->screen()->availableGeometry().center();
+        QVERIFY2((window->geometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("window at %1,%2").arg(window->x()).arg(window->y())));
+    }
     QCOMPARE(Session().Settings.MuteSounds, true);
     QVERIFY(window->action(QStringLiteral("mMuteSounds"))->isChecked());
     QCOMPARE(Session().Settings.RightAlign, true);
@@ -120,6 +129,21 @@ void TestMainWindow::settingsAtLoad()
     QCOMPARE(window->StatusPanel(1), QStringLiteral("Ready"));
     QCOMPARE(window->StatusPanel(3), QStringLiteral("Edit Off")); // from default.svp
     QCOMPARE(Session().CurrentPreferenceFile, QStringLiteral("default.svp"));
+}
+
+void TestMainWindow::helpKeyOpensAnInstalledPage()
+{
+    platform::FakeProcessLauncher launcher;
+    platform::ScopedProcessLauncher scoped(&launcher);
+    auto window = loaded();
+    window->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    QCOMPARE(launcher.opened.size(), 1);
+    const QString page = QDir(m_program->path()).relativeFilePath(launcher.opened.first());
+    QCOMPARE(page, QStringLiteral("help/html/sorvanta_overview.htm"));
+    // The page is installed beside the program, as the editor's pages are.
+    QVERIFY(QFileInfo(QStringLiteral(SUITE_OUTPUT_DIR "/") + page).isFile());
 }
 
 void TestMainWindow::togglesSavedAtOnce()

@@ -38,6 +38,7 @@ class TestSession : public QObject
 
 private slots:
     void wholeSession();
+    void goingBackIntoAListing();
 };
 
 void TestSession::wholeSession()
@@ -165,6 +166,64 @@ void TestSession::wholeSession()
     QCOMPARE(data.ResponseTimes(2, 2, 1), 650);
     // The session's state is cleared at its end.
     QTRY_VERIFY(Session().Identity.SubjectId.isEmpty());
+}
+
+// L1 is listed, L2 reached, and Ctrl+Left goes back into L1, whose thoughts
+// are listed anew: the rating of L1 must rate the thoughts the data file holds.
+void TestSession::goingBackIntoAListing()
+{
+    platform::ManualClock clock(500000);
+    SessionRig rig(&clock);
+    const QVariantMap listing{{u"Parameters"_s, u"(n4)"_s}, {u"QuestionWording"_s, u"List your thoughts."_s},
+                              {u"GoBack"_s, -1}};
+    rig.createQuestionnaire(u"thoughts.que"_s,
+                            {SessionRig::item(1, u"Thought Listing"_s, u"L1"_s, listing),
+                             SessionRig::item(2, u"Thought Listing"_s, u"L2"_s, listing),
+                             SessionRig::item(3, u"Thought Rating"_s, u"R1"_s,
+                                              {{u"Parameters"_s, u"(p5,ql1)"_s},
+                                               {u"QuestionWording"_s, u"How convincing?"_s}})});
+    rig.createExperiment(u"thoughts.exp"_s, {SessionRig::entry(u"1"_s, 1, u"thoughts.que"_s)});
+    QVERIFY(rig.start(u"thoughts.exp"_s, u"P8"_s, u"1"_s));
+
+    const auto list = [&](const QString &name, const QStringList &thoughts) {
+        auto *window = qobject_cast<fThoughtListing *>(rig.window());
+        QVERIFY(window);
+        QCOMPARE(Session().ItemTable.at(Session().CurrentItem).VarName, name);
+        for (const QString &thought : thoughts) {
+            clock.advance(500);
+            QTest::keyClicks(window->TextThoughtBox(), thought);
+            QTest::keyClick(window->TextThoughtBox(), Qt::Key_Return);
+        }
+    };
+    const auto leave = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        auto *window = qobject_cast<fThoughtListing *>(rig.window());
+        QVERIFY(window);
+        clock.advance(300);
+        QTest::keyClick(window->TextThoughtBox(), key, modifiers);
+    };
+    list(u"L1"_s, {u"one"_s, u"two"_s});
+    leave(Qt::Key_Escape);
+    list(u"L2"_s, {});
+    leave(Qt::Key_Left, Qt::ControlModifier);
+    list(u"L1"_s, {u"three"_s});
+    leave(Qt::Key_Escape);
+    list(u"L2"_s, {u"four"_s});
+    leave(Qt::Key_Escape);
+
+    QPointer<fThoughtRate> rating = qobject_cast<fThoughtRate *>(rig.window());
+    QVERIFY(rating);
+    QTRY_VERIFY(rating->lQuestion()->isVisible());
+    QCOMPARE(rating->lQuestion()->text(), u"How convincing?\n\nthree"_s);
+    clock.advance(700);
+    QTest::keyClick(rating, Qt::Key_2);
+    QTRY_VERIFY(rig.output->written);
+
+    const SnapshotDataOutput &data = *rig.output;
+    QCOMPARE(data.Responses(1, 1, 1), QVariant(u"three"_s));
+    QVERIFY(data.Responses(1, 1, 2).toString().isEmpty());
+    QCOMPARE(data.Responses(1, 2, 1), QVariant(u"four"_s));
+    QCOMPARE(data.Responses(1, 3, 1), QVariant(2));
+    QVERIFY(!data.Responses(1, 3, 2).isValid());
 }
 
 QTEST_MAIN(TestSession)

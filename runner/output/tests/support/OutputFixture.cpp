@@ -102,6 +102,8 @@ void GoldenCase::run(OutputFixture &fixture) const
         session.MissingValueCode = json[u"missing"].toString(QStringLiteral("99"));
         session.SubjectId = s[u"subject"].toString();
         session.ConditionCode = s[u"condition"].toString();
+        if (json.contains(u"path"))
+            session.ExperimentPath = json[u"path"].toString();
         output::PrepareDataFiles(session);
 
         // What the item windows change while the session runs.
