@@ -218,7 +218,8 @@ void tst_spss::dateSeparatorOfTheLocale()
     QLocale::setDefault(locale);
     output::DataSession &session = fixture.startSession(u"Study.exp"_s, {});
     QDir::setCurrent(m_dir->path());
-    output::WriteSavAndVertical(session, {}, u"study.sav"_s);
+    output::datafiles::WriteFailures failures;
+    output::WriteSavAndVertical(session, {}, u"study.sav"_s, failures);
     const SavFile sav = ReadSav(path());
     QVERIFY(sav.ok);
     QCOMPARE(sav.value(0, u"Date"_s), QVariant(date));
