@@ -16,6 +16,7 @@ PACKAGES=(
   libsdl2-dev libasound2-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
+  gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
 )
 
 missing=()
