@@ -5,6 +5,7 @@
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/items/media/MediaWindows.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/PreferenceFile.h"
@@ -262,8 +263,10 @@ void fBlue::buildMenus()
     addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial"))->setEnabled(false);
     addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta"))->setEnabled(false);
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
-    addItem(help, "mShowLoc", QStringLiteral("Show &Location Points"))->setEnabled(false);
-    addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images"))->setEnabled(false);
+    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered, this,
+            [this] { MediaWindows::ShowLocationPoints(this); });
+    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")), &QAction::triggered, this,
+            [this] { MediaWindows::ShowSizing(this); });
 }
 
 void fBlue::buildStatusBar()
