@@ -1,5 +1,6 @@
 #include "Ovidane.h"
 
+#include "VideoSurface.h"
 #include "frmAbout.h"
 
 #include <QAudioOutput>
@@ -15,7 +16,6 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 namespace {
 
@@ -90,13 +90,12 @@ Ovidane::Ovidane(QWidget *parent)
     m_image1->setGeometry(0, 0, DesignPictureSide, DesignPictureSide);
     m_image1->hide();
 
-    m_video = new QVideoWidget(this);
+    m_video = new VideoSurface(this);
     m_video->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_video->setAspectRatioMode(Qt::KeepAspectRatio);
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);
     m_player->setAudioOutput(m_audio);
-    m_player->setVideoOutput(m_video);
+    m_player->setVideoSink(m_video->videoSink());
     connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, &Ovidane::frameArrived);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia)

@@ -14,7 +14,7 @@ class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
 class QVideoFrame;
-class QVideoWidget;
+class VideoSurface;
 
 #if defined(OVIDANE_LIBRARY)
 #define OVIDANE_EXPORT Q_DECL_EXPORT
@@ -122,7 +122,7 @@ private:
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
-    QVideoWidget *m_video = nullptr;
+    VideoSurface *m_video = nullptr;
     QLabel *m_image1 = nullptr;
 
     bool m_enabled = true;

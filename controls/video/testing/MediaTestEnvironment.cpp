@@ -112,7 +112,9 @@ bool MediaTestEnvironment::startSound()
     }
     config.write("load-module module-null-sink sink_name=testsink rate=44100 channels=2\n"
                  "set-default-sink testsink\n"
-                 "set-default-source testsink.monitor\n"
+                 // Monitors are not offered as inputs; a remapped source is.
+                 "load-module module-remap-source master=testsink.monitor source_name=testmonitor\n"
+                 "set-default-source testmonitor\n"
                  "load-module module-native-protocol-unix auth-anonymous=1 socket=");
     config.write(QFile::encodeName(socket));
     config.write("\n");

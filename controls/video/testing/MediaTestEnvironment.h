@@ -26,8 +26,7 @@ public:
     void stop();
     QString error() const { return m_error; }
     QString folder() const { return m_dir.path(); }
-    // The null sink's monitor source, for recording what was played.
-    static QString monitorSource() { return QStringLiteral("testsink.monitor"); }
+    // The default input records the null sink's monitor: what was played.
     QString pulseServer() const;
 
     // A clip of `frames` frames at 25 per second from the test-pattern

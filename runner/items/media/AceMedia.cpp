@@ -8,22 +8,22 @@
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
+#include "VideoSurface.h"
 
 AceMedia::AceMedia(QWidget *parent)
     : QWidget(parent)
     , m_player(new QMediaPlayer(this))
     , m_audio(new QAudioOutput(this))
-    , m_video(new QVideoWidget(this))
+    , m_video(new VideoSurface(this))
 {
     setObjectName(QStringLiteral("AceMedia1"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_video);
     // The enhanced player fills its rectangle, as sized by the window.
-    m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    m_video->setKeepAspect(false);
     m_player->setAudioOutput(m_audio);
-    m_player->setVideoOutput(m_video);
+    m_player->setVideoSink(m_video->videoSink());
     connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, &AceMedia::frameArrived);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if ((status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) && !m_loaded)

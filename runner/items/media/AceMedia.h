@@ -7,7 +7,7 @@
 class QAudioOutput;
 class QMediaPlayer;
 class QVideoFrame;
-class QVideoWidget;
+class VideoSurface;
 
 // The enhanced video player of the item windows ("Use Enhanced Video"): a
 // second player configuration over Qt Multimedia with the members the
@@ -40,7 +40,7 @@ private:
 
     QMediaPlayer *m_player;
     QAudioOutput *m_audio;
-    QVideoWidget *m_video;
+    VideoSurface *m_video;
     QString m_fileName;
     QSize m_clipSize;
     bool m_loaded = false;

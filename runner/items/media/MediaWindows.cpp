@@ -11,11 +11,17 @@
 #include "runner/items/media/fMovie.h"
 #include "runner/items/media/fSound.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
+
 void MediaWindows::Register(ItemWindowFactory &factory)
 {
     factory.registerWindow(QStringLiteral("fMovie"), [] { return new fMovie; });
     factory.registerWindow(QStringLiteral("fImage"), [] { return new fImage; });
     factory.registerWindow(QStringLiteral("fSound"), [] { return new fSound; });
+    // Asking once connects to the sound server, so that its devices are
+    // known by the first sound item.
+    QMediaDevices::audioOutputs();
     FrameworkServices::setItemVideoPlayer([] { ItemVideo::PlayItemVideo(); });
     Ovidane::setMessageHandler([](const QString &text) {
         platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information);

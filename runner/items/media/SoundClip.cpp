@@ -5,6 +5,7 @@
 #include <QAudioSink>
 #include <QEventLoop>
 #include <QFile>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
@@ -15,7 +16,9 @@ namespace {
 // The longest a non-WAV sound may take to decode before the item gives up.
 constexpr int DecodeLimitMs = 20000;
 // Output buffer: short, so that the first samples reach the server at once.
-constexpr int BufferMs = 40;
+constexpr int BufferMs = 20;
+// The longest wait for the sound server's devices at the first sound.
+constexpr int DeviceWaitMs = 3000;
 
 quint16 u16(const char *p)
 {
@@ -128,8 +131,22 @@ bool SoundClip::decode(const QString &path)
     return !failed && m_format.isValid() && !m_pcm.isEmpty();
 }
 
+void SoundClip::awaitOutputs()
+{
+    // The sound server's devices arrive shortly after the program first
+    // asks for them; a sound must not go to no output for want of waiting.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        return;
+    QMediaDevices devices;
+    QEventLoop loop;
+    connect(&devices, &QMediaDevices::audioOutputsChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(DeviceWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool SoundClip::load(const QString &path)
 {
+    awaitOutputs();
     stop();
     m_format = {};
     m_pcm.clear();

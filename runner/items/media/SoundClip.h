@@ -38,6 +38,7 @@ public:
 
 private:
     bool decode(const QString &path);
+    static void awaitOutputs();
 
     QAudioFormat m_format;
     QByteArray m_pcm;

@@ -384,6 +384,7 @@ void TestMediaItems::backgroundVideoOnAnyWindow()
     QVERIFY(control);
     QTRY_VERIFY_WITH_TIMEOUT(control->isVisible(), 10000);
     QCOMPARE(control->geometry(), QRect(6, 5, 640, 480));
+    QTest::qWait(300); // past the scale's key lock
     QTest::keyClick(scale, Qt::Key_2);
     auto *image = rig.waitFor<fImage>();
     QVERIFY(image);

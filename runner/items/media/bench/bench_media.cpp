@@ -1,0 +1,316 @@
+// Benchmark (not a test) of the media items on a private Xvfb and a
+// PulseAudio null sink:
+//   sound: recorded onset to the sound's first sample played by the server
+//          (read back from the null sink's monitor), over 100 sound items;
+//   movie: recorded onset to the movie's first frame on the screen (the X
+//          server's DAMAGE reports for the video's rectangle), over 30 movies.
+// Run it from the build folder: ./benchmarks/bench_media
+#include "MediaTestEnvironment.h"
+
+#include "Ovidane.h"
+#include "runner/engine/SessionState.h"
+#include "runner/engine/Twips.h"
+#include "runner/items/media/MediaWindows.h"
+#include "runner/items/media/SoundClip.h"
+#include "runner/items/media/fMovie.h"
+#include "runner/items/media/fSound.h"
+
+#include <QAudioSource>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+double steadyMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Milliseconds of the runner's clock (the low 32 bits of steady ms) to the
+// full steady time near `reference`.
+double unwrap(std::uint32_t ms, double reference)
+{
+    const double wrap = 4294967296.0;
+    double value = std::floor(reference / wrap) * wrap + ms;
+    if (value - reference > wrap / 2)
+        value -= wrap;
+    return value;
+}
+
+// Records the monitor on a thread of its own and keeps, for every chunk,
+// its arrival time; a sample's time is the earliest one consistent with
+// every arrival.
+class MonitorRecorder : public QObject
+{
+public:
+    void begin()
+    {
+        QAudioFormat format;
+        format.setSampleRate(44100);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        QAudioDevice monitor = QMediaDevices::defaultAudioInput();
+        for (const QAudioDevice &device : QMediaDevices::audioInputs())
+            if (device.id().contains("testmonitor"))
+                monitor = device;
+        std::printf("recording %s (%d inputs)\n", monitor.id().constData(), int(QMediaDevices::audioInputs().size()));
+        m_source = new QAudioSource(monitor, format, this);
+        m_source->setBufferSize(format.bytesForDuration(50000));
+        m_device = m_source->start();
+        connect(m_device, &QIODevice::readyRead, this, [this] {
+            const QByteArray bytes = m_device->readAll();
+            const double now = steadyMs();
+            QMutexLocker lock(&m_mutex);
+            const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+            m_samples.insert(m_samples.end(), samples, samples + bytes.size() / 2);
+            const double start = now - m_samples.size() * 1000.0 / 44100.0;
+            m_start = m_start == 0 ? start : std::min(m_start, start);
+        });
+    }
+    void end()
+    {
+        if (m_source)
+            m_source->stop();
+    }
+    qsizetype sampleCount()
+    {
+        QMutexLocker lock(&m_mutex);
+
+        return qsizetype(m_samples.size());
+    }
+    // The time of the first sample above the threshold at or after `from`
+    // (steady ms); -1 when none.
+    double firstSound(double from)
+    {
+        QMutexLocker lock(&m_mutex);
+        qsizetype first = qMax<qsizetype>(0, qsizetype((from - m_start) * 44.1) - 441);
+        for (qsizetype i = first; i < qsizetype(m_samples.size()); ++i)
+            if (std::abs(m_samples[i]) > 200)
+                return m_start + i * 1000.0 / 44100.0;
+        return -1;
+    }
+
+private:
+    QAudioSource *m_source = nullptr;
+    QIODevice *m_device = nullptr;
+    QMutex m_mutex;
+    std::vector<qint16> m_samples;
+    double m_start = 0;
+};
+
+// Damage reports of the whole screen, each with its arrival time.
+class DamageWatcher
+{
+public:
+    bool start()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        xcb_damage_query_version_reply_t *version = xcb_damage_query_version_reply(
+            m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr);
+        if (!version)
+            return false;
+        free(version);
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        m_firstEvent = extension->first_event;
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        xcb_damage_create(m_connection, xcb_generate_id(m_connection), screen->root,
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(m_connection);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+                if (!event) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    continue;
+                }
+                if ((event->response_type & 0x7f) == m_firstEvent + XCB_DAMAGE_NOTIFY) {
+                    auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+                    const QRect area(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+                    QMutexLocker lock(&m_mutex);
+                    m_reports.append({steadyMs(), area});
+                }
+                free(event);
+            }
+        });
+        return true;
+    }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+    // The first report inside `area` after `from`; -1 when none.
+    double firstIn(const QRect &area, double from)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto &[time, rect] : m_reports)
+            if (time >= from && area.contains(rect) && rect.width() * rect.height() >= 64)
+                return time;
+        return -1;
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    uint8_t m_firstEvent = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    QMutex m_mutex;
+    QList<std::pair<double, QRect>> m_reports;
+};
+
+void report(const char *what, QList<double> values)
+{
+    if (values.isEmpty()) {
+        std::printf("%s: no measurements\n", what);
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    const double median = values.size() % 2 ? values[values.size() / 2]
+                                            : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+    std::printf("%s: n=%lld median %.2f ms, min %.2f ms, worst %.2f ms\n", what, qlonglong(values.size()), median,
+                values.first(), values.last());
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template<typename Ready>
+bool waitUntil(Ready ready, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void prepareFileEntry(const QString &video)
+{
+    SessionState &s = Session();
+    s.CurrentItem = 0;
+    s.FileList.resize(1);
+    s.FileList[0].BG.FileName = QStringLiteral("none");
+    s.FileList[0].BS.FileName = QStringLiteral("none");
+    s.FileList[0].BV.FileName = video;
+    s.CurrentFileEntry = 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MediaTestEnvironment environment;
+    if (!environment.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(environment.error()));
+        return 1;
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        MediaWindows::Register();
+        Twips::setPerPixel(15, 15);
+        SessionState &s = Session();
+        s.Settings.MuteSounds = true;
+        s.Geometry.Width = 1024 * 15;
+        s.Geometry.Height = 768 * 15;
+        const QString folder = environment.folder();
+        const QString tone = folder + QStringLiteral("/tone.wav");
+        const QString clip = folder + QStringLiteral("/clip.webm");
+        if (!MediaTestEnvironment::writeWav(tone, 80, 1000) || !MediaTestEnvironment::makeClip(clip, QSize(320, 240), 10))
+            return 1;
+
+        // ---- Sounds ----
+        QMediaDevices::audioInputs();
+        settle(1000);
+        QThread recorderThread;
+        MonitorRecorder recorder;
+        recorder.moveToThread(&recorderThread);
+        recorderThread.start();
+        QMetaObject::invokeMethod(&recorder, [&] { recorder.begin(); }, Qt::BlockingQueuedConnection);
+        settle(500);
+        QList<double> soundDelays;
+        QList<double> soundOnsets;
+        for (int i = 0; i < 100; ++i) {
+            prepareFileEntry(QStringLiteral("none"));
+            s.SoundFile = tone;
+            QPointer<fSound> window = new fSound;
+            window->Load();
+            if (!waitUntil([&] { return window && window->MediaPlayer1()->isPlaying(); }, 5000)) {
+                std::printf("sound %d did not start\n", i);
+                continue;
+            }
+            const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
+            settle(250);
+            soundOnsets << onset;
+            if (window)
+                window->Bar1_ButtonDown(QStringLiteral("Continue"), QString());
+            settle(60);
+        }
+        settle(500);
+        QMetaObject::invokeMethod(&recorder, [&] { recorder.end(); }, Qt::BlockingQueuedConnection);
+        for (double onset : std::as_const(soundOnsets))
+            if (const double first = recorder.firstSound(onset - 50); first > 0)
+                soundDelays << first - onset;
+        recorderThread.quit();
+        recorderThread.wait();
+        std::printf("monitor: %lld samples recorded from %s\n", qlonglong(recorder.sampleCount()),
+                    qPrintable(QMediaDevices::defaultAudioInput().description()));
+        report("sound onset to first sample at the server", soundDelays);
+
+        // ---- Movies ----
+        DamageWatcher damage;
+        if (!damage.start()) {
+            std::fprintf(stderr, "no DAMAGE extension\n");
+            return 1;
+        }
+        QList<double> movieDelays;
+        for (int i = 0; i < 30; ++i) {
+            prepareFileEntry(clip);
+            QPointer<fMovie> window = new fMovie;
+            window->Load();
+            const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
+            if (!waitUntil([&] { return window && window->Ovidane1()->isVisible(); }, 5000))
+                continue;
+            settle(100);
+            const QRect area(window->Ovidane1()->mapToGlobal(QPoint(0, 0)), window->Ovidane1()->size());
+            const double first = damage.firstIn(area, onset - 20);
+            if (first > 0)
+                movieDelays << first - onset;
+            waitUntil([&] { return !window; }, 5000);
+            settle(50);
+        }
+        damage.stop();
+        report("movie onset to first frame on the screen", movieDelays);
+        result = soundDelays.isEmpty() || movieDelays.isEmpty() ? 1 : 0;
+    }
+    environment.stop();
+    return result;
+}
