@@ -115,6 +115,8 @@ Ovidane::~Ovidane()
     // The player goes first so that no notification reaches a half-destroyed control.
     m_player->disconnect(this);
     m_player->stop();
+    m_player->setVideoSink(nullptr);
+    delete m_player;
 }
 
 void Ovidane::SetEnabled(bool enabled)

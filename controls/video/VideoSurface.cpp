@@ -12,6 +12,12 @@ VideoSurface::VideoSurface(QWidget *parent)
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoSurface::frameArrived);
 }
 
+VideoSurface::~VideoSurface()
+{
+    // Frames still on their way must not reach a half-destroyed widget.
+    m_sink->disconnect(this);
+}
+
 void VideoSurface::frameArrived(const QVideoFrame &frame)
 {
     if (!frame.isValid())

@@ -22,6 +22,7 @@ class VIDEOSURFACE_EXPORT VideoSurface : public QWidget
 
 public:
     explicit VideoSurface(QWidget *parent = nullptr);
+    ~VideoSurface() override;
 
     QVideoSink *videoSink() const { return m_sink; }
     // Keep the frame's aspect inside the widget (letterboxed), or fill it.

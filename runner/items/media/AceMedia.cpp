@@ -48,6 +48,8 @@ AceMedia::~AceMedia()
 {
     m_player->disconnect(this);
     m_player->stop();
+    m_player->setVideoSink(nullptr);
+    delete m_player;
 }
 
 void AceMedia::SetFileName(const QString &file)
