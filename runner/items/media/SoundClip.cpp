@@ -17,6 +17,8 @@ namespace {
 constexpr int DecodeLimitMs = 20000;
 // Output buffer: short, so that the first samples reach the server at once.
 constexpr int BufferMs = 20;
+// How often the rest of the sound is handed to the output.
+constexpr int FeedMs = 5;
 // The longest wait for the sound server's devices at the first sound.
 constexpr int DeviceWaitMs = 3000;
 
@@ -34,6 +36,21 @@ quint32 u32(const char *p)
 SoundClip::SoundClip(QObject *parent)
     : QObject(parent)
 {
+    m_feeder.setTimerType(Qt::PreciseTimer);
+    m_feeder.setInterval(FeedMs);
+    connect(&m_feeder, &QTimer::timeout, this, &SoundClip::feed);
+}
+
+void SoundClip::feed()
+{
+    if (!m_sink || !m_output)
+        return;
+    const qsizetype free = m_sink->bytesFree();
+    const qsizetype count = qMin(free, m_pcm.size() - m_written);
+    if (count > 0)
+        m_written += qMax<qint64>(0, m_output->write(m_pcm.constData() + m_written, count));
+    if (m_written >= m_pcm.size())
+        m_feeder.stop();
 }
 
 SoundClip::~SoundClip()
@@ -155,24 +172,38 @@ bool SoundClip::load(const QString &path)
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
-    if (readWave(bytes, m_format, m_pcm))
-        return true;
-    m_format = {};
-    m_pcm.clear();
-    return decode(path);
+    if (!readWave(bytes, m_format, m_pcm)) {
+        m_format = {};
+        m_pcm.clear();
+        if (!decode(path))
+            return false;
+    }
+    return open();
+}
+
+bool SoundClip::open()
+{
+    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), m_format);
+    m_sink->setBufferSize(m_format.bytesForDuration(BufferMs * 1000));
+    // Pushed, not pulled: the output stream is opened here, before the
+    // onset, and the first samples go to the server within play().
+    m_output = m_sink->start();
+    m_written = 0;
+    return m_output && m_sink->error() == QAudio::NoError;
 }
 
 bool SoundClip::play()
 {
-    stop();
-    if (m_pcm.isEmpty())
+    if (m_pcm.isEmpty() || (!m_output && !open()))
         return false;
-    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), m_format);
-    m_sink->setBufferSize(m_format.bytesForDuration(BufferMs * 1000));
-    m_buffer.setData(m_pcm);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink->start(&m_buffer);
-    return m_sink->error() == QAudio::NoError;
+    if (m_written > 0) { // played before: from the start again
+        stop();
+        if (!open())
+            return false;
+    }
+    feed();
+    m_feeder.start();
+    return true;
 }
 
 void SoundClip::stop()
@@ -181,8 +212,8 @@ void SoundClip::stop()
         m_sink->stop();
         m_sink.reset();
     }
-    if (m_buffer.isOpen())
-        m_buffer.close();
+    m_feeder.stop();
+    m_output = nullptr;
 }
 
 qint64 SoundClip::durationMs() const
@@ -192,6 +223,5 @@ qint64 SoundClip::durationMs() const
 
 bool SoundClip::isPlaying() const
 {
-    return m_sink && (m_sink->state() == QAudio::ActiveState || m_sink->state() == QAudio::IdleState)
-        && m_buffer.isOpen() && !m_buffer.atEnd();
+    return m_sink && m_output && (m_written < m_pcm.size() || m_sink->state() == QAudio::ActiveState);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAudioFormat>
-#include <QBuffer>
+#include <QTimer>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,7 +22,8 @@ public:
     explicit SoundClip(QObject *parent = nullptr);
     ~SoundClip() override;
 
-    // False when the file cannot be read or decoded (nothing will play).
+    // False when the file cannot be read or decoded, or no output takes it
+    // (nothing will play). The output is opened here, ready to play.
     bool load(const QString &path);
     // Starts playing and returns whether the output took the sound.
     bool play();
@@ -38,10 +39,14 @@ public:
 
 private:
     bool decode(const QString &path);
+    bool open();
     static void awaitOutputs();
+    void feed();
 
     QAudioFormat m_format;
     QByteArray m_pcm;
-    QBuffer m_buffer;
+    QIODevice *m_output = nullptr;
+    qsizetype m_written = 0;
+    QTimer m_feeder;
     std::unique_ptr<QAudioSink> m_sink;
 };

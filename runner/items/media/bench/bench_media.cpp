@@ -15,8 +15,9 @@
 #include "runner/items/media/fMovie.h"
 #include "runner/items/media/fSound.h"
 
-#include <QAudioSource>
+#include <QProcess>
 #include <QElapsedTimer>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMutex>
 #include <QPointer>
@@ -59,32 +60,29 @@ class MonitorRecorder : public QObject
 public:
     void begin()
     {
-        QAudioFormat format;
-        format.setSampleRate(44100);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        QAudioDevice monitor = QMediaDevices::defaultAudioInput();
-        for (const QAudioDevice &device : QMediaDevices::audioInputs())
-            if (device.id().contains("testmonitor"))
-                monitor = device;
-        std::printf("recording %s (%d inputs)\n", monitor.id().constData(), int(QMediaDevices::audioInputs().size()));
-        m_source = new QAudioSource(monitor, format, this);
-        m_source->setBufferSize(format.bytesForDuration(50000));
-        m_device = m_source->start();
-        connect(m_device, &QIODevice::readyRead, this, [this] {
-            const QByteArray bytes = m_device->readAll();
+        // parec asks the server for a 5 ms capture latency, which the
+        // toolkit's recorder cannot.
+        m_recorder = new QProcess(this);
+        connect(m_recorder, &QProcess::readyReadStandardOutput, this, [this] {
+            const QByteArray bytes = m_recorder->readAllStandardOutput();
             const double now = steadyMs();
             QMutexLocker lock(&m_mutex);
             const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
             m_samples.insert(m_samples.end(), samples, samples + bytes.size() / 2);
-            const double start = now - m_samples.size() * 1000.0 / 44100.0;
-            m_start = m_start == 0 ? start : std::min(m_start, start);
+            m_chunks.push_back({now, qsizetype(m_samples.size())});
         });
+        m_recorder->start(QStringLiteral("parec"),
+                          {QStringLiteral("--device=testsink.monitor"), QStringLiteral("--format=s16le"),
+                           QStringLiteral("--rate=44100"), QStringLiteral("--channels=1"),
+                           QStringLiteral("--latency-msec=5"), QStringLiteral("--raw")});
+        m_recorder->waitForStarted();
     }
     void end()
     {
-        if (m_source)
-            m_source->stop();
+        if (m_recorder) {
+            m_recorder->terminate();
+            m_recorder->waitForFinished(3000);
+        }
     }
     qsizetype sampleCount()
     {
@@ -97,18 +95,36 @@ public:
     double firstSound(double from)
     {
         QMutexLocker lock(&m_mutex);
+        // A sample's time: the earliest one consistent with the arrivals of
+        // the chunks near it (near, so that the server clock's drift over the
+        // run does not count).
+        double start = 0;
+        for (const auto &[arrival, count] : m_chunks)
+            if (std::abs(arrival - from) < 1000) {
+                const double candidate = arrival - count * 1000.0 / 44100.0;
+                start = start == 0 ? candidate : std::min(start, candidate);
+            }
+        if (start == 0)
+            return -1;
+        m_start = start;
         qsizetype first = qMax<qsizetype>(0, qsizetype((from - m_start) * 44.1) - 441);
-        for (qsizetype i = first; i < qsizetype(m_samples.size()); ++i)
-            if (std::abs(m_samples[i]) > 200)
+        // The start of a sound: a loud sample after at least 20 ms of quiet.
+        qsizetype quietSince = first;
+        for (qsizetype i = first; i < qsizetype(m_samples.size()); ++i) {
+            if (std::abs(m_samples[i]) <= 200)
+                continue;
+            if (i - quietSince >= 882)
                 return m_start + i * 1000.0 / 44100.0;
+            quietSince = i + 1;
+        }
         return -1;
     }
 
 private:
-    QAudioSource *m_source = nullptr;
-    QIODevice *m_device = nullptr;
+    QProcess *m_recorder = nullptr;
     QMutex m_mutex;
     std::vector<qint16> m_samples;
+    std::vector<std::pair<double, qsizetype>> m_chunks;
     double m_start = 0;
 };
 
@@ -187,8 +203,9 @@ void report(const char *what, QList<double> values)
     std::sort(values.begin(), values.end());
     const double median = values.size() % 2 ? values[values.size() / 2]
                                             : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
-    std::printf("%s: n=%lld median %.2f ms, min %.2f ms, worst %.2f ms\n", what, qlonglong(values.size()), median,
-                values.first(), values.last());
+    const double p95 = values[qsizetype((values.size() - 1) * 0.95)];
+    std::printf("%s: n=%lld median %.2f ms, min %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", what,
+                qlonglong(values.size()), median, values.first(), p95, values.last());
 }
 
 void settle(int ms)
@@ -255,7 +272,7 @@ int main(int argc, char *argv[])
         recorder.moveToThread(&recorderThread);
         recorderThread.start();
         QMetaObject::invokeMethod(&recorder, [&] { recorder.begin(); }, Qt::BlockingQueuedConnection);
-        settle(500);
+        settle(2000); // the recorder is running
         QList<double> soundDelays;
         QList<double> soundOnsets;
         for (int i = 0; i < 100; ++i) {
@@ -277,12 +294,13 @@ int main(int argc, char *argv[])
         settle(500);
         QMetaObject::invokeMethod(&recorder, [&] { recorder.end(); }, Qt::BlockingQueuedConnection);
         for (double onset : std::as_const(soundOnsets))
-            if (const double first = recorder.firstSound(onset - 50); first > 0)
+            if (const double first = recorder.firstSound(onset - 100); first > 0)
                 soundDelays << first - onset;
+        if (!soundDelays.isEmpty())
+            std::printf("first sound of the run: %.2f ms\n", soundDelays.first());
         recorderThread.quit();
         recorderThread.wait();
-        std::printf("monitor: %lld samples recorded from %s\n", qlonglong(recorder.sampleCount()),
-                    qPrintable(QMediaDevices::defaultAudioInput().description()));
+        std::printf("monitor: %lld samples recorded\n", qlonglong(recorder.sampleCount()));
         report("sound onset to first sample at the server", soundDelays);
 
         // ---- Movies ----
