@@ -4,14 +4,19 @@
 //          (read back from the null sink's monitor), over 100 sound items;
 //   movie: recorded onset to the movie's first frame on the screen (the X
 //          server's DAMAGE reports for the video's rectangle), over 30 movies.
+//   image: thirty 1024 by 768 picture items of a session answered by Space:
+//          key press to the next picture's first pixels, and the stored
+//          response time against key press minus the picture's first pixels.
 // Run it from the build folder: ./benchmarks/bench_media
 #include "MediaTestEnvironment.h"
+#include "support/SessionRig.h"
 
 #include "Ovidane.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/media/MediaWindows.h"
 #include "runner/items/media/SoundClip.h"
+#include "runner/items/media/fImage.h"
 #include "runner/items/media/fMovie.h"
 #include "runner/items/media/fSound.h"
 
@@ -31,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -145,6 +151,7 @@ public:
         const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_damage_id);
         m_firstEvent = extension->first_event;
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
         xcb_damage_create(m_connection, xcb_generate_id(m_connection), screen->root,
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         xcb_flush(m_connection);
@@ -158,8 +165,20 @@ public:
                 if ((event->response_type & 0x7f) == m_firstEvent + XCB_DAMAGE_NOTIFY) {
                     auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
                     const QRect area(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+                    const double time = steadyMs();
+                    // What the screen's centre shows after this report.
+                    quint32 centre = 0;
+                    if (area.contains(QPoint(512, 384))) {
+                        xcb_get_image_reply_t *image = xcb_get_image_reply(
+                            m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 512, 384, 1, 1, ~0u),
+                            nullptr);
+                        if (image && xcb_get_image_data_length(image) >= 4)
+                            std::memcpy(&centre, xcb_get_image_data(image), 4);
+                        free(image);
+                    }
                     QMutexLocker lock(&m_mutex);
-                    m_reports.append({steadyMs(), area});
+                    m_reports.append({time, area, centre & 0xFFFFFF});
                 }
                 free(event);
             }
@@ -175,23 +194,40 @@ public:
             xcb_disconnect(m_connection);
         m_connection = nullptr;
     }
-    // The first report inside `area` after `from`; -1 when none.
-    double firstIn(const QRect &area, double from)
+    // The first report inside `area` after `from` of at least `pixels`
+    // pixels; -1 when none.
+    double firstIn(const QRect &area, double from, int pixels = 64)
     {
         QMutexLocker lock(&m_mutex);
-        for (const auto &[time, rect] : m_reports)
-            if (time >= from && area.contains(rect) && rect.width() * rect.height() >= 64)
-                return time;
+        for (const Report &r : m_reports)
+            if (r.time >= from && area.contains(r.area) && r.area.width() * r.area.height() >= pixels)
+                return r.time;
+        return -1;
+    }
+    // The first report after `from` after which the screen's centre shows `rgb`.
+    double firstShowing(quint32 rgb, double from)
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const Report &r : m_reports)
+            if (r.time >= from && r.centre == rgb)
+                return r.time;
         return -1;
     }
 
 private:
     xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
     uint8_t m_firstEvent = 0;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     QMutex m_mutex;
-    QList<std::pair<double, QRect>> m_reports;
+    struct Report
+    {
+        double time;
+        QRect area;
+        quint32 centre;
+    };
+    QList<Report> m_reports;
 };
 
 void report(const char *what, QList<double> values)
@@ -325,9 +361,72 @@ int main(int argc, char *argv[])
             waitUntil([&] { return !window; }, 5000);
             settle(50);
         }
-        damage.stop();
         report("movie onset to first frame on the screen", movieDelays);
-        result = soundDelays.isEmpty() || movieDelays.isEmpty() ? 1 : 0;
+
+        // ---- Pictures ----
+        QList<double> keyToPixels;
+        QList<double> timeErrors;
+        {
+            SessionRig rig;
+            MediaWindows::Register(rig.factory);
+            Session().ScreenWidth = 1024 * 15;
+            Session().ScreenHeight = 768 * 15;
+            QList<QVariantMap> items;
+            constexpr int count = 31;
+            for (int i = 1; i <= count; ++i) {
+                const QString name = QStringLiteral("p%1.png").arg(i % 2);
+                items << SessionRig::item(i, QStringLiteral("Image File"), QStringLiteral("pic%1").arg(i),
+                                          {{QStringLiteral("FileName"), name},
+                                           {QStringLiteral("Parameters"), QStringLiteral("(l1,t1)")}});
+            }
+            for (int k = 0; k < 2; ++k) {
+                QImage picture(1024, 768, QImage::Format_RGB32);
+                picture.fill(k ? QColor(230, 230, 40) : QColor(40, 40, 230));
+                picture.save(rig.experimentFolder() + QStringLiteral("/p%1.png").arg(k));
+            }
+            rig.createQuestionnaire(QStringLiteral("pictures.que"), items);
+            rig.createExperiment(QStringLiteral("pictures.exp"),
+                                 {SessionRig::entry(QStringLiteral("1"), 1, QStringLiteral("pictures.que"))});
+            const double sessionStart = steadyMs();
+            if (!rig.start(QStringLiteral("pictures.exp"), QStringLiteral("B1"), QStringLiteral("1"))) {
+                std::fprintf(stderr, "the picture session did not start\n");
+                return 1;
+            }
+            Session().Geometry.Width = 1024 * 15;
+            Session().Geometry.Height = 768 * 15;
+            const quint32 colours[2] = {0x2828E6, 0xE6E628};
+            double shownAt = damage.firstShowing(colours[1], sessionStart);
+            QList<double> keys, firstPixels;
+            for (int i = 1; i < count; ++i) {
+                waitUntil([&] { return qobject_cast<fImage *>(rig.window()) != nullptr; }, 5000);
+                settle(300 + (i * 37) % 200);
+                QWidget *window = rig.window();
+                if (!window) {
+                    std::fprintf(stderr, "no picture window at item %d\n", i);
+                    break;
+                }
+                const double key = steadyMs();
+                QTest::keyClick(window, Qt::Key_Space);
+                settle(100);
+                const double next = damage.firstShowing(colours[(i + 1) % 2], key);
+                keys << key;
+                firstPixels << shownAt;
+                if (next > 0)
+                    keyToPixels << next - key;
+                shownAt = next;
+            }
+            settle(300);
+            if (QWidget *last = rig.window())
+                QTest::keyClick(last, Qt::Key_Space);
+            waitUntil([&] { return !rig.sessionRunning(); }, 10000);
+            for (int i = 1; i <= keys.size() && rig.output->written; ++i)
+                if (firstPixels[i - 1] > 0)
+                    timeErrors << rig.output->ResponseTimes(1, i, 1) - (keys[i - 1] - firstPixels[i - 1]);
+        }
+        damage.stop();
+        report("picture: key press to the next picture's first pixels", keyToPixels);
+        report("picture: stored response time minus (key press - first pixels)", timeErrors);
+        result = soundDelays.isEmpty() || movieDelays.isEmpty() || keyToPixels.isEmpty() ? 1 : 0;
     }
     environment.stop();
     return result;
