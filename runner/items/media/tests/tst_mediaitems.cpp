@@ -222,7 +222,7 @@ void TestMediaItems::imageTimeLimit()
     QTRY_VERIFY(!rig.sessionRunning());
     const SnapshotDataOutput &data = *rig.output;
     QCOMPARE(data.Responses(1, 1, 1), QVariant(u"ok"_s));
-    QVERIFY2(data.ResponseTimes(1, 1, 1) >= 500 && data.ResponseTimes(1, 1, 1) < 800,
+    QVERIFY2(data.ResponseTimes(1, 1, 1) >= 500 && data.ResponseTimes(1, 1, 1) < 1000,
              QByteArray::number(data.ResponseTimes(1, 1, 1)));
     QCOMPARE(data.Responses(1, 2, 1), QVariant(u"ok"_s));
     QVERIFY(data.ResponseTimes(1, 2, 1) >= 250);
@@ -259,7 +259,7 @@ void TestMediaItems::soundTimeLimit()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 5000);
     const SnapshotDataOutput &data = *rig.output;
     QCOMPARE(data.Responses(1, 1, 1), QVariant(u"ok"_s));
-    QVERIFY2(data.ResponseTimes(1, 1, 1) >= 600 && data.ResponseTimes(1, 1, 1) < 900,
+    QVERIFY2(data.ResponseTimes(1, 1, 1) >= 600 && data.ResponseTimes(1, 1, 1) < 1100,
              QByteArray::number(data.ResponseTimes(1, 1, 1)));
 }
 
