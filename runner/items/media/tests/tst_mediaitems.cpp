@@ -119,6 +119,7 @@ private slots:
     void soundTimeLimit();
     void soundContinuesOnSpace();
     void missingSoundIsSkipped();
+    void soundFileOfTheExperiment();
 
     void movieEndsWithItsPlaylist();
     void brokenMovieIsSkipped();
@@ -291,6 +292,26 @@ void TestMediaItems::missingSoundIsSkipped()
              (QStringList{u"The file 'gone.wav"_s + NotFound, u"The file 'bad.wav"_s + NotFound}));
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
     QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
+}
+
+void TestMediaItems::soundFileOfTheExperiment()
+{
+    // An experiment-level sound waits for Continue whatever its entry's
+    // duration, and stores nothing.
+    MediaRig rig;
+    QVERIFY(QFile::copy(clip(u"tone.wav"_s), rig.file(u"tone.wav"_s)));
+    QVariantMap sound = SessionRig::entry(u"1"_s, 0, u"tone.wav"_s);
+    sound.insert(u"Parameters"_s, u"(d0.2)"_s);
+    QVERIFY(rig.run({media(1, u"Image File"_s, u"gone"_s, u"gone.png"_s)}, {sound}));
+    auto *window = rig.waitFor<fSound>();
+    QVERIFY(window);
+    QCOMPARE(Session().CurrentItem <= 0, true);
+    QVERIFY(window->Bar1()->ButtonState(u"Continue"_s) == 0);
+    QTest::qWait(600);
+    QVERIFY(rig.sessionRunning());
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!rig.sessionRunning());
+    QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
 }
 
 void TestMediaItems::movieEndsWithItsPlaylist()
