@@ -22,6 +22,7 @@ PACKAGES=(
   libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
   dbus xdotool
   xdotool
+  gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
 )
 
 missing=()

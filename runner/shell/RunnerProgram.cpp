@@ -5,6 +5,7 @@
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
 #include "runner/items/web/WebWindows.h"
+#include "runner/items/media/MediaWindows.h"
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
@@ -13,6 +14,7 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     ProgramWindows::Register();
     TextWindows::Register();
     WebWindows::Register();
+    MediaWindows::Register();
     // The custom items' answer receiver installed itself as the device
     // services; the runner's own services pass its hook calls on to it.
     m_deviceServices.setCopyDataHook(&DeviceServices::instance());

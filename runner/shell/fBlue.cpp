@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/RunnerStartup.h"
+#include "runner/items/media/MediaWindows.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/shell/CompanionPrograms.h"
@@ -274,8 +275,10 @@ void fBlue::buildMenus()
     connect(addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta")), &QAction::triggered, this,
             [] { (new fAbout2)->Load(); }); // not modal; it unloads itself
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
-    addItem(help, "mShowLoc", QStringLiteral("Show &Location Points"))->setEnabled(false);
-    addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images"))->setEnabled(false);
+    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered, this,
+            [this] { MediaWindows::ShowLocationPoints(this); });
+    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")), &QAction::triggered, this,
+            [this] { MediaWindows::ShowSizing(this); });
 }
 
 void fBlue::buildStatusBar()

@@ -15,6 +15,12 @@ namespace {
 
 FrameworkServices *installed = nullptr;
 
+std::function<void()> &itemVideoPlayer()
+{
+    static std::function<void()> player;
+    return player;
+}
+
 void notYet(const char *what)
 {
     qCWarning(lcServices, "%s: not yet available in this build", what);
@@ -66,7 +72,15 @@ void FrameworkServices::ShowSessionWindow()
 
 void FrameworkServices::PlayItemVideo()
 {
-    qCDebug(lcServices, "PlayItemVideo: not yet available in this build");
+    if (const std::function<void()> &player = itemVideoPlayer())
+        player();
+    else
+        qCDebug(lcServices, "PlayItemVideo: no video player in this build");
+}
+
+void FrameworkServices::setItemVideoPlayer(std::function<void()> player)
+{
+    itemVideoPlayer() = std::move(player);
 }
 
 void FrameworkServices::StartProbe(qint16 probeSet)

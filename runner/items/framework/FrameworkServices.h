@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the item-window framework calls in subsystems built on top of it:
 // the media items' video player, the probe task, the port and serial
 // markers and the response workbook (the preference loader is reached
@@ -36,6 +38,9 @@ public:
     virtual void ReplaceTextXLS(QString &text);
     // The same in a web page's text: the values are HTML-escaped.
     virtual void ReplaceTextXLSInPage(QString &text);
+
+    // The media library's player behind PlayItemVideo, installed at start-up.
+    static void setItemVideoPlayer(std::function<void()> player);
 
     static FrameworkServices &instance();
     static void setInstance(FrameworkServices *services); // nullptr restores the default

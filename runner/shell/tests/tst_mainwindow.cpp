@@ -12,6 +12,7 @@
 #include "support/ShellTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,6 +60,7 @@ private slots:
     void preferencesMenu();
     void loadOtherPreferencesFile_data();
     void loadOtherPreferencesFile();
+    void helpOpensPixelGrids();
 
 private:
     std::unique_ptr<shelltest::ShellFixture> m_fixture;
@@ -439,6 +441,26 @@ void TestMainWindow::loadOtherPreferencesFile()
     QCOMPARE(m_dialogs->prompts().value(1), message);
     QCOMPARE(Session().CurrentPreferenceFile, current);
     QCOMPARE(Session().LoadedPreferenceFile, QStringLiteral("default.svp")); // nothing else was loaded
+}
+
+void TestMainWindow::helpOpensPixelGrids()
+{
+    auto window = loaded();
+    window->setGeometry(40, 30, 700, 500);
+    for (const char *entry : {"mShowLoc", "mSizing"}) {
+        QAction *action = window->action(QLatin1String(entry));
+        QVERIFY(action->isEnabled());
+        action->trigger();
+    }
+    for (const QString &name : {QStringLiteral("fPixels"), QStringLiteral("fPixels2")}) {
+        QWidget *grid = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible())
+                grid = top;
+        QVERIFY2(grid, qPrintable(name));
+        QCOMPARE(grid->geometry(), window->geometry());
+        grid->close();
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDialog>
+
+// The video control's about box: title, description and the control's own
+// version, closed by OK.
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+};

@@ -1,0 +1,81 @@
+#include "runner/items/media/MediaItemWindow.h"
+
+#include "platform/DialogService.h"
+#include "platform/PathHelper.h"
+#include "runner/engine/BackgroundMedia.h"
+#include "runner/engine/ColourNumber.h"
+#include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/FrameworkSession.h"
+#include "runner/items/media/ItemVideo.h"
+
+MediaItemWindow::MediaItemWindow(const QString &formName, const QString &caption, qint32 backColour,
+                                 bool clickSound)
+    : ItemWindow(formName)
+    , m_clickSound(clickSound)
+{
+    setWindowTitle(caption);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ColourNumber::toColor(backColour));
+    setPalette(colours);
+    m_ovidane = ItemVideo::videoControl(this);
+    m_enhanced = ItemVideo::enhancedControl(this);
+}
+
+bool MediaItemWindow::atFileLevel()
+{
+    return FrameworkSession::currentItem() <= 0;
+}
+
+QString MediaItemWindow::locate(const QString &file)
+{
+    return platform::PathHelper::resolve(platform::PathHelper::toNative(file));
+}
+
+void MediaItemWindow::finish()
+{
+    if (isUnloaded())
+        return;
+    if (atFileLevel()) {
+        EndItem(QString());
+        return;
+    }
+    StoreResponse(QStringLiteral("ok"), TakeResponseTime());
+    const ItemRecord *record = FrameworkSession::currentRecord();
+    EndItem(record ? record->SkipTo : QString());
+}
+
+void MediaItemWindow::skipMissing(const QString &file)
+{
+    platform::MsgBox(QStringLiteral("The file '") + file
+                         + QStringLiteral("' was requested but not found.  This item will be skipped."),
+                     platform::Msg::OkOnly | platform::Msg::Information);
+    if (!isUnloaded())
+        EndItem(QString());
+}
+
+void MediaItemWindow::Bar1_ButtonDown(const QString &button, const QString &index)
+{
+    Q_UNUSED(index);
+    if (isUnloaded())
+        return;
+    if (m_clickSound) {
+        QString click = QStringLiteral("CLICK");
+        BackgroundMedia::PlayClick(click);
+    }
+    if (button == u"Continue")
+        finish();
+    else if (button == u"GoBack")
+        EndItemGoBack();
+}
+
+void MediaItemWindow::KeyDown(int &keyCode, int shift)
+{
+    if (keyCode == VirtualKey::Space || keyCode == VirtualKey::Back) {
+        const QString button = keyCode == VirtualKey::Space ? QStringLiteral("Continue") : QStringLiteral("GoBack");
+        if (shift == 0 && ButtonKeyReady(button))
+            Bar1_ButtonDown(button, QString());
+        return;
+    }
+    ItemWindow::KeyDown(keyCode, shift);
+}

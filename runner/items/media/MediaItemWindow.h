@@ -1,0 +1,43 @@
+#pragma once
+
+#include "runner/items/framework/ItemWindow.h"
+
+class AceMedia;
+class Ovidane;
+
+// What the movie, image and sound windows share: a borderless window of
+// the design size with its caption and colour, the two video players, the
+// display item's ending (an "ok" with its response time and the item's
+// skip target, nothing at an experiment-level file), the skip of a file that
+// cannot be shown, and the keys (Space and Backspace stand for the bar's
+// Continue and GoBack, Right arrow for the experimenter keys).
+class MediaItemWindow : public ItemWindow
+{
+    Q_OBJECT
+
+public:
+    MediaItemWindow(const QString &formName, const QString &caption, qint32 backColour, bool clickSound);
+
+    void Bar1_ButtonDown(const QString &button, const QString &index) override;
+
+    Ovidane *Ovidane1() const { return m_ovidane; }
+    AceMedia *enhancedPlayer() const { return m_enhanced; }
+
+protected:
+    // Ends the item as seen.
+    void finish();
+    // "The file '...' was requested but not found.  This item will be
+    // skipped.": the window closes and the session goes on; nothing is stored.
+    void skipMissing(const QString &file);
+    void KeyDown(int &keyCode, int shift) override;
+
+    static bool atFileLevel();
+    // A file name of the documents, found on disk (relative names against
+    // the current folder, which the sequencer made the experiment folder).
+    static QString locate(const QString &file);
+
+private:
+    Ovidane *m_ovidane;
+    AceMedia *m_enhanced;
+    bool m_clickSound;
+};

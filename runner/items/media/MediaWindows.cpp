@@ -1,0 +1,47 @@
+#include "runner/items/media/MediaWindows.h"
+
+#include "Ovidane.h"
+#include "platform/DialogService.h"
+#include "platform/PathHelper.h"
+#include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/FrameworkServices.h"
+#include "runner/items/media/ItemVideo.h"
+#include "runner/items/media/PixelGridWindow.h"
+#include "runner/items/media/fImage.h"
+#include "runner/items/media/fMovie.h"
+#include "runner/items/media/fSound.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+void MediaWindows::Register(ItemWindowFactory &factory)
+{
+    factory.registerWindow(QStringLiteral("fMovie"), [] { return new fMovie; });
+    factory.registerWindow(QStringLiteral("fImage"), [] { return new fImage; });
+    factory.registerWindow(QStringLiteral("fSound"), [] { return new fSound; });
+    // Asking once connects to the sound server, so that its devices are
+    // known by the first sound item.
+    QMediaDevices::audioOutputs();
+    FrameworkServices::setItemVideoPlayer([] { ItemVideo::PlayItemVideo(); });
+    Ovidane::setMessageHandler([](const QString &text) {
+        platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information);
+    });
+    Ovidane::setPathResolver([](const QString &name) {
+        return platform::PathHelper::resolve(platform::PathHelper::toNative(name));
+    });
+}
+
+void MediaWindows::Register()
+{
+    Register(ItemWindowFactory::instance());
+}
+
+void MediaWindows::ShowLocationPoints(const QWidget *mainWindow)
+{
+    (new fPixels)->Load(mainWindow);
+}
+
+void MediaWindows::ShowSizing(const QWidget *mainWindow)
+{
+    (new fPixels2)->Load(mainWindow);
+}

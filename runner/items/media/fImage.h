@@ -1,0 +1,23 @@
+#pragma once
+
+#include "runner/items/media/MediaItemWindow.h"
+
+// An image item, or an experiment-level picture file: the picture, decoded
+// completely before the onset, sized and placed by the item's pixel codes;
+// it ends on Continue, on Space, or at its time limit.
+class fImage : public MediaItemWindow
+{
+    Q_OBJECT
+
+public:
+    fImage();
+    void Load() override;
+
+    QLabel *Image2() const { return m_image2; }
+
+private:
+    void tick();
+
+    QLabel *m_image2;
+    qint32 m_duration = 0;
+};

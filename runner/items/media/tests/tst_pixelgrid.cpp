@@ -1,0 +1,100 @@
+// The pixel-grid help screens: marks on their pixels in the question font,
+// the picture at top 100 and left 200, the window on the main window.
+#include "runner/engine/SessionState.h"
+#include "runner/engine/Twips.h"
+#include "runner/items/media/PixelGridWindow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestPixelGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Session() = SessionState();
+        Twips::setPerPixel(15, 15);
+    }
+    void cleanup() { Twips::setPerPixel(0, 0); }
+    void marksAndPicture_data();
+    void marksAndPicture();
+    void followsTheMainWindow_data();
+    void followsTheMainWindow();
+};
+
+void TestPixelGrid::marksAndPicture_data()
+{
+    QTest::addColumn<bool>("sizing");
+    QTest::newRow("fPixels") << false;
+    QTest::newRow("fPixels2") << true;
+}
+
+void TestPixelGrid::marksAndPicture()
+{
+    QFETCH(bool, sizing);
+    PreferenceSet &preferences = Session().Preferences;
+    preferences.QuestionFont.Name = u"DejaVu Serif"_s;
+    preferences.QuestionFont.Size = 20;
+    preferences.QuestionFont.Bold = true;
+    preferences.QuestionTextColour = 0x0000FF; // red
+    preferences.QuestionBackColour = 0x00FF00; // green
+    QPointer<PixelGridWindow> window = sizing ? static_cast<PixelGridWindow *>(new fPixels2)
+                                              : static_cast<PixelGridWindow *>(new fPixels);
+    QWidget main;
+    main.setGeometry(10, 20, 800, 600);
+    window->Load(&main);
+    QCOMPARE(window->windowTitle(), sizing ? u" Sizing Movies and Images"_s : u"Setting Location Points"_s);
+    QCOMPARE(window->Picture1()->size(), QSize(9285 / 15, 6465 / 15));
+    QCOMPARE(window->Picture1()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    QVERIFY(!window->Label1(0)->isVisible());
+    for (int i = 1; i <= 15; ++i) {
+        QLabel *mark = window->Label1(i);
+        const QPoint expected = i <= 7 ? QPoint(0, 100 * i) : QPoint(100 * (i - 7), 0);
+        QCOMPARE(mark->pos(), expected);
+        QCOMPARE(mark->text(), QString::number(i <= 7 ? 100 * i : 100 * (i - 7)));
+        QCOMPARE(mark->font().family(), u"DejaVu Serif"_s);
+        QCOMPARE(mark->font().pointSizeF(), 20.0);
+        QVERIFY(mark->font().bold());
+        QCOMPARE(mark->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    }
+    auto *picture = window->Picture1()->findChild<QLabel *>(u"Image1"_s);
+    QCOMPARE(picture->geometry(), QRect(200, 100, 300, 300));
+    QTest::mouseClick(window->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY(!window);
+}
+
+void TestPixelGrid::followsTheMainWindow_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximised") << true;
+}
+
+void TestPixelGrid::followsTheMainWindow()
+{
+    QFETCH(bool, maximised);
+    QWidget main;
+    main.setGeometry(30, 40, 700, 500);
+    if (maximised)
+        main.showMaximized();
+    else
+        main.show();
+    auto *window = new fPixels;
+    window->Load(&main);
+    if (maximised)
+        QVERIFY(window->windowState() & Qt::WindowMaximized);
+    else
+        QCOMPARE(window->geometry(), main.geometry());
+    // The picture area keeps its design size whatever the window's.
+    QCOMPARE(window->Picture1()->size(), QSize(9285 / 15, 6465 / 15));
+    window->close();
+}
+
+QTEST_MAIN(TestPixelGrid)
+#include "tst_pixelgrid.moc"
