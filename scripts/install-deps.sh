@@ -21,8 +21,7 @@ PACKAGES=(
   poppler-utils
   libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno
   dbus xdotool
-  xdotool
-  gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils
+  gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-pulseaudio
 )
 
 missing=()

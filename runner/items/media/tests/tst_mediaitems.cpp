@@ -273,6 +273,7 @@ void TestMediaItems::soundContinuesOnSpace()
     QVERIFY(window);
     QVERIFY(window->Bar1()->ButtonState(u"Continue"_s) == 0);
     // A sound shorter than the wait leaves the window up until Continue.
+    QTRY_VERIFY(!window->onsetPending());
     QTest::qWait(400);
     QVERIFY(rig.sessionRunning());
     QTest::keyClick(window, Qt::Key_Space);
