@@ -17,7 +17,7 @@ namespace {
 
 int &waitMs()
 {
-    static int ms = 30000;
+    static int ms = 10000;
     return ms;
 }
 

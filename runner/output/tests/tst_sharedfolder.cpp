@@ -228,7 +228,7 @@ void tst_sharedfolder::liveHolderIsWaitedForAndNamed()
     auto held = std::make_unique<QLockFile>(output::DataFolderLock::lockPath(fixture.root(), u"Study"_s));
     QVERIFY(held->tryLock(0));
     output::DataFolderLock::setWaitMs(200);
-    auto restore = qScopeGuard([] { output::DataFolderLock::setWaitMs(30000); });
+    auto restore = qScopeGuard([] { output::DataFolderLock::setWaitMs(10000); });
 
     // OK twice; the other station lets go while the second box is up.
     dialogs.answer = [&] {
