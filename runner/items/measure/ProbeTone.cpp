@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -11,9 +12,17 @@
 
 namespace {
 constexpr int kRate = 44100;
-}
+// The stream's buffer: what a tone waits behind at most.
+constexpr int kBufferMs = 10;
+} // namespace
 
-ProbeTone::ProbeTone(QObject *parent) : QObject(parent) {}
+ProbeTone::ProbeTone(QObject *parent) : QObject(parent)
+{
+    m_feeder = new QTimer(this);
+    m_feeder->setTimerType(Qt::PreciseTimer);
+    m_feeder->setInterval(2);
+    connect(m_feeder, &QTimer::timeout, this, &ProbeTone::feed);
+}
 
 ProbeTone::~ProbeTone()
 {
@@ -25,11 +34,11 @@ QByteArray ProbeTone::sine(double frequency, int lengthMs, int rate)
     const qint64 count = std::max<qint64>(0, qint64(lengthMs) * rate / 1000);
     QByteArray samples(count * 2, Qt::Uninitialized);
     // Short ramps at both ends keep the tone free of clicks.
-    const qint64 ramp = std::min<qint64>(rate / 200, count / 2);
+    const qint64 ramp = std::min<qint64>(rate / 1000, count / 2);
     for (qint64 i = 0; i < count; ++i) {
         double gain = 0.8;
         if (i < ramp)
-            gain *= double(i) / ramp;
+            gain *= double(i + 1) / ramp;
         else if (count - i <= ramp)
             gain *= double(count - i - 1) / ramp;
         const auto value = qint16(std::lround(gain * 32767 * std::sin(2 * std::numbers::pi * frequency * i / rate)));
@@ -38,8 +47,10 @@ QByteArray ProbeTone::sine(double frequency, int lengthMs, int rate)
     return samples;
 }
 
-bool ProbeTone::play(double frequency, int lengthMs)
+bool ProbeTone::prepare()
 {
+    if (m_sink && m_stream && m_sink->state() != QAudio::StoppedState)
+        return true;
     stop();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
@@ -48,22 +59,48 @@ bool ProbeTone::play(double frequency, int lengthMs)
     format.setSampleRate(kRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
-    m_samples = sine(frequency, lengthMs, kRate);
-    m_buffer.setData(m_samples);
-    m_buffer.open(QIODevice::ReadOnly);
     m_sink = std::make_unique<QAudioSink>(device, format);
-    connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::IdleState && m_sink)
-            m_sink->stop();
-    });
-    m_sink->start(&m_buffer);
-    return m_sink->error() == QAudio::NoError;
+    m_sink->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
+    m_stream = m_sink->start();
+    if (!m_stream || m_sink->error() != QAudio::NoError) {
+        stop();
+        return false;
+    }
+    feed();
+    m_feeder->start();
+    return true;
+}
+
+void ProbeTone::feed()
+{
+    if (!m_sink || !m_stream)
+        return;
+    // Whatever room the stream has gets the tone's next samples, else silence.
+    qint64 room = m_sink->bytesFree() & ~qint64(1);
+    if (room <= 0)
+        return;
+    QByteArray chunk = m_pending.left(room);
+    m_pending.remove(0, chunk.size());
+    if (chunk.size() < room)
+        chunk.append(QByteArray(room - chunk.size(), '\0'));
+    m_stream->write(chunk);
+}
+
+bool ProbeTone::play(double frequency, int lengthMs)
+{
+    if (!prepare())
+        return false;
+    m_pending = sine(frequency, lengthMs, kRate);
+    feed();
+    return true;
 }
 
 void ProbeTone::stop()
 {
+    m_feeder->stop();
+    m_pending.clear();
     if (m_sink)
         m_sink->stop();
     m_sink.reset();
-    m_buffer.close();
+    m_stream = nullptr;
 }

@@ -128,6 +128,13 @@ void fProbe::Load(bool *needsPorts)
     }
     for (const ProbeFileMessage &message : std::as_const(m_content.Messages))
         platform::MsgBox(message.text, platform::Msg::OkOnly | platform::Msg::Information, message.title);
+    // Tones start within the open stream's buffer, not after a new stream connects.
+    bool tones = false;
+    for (const ProbeSet &set : std::as_const(m_content.Sets))
+        for (const ProbeRecord &probe : set.Probes)
+            tones = tones || probe.Kind == u"tone";
+    if (tones && !m_tone->prepare())
+        qCWarning(lcProbe) << "no sound output for the probe tones";
     if (needsPorts)
         *needsPorts = m_content.HasTtl;
 }
