@@ -58,6 +58,11 @@ function(suite_tests prefix)
       endif()
     endif()
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+    # Tests that play real media decode video and sound on their own
+    # servers: ctest gives them room so a loaded machine does not starve them.
+    if("media" IN_LIST labels)
+      set_tests_properties(${target} PROPERTIES PROCESSORS 3)
+    endif()
   endforeach()
 endfunction()
 

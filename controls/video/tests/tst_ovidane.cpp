@@ -117,11 +117,11 @@ void TestOvidane::twoEntryPlaylistFinishesOnce()
     QSignalSpy finished(&control, &Ovidane::VideoFinished);
     QSignalSpy failed(&control, &Ovidane::VideoError);
     control.VideoFilePlay(list);
-    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 30000);
     QCOMPARE(control.clipSize(), QSize(320, 240));
-    QTRY_COMPARE_WITH_TIMEOUT(control.entryPosition(), 2, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(control.clipSize(), QSize(160, 120), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(control.entryPosition(), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(control.clipSize(), QSize(160, 120), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
     QCOMPARE(finished.first().first().toInt(), 0);
     QTest::qWait(300);
     QCOMPARE(finished.size(), 1);
@@ -162,7 +162,7 @@ void TestOvidane::brokenFileRaisesVideoError()
         QVERIFY(!control.ErrorDescription().isEmpty());
     });
     control.VideoFilePlay(broken);
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 60000);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first(), expected);
     QTest::qWait(300);
@@ -246,7 +246,7 @@ void TestOvidane::playedSize()
     QFETCH(QPoint, place);
     Ovidane control(m_host.get());
     control.VideoFilePlay(clip(u"a.webm"_s), qint16(code));
-    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 30000);
     QCOMPARE(control.size(), expected);
     QCOMPARE(control.pos(), place);
     QCOMPARE(control.findChild<QWidget *>(u"MediaPlayer1"_s)->geometry(), QRect(QPoint(0, 0), expected));
@@ -279,7 +279,7 @@ void TestOvidane::placement()
     Ovidane control(&window);
     control.move(7, 9);
     control.VideoFilePlay(clip(u"a.webm"_s), 0, qint16(top), qint16(left));
-    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(control.isVisible(), 30000);
     QCOMPARE(control.pos(), expected);
 }
 
