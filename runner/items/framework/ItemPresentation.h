@@ -15,7 +15,8 @@ class QInputEvent;
 //
 // Onsets: the clock time (platform::timeGetTime) at which the window's
 // picture has been handed to the display server and the server has taken it,
-// that is after the backing store's flush and a round trip to the server. A
+// that is after the backing store's flush and a round trip to the server
+// (where the server has a clock, the time it read on that round trip). A
 // window just shown has its onset once its first frame (painted as it is
 // first exposed) has gone; a window already on screen flushes what changed
 // and has its onset at once.
@@ -63,7 +64,7 @@ private:
         Presented presented;
     };
 
-    std::uint32_t handOver(QWidget *window);
+    std::uint32_t handOver();
     void presentExposed(QWindow *handle, QEvent *expose);
     void presentLate();
     void releaseRetired();
