@@ -16,8 +16,9 @@ Q_LOGGING_CATEGORY(lcPresentation, "sorvanta.presentation")
 
 namespace {
 
-// A window that is never exposed (hidden again at once, or a platform that
-// sends no expose) still gets an onset, so that its item can run and end.
+// A window that is not exposed in this time (hidden again at once, covered
+// by another window, or a platform that sends no expose) still gets an
+// onset, so that its item's time limit runs and the item can end.
 constexpr int LateOnsetMs = 1000;
 // Mapped input times further from the handling time than this are not of
 // the server's clock (events made up by a tool): the handling time stands in.
@@ -73,7 +74,7 @@ void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
         presented(handOver());
         return;
     }
-    m_pending.push_back({top, std::move(presented)});
+    m_pending.push_back({top, std::move(presented), QDeadlineTimer(LateOnsetMs)});
     QTimer::singleShot(LateOnsetMs, this, [this] { presentLate(); });
 }
 
@@ -130,7 +131,7 @@ void ItemPresentation::presentLate()
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!it->window) {
             it = m_pending.erase(it);
-        } else if (!it->window->isVisible()) {
+        } else if (it->late.hasExpired()) {
             late.push_back(std::move(*it));
             it = m_pending.erase(it);
         } else {
@@ -138,7 +139,8 @@ void ItemPresentation::presentLate()
         }
     }
     for (Pending &pending : late) {
-        qCWarning(lcPresentation) << pending.window->objectName() << "was never exposed: its onset is taken now";
+        qCWarning(lcPresentation) << pending.window->objectName() << "was not exposed in" << LateOnsetMs
+                                  << "ms: its onset is taken now";
         pending.presented(now);
     }
     if (m_pending.empty())

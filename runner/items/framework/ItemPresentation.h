@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +63,7 @@ private:
     {
         QPointer<QWidget> window;
         Presented presented;
+        QDeadlineTimer late;
     };
 
     std::uint32_t handOver();

@@ -80,6 +80,7 @@ private slots:
     void onsetIsTheFrameTakenByTheServer();
     void onsetOfAWindowOnScreenIsTakenAtOnce();
     void nothingRunsForAWindowUnloadedBeforeItsFrame();
+    void windowNeverExposedStillGetsItsOnset();
     void responseTimeFromTheEventTimestamp_data();
     void responseTimeFromTheEventTimestamp();
     void locksCountFromThePresentedOnset();
@@ -160,6 +161,20 @@ void TestPresentation::nothingRunsForAWindowUnloadedBeforeItsFrame()
     QTRY_VERIFY(!window);
     // The late frame of a window that is gone writes no onset over the next item's.
     QCOMPARE(Session().ItemOnsetTime, shownAt);
+}
+
+void TestPresentation::windowNeverExposedStillGetsItsOnset()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
+    window->setAttribute(Qt::WA_DontShowOnScreen); // shown, but no frame ever reaches a screen
+    window->Load();
+    f.clock.advance(40);
+    // Its item must still start its time limit and be able to end.
+    QTRY_VERIFY_WITH_TIMEOUT(window->seenOnset, 5000);
+    QCOMPARE(*window->seenOnset, f.clock.milliseconds());
+    window->Unload();
 }
 
 void TestPresentation::responseTimeFromTheEventTimestamp_data()
