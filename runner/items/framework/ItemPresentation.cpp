@@ -99,17 +99,15 @@ std::uint32_t ItemPresentation::handOver()
 void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
 {
     std::vector<Pending> ready;
-    QWidget *window = nullptr;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->window && it->window->windowHandle() == handle) {
-            window = it->window;
             ready.push_back(std::move(*it));
             it = m_pending.erase(it);
         } else {
             ++it;
         }
     }
-    if (!window)
+    if (ready.empty())
         return;
     // The window paints and flushes its first frame while it handles the
     // expose: let it do so now, so that the hand-over follows at once. That
