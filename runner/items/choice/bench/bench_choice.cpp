@@ -97,7 +97,8 @@ bool recordedTimes()
         if (!window)
             return false;
         // The onset is the window's first frame, taken once it is exposed.
-        QTest::qWaitForWindowExposed(window);
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
         QCoreApplication::processEvents();
         const std::uint32_t onset = Session().ItemOnsetTime;
         const std::uint32_t wait = 150 + std::uint32_t(i) * 7; // different distances from the onset
