@@ -19,6 +19,8 @@
 // prints the offset it finds.
 //
 // Run from the build folder: ./benchmarks/bench_display_latency [items]
+// [--realtime-runner]; the option runs the runner and the floor window at the
+// watcher's real-time priority too, as on a machine given to the session.
 #include "docfiles/DocumentSchema.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
@@ -516,13 +518,20 @@ void stop(QProcess &child)
 int runParent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int items = argc > 1 ? std::max(10, std::atoi(argv[1])) : DefaultItems;
+    int items = DefaultItems;
+    bool realTimeRunner = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--realtime-runner") == 0)
+            realTimeRunner = true;
+        else
+            items = std::max(10, std::atoi(argv[i]));
+    }
 
     // The watcher and the X server stand for the camera, the key robot and
     // the display hardware: where the system allows it they run at a
     // real-time priority (not passed on to the programs started later), so
     // that the load of the machine does not delay their readings and stamps.
-    // The runner and the floor window run as any program does.
+    // The runner and the floor window run as any program does, unless asked.
     sched_param priority{};
     priority.sched_priority = 10;
     XServer server;
@@ -531,7 +540,7 @@ int runParent(int argc, char *argv[])
         return 1;
     }
     const bool realTime = sched_setscheduler(pid_t(server.process.processId()), SCHED_FIFO, &priority) == 0
-        && sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
+        && sched_setscheduler(0, realTimeRunner ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
     Watcher watcher;
     if (!watcher.open(server.display)) {
         std::printf("cannot watch %s (DAMAGE, XTEST and a \"3\" key are needed)\n", qPrintable(server.display));
@@ -541,7 +550,9 @@ int runParent(int argc, char *argv[])
     std::printf("display %s: X server time minus CLOCK_MONOTONIC lies in [%.3f, %.3f] ms "
                 "(the server's time is the monotonic clock in whole milliseconds)\n",
                 qPrintable(server.display), offsetLow, offsetHigh);
-    std::printf("watcher and X server at %s priority\n", realTime ? "real-time (SCHED_FIFO)" : "normal");
+    std::printf("watcher and X server at %s priority; runner and floor at %s priority\n",
+                realTime ? "real-time (SCHED_FIFO)" : "normal",
+                realTime && realTimeRunner ? "real-time" : "normal");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
