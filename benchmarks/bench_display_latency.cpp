@@ -19,6 +19,8 @@
 // prints the offset it finds.
 //
 // Run from the build folder: ./benchmarks/bench_display_latency [items]
+// [--realtime-runner]; the option runs the runner and the floor window at the
+// watcher's real-time priority too, as on a machine given to the session.
 #include "docfiles/DocumentSchema.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
@@ -51,9 +53,11 @@
 #include <xcb/xtest.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -514,13 +518,29 @@ void stop(QProcess &child)
 int runParent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int items = argc > 1 ? std::max(10, std::atoi(argv[1])) : DefaultItems;
+    int items = DefaultItems;
+    bool realTimeRunner = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--realtime-runner") == 0)
+            realTimeRunner = true;
+        else
+            items = std::max(10, std::atoi(argv[i]));
+    }
 
+    // The watcher and the X server stand for the camera, the key robot and
+    // the display hardware: where the system allows it they run at a
+    // real-time priority (not passed on to the programs started later), so
+    // that the load of the machine does not delay their readings and stamps.
+    // The runner and the floor window run as any program does, unless asked.
+    sched_param priority{};
+    priority.sched_priority = 10;
     XServer server;
     if (!server.start()) {
         std::printf("Xvfb did not start\n");
         return 1;
     }
+    const bool realTime = sched_setscheduler(pid_t(server.process.processId()), SCHED_FIFO, &priority) == 0
+        && sched_setscheduler(0, realTimeRunner ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
     Watcher watcher;
     if (!watcher.open(server.display)) {
         std::printf("cannot watch %s (DAMAGE, XTEST and a \"3\" key are needed)\n", qPrintable(server.display));
@@ -530,6 +550,9 @@ int runParent(int argc, char *argv[])
     std::printf("display %s: X server time minus CLOCK_MONOTONIC lies in [%.3f, %.3f] ms "
                 "(the server's time is the monotonic clock in whole milliseconds)\n",
                 qPrintable(server.display), offsetLow, offsetHigh);
+    std::printf("watcher and X server at %s priority; runner and floor at %s priority\n",
+                realTime ? "real-time (SCHED_FIFO)" : "normal",
+                realTime && realTimeRunner ? "real-time" : "normal");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
@@ -586,6 +609,9 @@ int runParent(int argc, char *argv[])
     stop(floor);
 
     const Spread error = spreadOf(errors);
+    std::map<long, int> histogram;
+    for (double e : errors)
+        ++histogram[std::lround(e)];
     const Spread pixels = spreadOf(runnerPixels);
     const Spread floorSpread = spreadOf(floorPixels);
     std::printf("runner, %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
@@ -593,6 +619,10 @@ int runParent(int argc, char *argv[])
     std::printf("  recorded minus true response time: median %+.3f ms, SD %.3f ms, worst %.3f ms%s\n",
                 error.median, error.sd, error.worst,
                 missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
+    std::printf("  errors rounded to the millisecond:");
+    for (const auto &[ms, n] : histogram)
+        std::printf(" %+ld ms: %d", ms, n);
+    std::printf("\n");
     std::printf("  key press to the next item's first pixels (%zu changes): median %.3f ms, 99th percentile %.3f ms\n",
                 runnerPixels.size(), pixels.median, pixels.p99);
     std::printf("floor (a Qt window swapping a label on the key, %zu keys): key press to first pixels median "

@@ -16,8 +16,9 @@ Q_LOGGING_CATEGORY(lcPresentation, "sorvanta.presentation")
 
 namespace {
 
-// A window that is never exposed (hidden again at once, or a platform that
-// sends no expose) still gets an onset, so that its item can run and end.
+// A window that is not exposed in this time (hidden again at once, covered
+// by another window, or a platform that sends no expose) still gets an
+// onset, so that its item's time limit runs and the item can end.
 constexpr int LateOnsetMs = 1000;
 // Mapped input times further from the handling time than this are not of
 // the server's clock (events made up by a tool): the handling time stands in.
@@ -66,46 +67,54 @@ void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
     QWidget *top = window->window();
     const QWindow *handle = top->windowHandle();
     if (top->isVisible() && handle && handle->isExposed()) {
-        presented(handOver(top));
+        // Whatever changed is painted and flushed now, not at the next
+        // update request a few milliseconds later.
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &update);
+        presented(handOver());
         return;
     }
-    m_pending.push_back({top, std::move(presented)});
+    m_pending.push_back({top, std::move(presented), QDeadlineTimer(LateOnsetMs)});
     QTimer::singleShot(LateOnsetMs, this, [this] { presentLate(); });
 }
 
-std::uint32_t ItemPresentation::handOver(QWidget *window)
+std::uint32_t ItemPresentation::handOver()
 {
-    // Whatever is still dirty is painted and flushed now, not at the next
-    // update request a few milliseconds later.
-    QEvent update(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &update);
-    platform::DisplayServer::instance().RoundTrip();
-    const std::uint32_t onset = platform::timeGetTime();
-    // The first onset of a session measures the input clock, after the
-    // onset was read, so that the measurement does not delay it.
-    mapInputClock();
-    return onset;
+    platform::DisplayServer &display = platform::DisplayServer::instance();
+    // Where the server has a clock, its reading right behind the frame is
+    // the round trip and the onset at once: the server's own time of taking
+    // the frame, however late this process runs again after the reply.
+    if (const std::optional<std::uint32_t> server = display.ServerTime()) {
+        const std::uint32_t now = platform::timeGetTime();
+        if (!mapInputClock())
+            return now;
+        const std::uint32_t onset = *server + m_inputOffset;
+        const std::int32_t age = std::int32_t(now - onset);
+        return age >= 0 && age <= InputAgeLimitMs ? onset : now;
+    }
+    display.RoundTrip();
+    return platform::timeGetTime();
 }
 
 void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
 {
     std::vector<Pending> ready;
-    QWidget *window = nullptr;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->window && it->window->windowHandle() == handle) {
-            window = it->window;
             ready.push_back(std::move(*it));
             it = m_pending.erase(it);
         } else {
             ++it;
         }
     }
-    if (!window)
+    if (ready.empty())
         return;
     // The window paints and flushes its first frame while it handles the
-    // expose: let it do so now, so that the hand-over follows at once.
+    // expose: let it do so now, so that the hand-over follows at once. That
+    // frame is the onset; anything the window changes later is not in it
+    // and must not delay it.
     static_cast<QObject *>(handle)->event(expose);
-    const std::uint32_t onset = handOver(window);
+    const std::uint32_t onset = handOver();
     for (Pending &pending : ready)
         if (pending.window)
             pending.presented(onset);
@@ -120,7 +129,7 @@ void ItemPresentation::presentLate()
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (!it->window) {
             it = m_pending.erase(it);
-        } else if (!it->window->isVisible()) {
+        } else if (it->late.hasExpired()) {
             late.push_back(std::move(*it));
             it = m_pending.erase(it);
         } else {
@@ -128,7 +137,8 @@ void ItemPresentation::presentLate()
         }
     }
     for (Pending &pending : late) {
-        qCWarning(lcPresentation) << pending.window->objectName() << "was never exposed: its onset is taken now";
+        qCWarning(lcPresentation) << pending.window->objectName() << "was not exposed in" << LateOnsetMs
+                                  << "ms: its onset is taken now";
         pending.presented(now);
     }
     if (m_pending.empty())

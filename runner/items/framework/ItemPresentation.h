@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,8 @@ class QInputEvent;
 //
 // Onsets: the clock time (platform::timeGetTime) at which the window's
 // picture has been handed to the display server and the server has taken it,
-// that is after the backing store's flush and a round trip to the server. A
+// that is after the backing store's flush and a round trip to the server
+// (where the server has a clock, the time it read on that round trip). A
 // window just shown has its onset once its first frame (painted as it is
 // first exposed) has gone; a window already on screen flushes what changed
 // and has its onset at once.
@@ -61,9 +63,10 @@ private:
     {
         QPointer<QWidget> window;
         Presented presented;
+        QDeadlineTimer late;
     };
 
-    std::uint32_t handOver(QWidget *window);
+    std::uint32_t handOver();
     void presentExposed(QWindow *handle, QEvent *expose);
     void presentLate();
     void releaseRetired();

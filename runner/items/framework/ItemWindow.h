@@ -24,8 +24,11 @@
 //             own order (PrepareItemForm, StartItemMedia, BuildItemToolbar,
 //             PlaceItemForm), then ShowItem() and TakeOnset().
 //   the end:  StoreResponse(...) for each column, then EndItem(skipTarget)
-//             or EndItemGoBack(): the window unloads itself (hide and
-//             deleteLater, never delete) and only then calls the sequencer.
+//             or EndItemGoBack(): the window unloads itself (its unload
+//             handler runs, its timers stop, it is never deleted in place)
+//             and only then calls the sequencer. Its picture stays until the
+//             next item window is mapped over it, and the object goes with
+//             the event loop after that window's first frame (ItemPresentation).
 //
 // Keys arrive as Windows virtual-key codes with the shift mask in KeyDown();
 // the Right arrow goes to the experimenter keys. Clicks on the bar arrive in

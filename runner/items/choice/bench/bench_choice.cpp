@@ -96,6 +96,10 @@ bool recordedTimes()
         QWidget *window = rig.window();
         if (!window)
             return false;
+        // The onset is the window's first frame, taken once it is exposed.
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
+        QCoreApplication::processEvents();
         const std::uint32_t onset = Session().ItemOnsetTime;
         const std::uint32_t wait = 150 + std::uint32_t(i) * 7; // different distances from the onset
         while (platform::timeGetTime() - onset < wait)

@@ -5,6 +5,7 @@
 #include "runner/engine/Twips.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,6 +31,7 @@ private slots:
     void countdownCountsSeconds_data();
     void countdownCountsSeconds();
     void onsetDelay();
+    void timesCountFromTheFrameShown();
     void missingPointCount();
     void layout();
     void readableOnScreen_data();
@@ -321,6 +323,36 @@ void TestScale::onsetDelay()
     f.clock.advance(400);
     press(window, Qt::Key_2);
     QCOMPARE(f.time(1, 1), 400);
+}
+
+void TestScale::timesCountFromTheFrameShown()
+{
+    ChoiceFixture f;
+    f.item(1).Onset = 300;
+    f.item(1).Duration = 1000;
+    f.services.closeOnSkip = false;
+    QPointer<fScale> window = new fScale;
+    window->Load();
+    f.clock.advance(80); // the first frame (without the wording) is late
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const std::uint32_t frame = f.clock.milliseconds();
+    // The onset delay runs from the frame, not from the call to show.
+    f.clock.advance(300);
+    QTest::qWait(20);
+    QVERIFY(!window->itemStarted());
+    f.clock.advance(1);
+    QTRY_VERIFY(window->itemStarted());
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    QCOMPARE(onset, frame + 301);
+    // The 100 ms lock and the time limit count from that onset.
+    f.clock.advance(100);
+    press(window, Qt::Key_2);
+    QVERIFY(!f.response(1, 1).isValid());
+    f.clock.advance(900);
+    QTest::qWait(250);
+    QVERIFY(!f.services.calls.contains(u"HandleExperimenterKeys(39,2,fScale)"_s));
+    f.clock.advance(1);
+    QTRY_VERIFY(f.services.calls.contains(u"HandleExperimenterKeys(39,2,fScale)"_s));
 }
 
 void TestScale::missingPointCount()

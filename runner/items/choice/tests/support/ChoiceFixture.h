@@ -51,8 +51,8 @@ public:
         QPointer<Window> window = new Window;
         window->Load();
         // The onset is taken once the first frame is out, as on a display.
-        if (window && window->isVisible())
-            QTest::qWaitForWindowExposed(window);
+        if (window && window->isVisible() && !QTest::qWaitForWindowExposed(window))
+            qWarning("the item window was never exposed: its onset is the late one");
         return window;
     }
 

@@ -1,0 +1,257 @@
+// Onsets and input times as every item window takes them: the onset when the
+// window's frame has been handed to the display server, response times from
+// the input event's own timestamp. The display server is a stand-in on the
+// manual clock: its round trip takes time, its clock runs apart.
+#include "support/FrameworkFixture.h"
+#include "support/TestItemWindow.h"
+
+#include "platform/DisplayServer.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+class StandInDisplay final : public platform::DisplayServer
+{
+public:
+    // Each stand-in is a display of its own session, so that the runner
+    // relates its clock afresh.
+    explicit StandInDisplay(platform::ManualClock &clock) : m_clock(clock)
+    {
+        static std::uint32_t sessions = 0;
+        Session().SessionStartTime = ++sessions;
+        setInstance(this);
+    }
+    ~StandInDisplay() override { setInstance(nullptr); }
+
+    void RoundTrip() override { m_clock.advance(roundTripMs); }
+    std::optional<std::uint32_t> ServerTime() override
+    {
+        if (!serverAheadMs)
+            return std::nullopt;
+        const std::uint32_t reading = m_clock.milliseconds() + std::uint32_t(*serverAheadMs);
+        m_clock.advance(replyDelayMs);
+        return reading;
+    }
+    const char *Name() const override { return "stand-in"; }
+
+    std::uint32_t roundTripMs = 0;
+    std::optional<std::int32_t> serverAheadMs;
+    std::uint32_t replyDelayMs = 0; // from the server's reading to this process running again
+
+private:
+    platform::ManualClock &m_clock;
+};
+
+// A key as the platform delivers it, stamped by the display server.
+void pressStamped(QWidget *window, Qt::Key key, ulong timestamp)
+{
+    const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(u'0' + (key - Qt::Key_0))) : QString();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.setTimestamp(timestamp);
+    QApplication::sendEvent(window, &press);
+}
+
+// A window with a probe that AfterOnset fills with the onset it saw.
+class OnsetProbeWindow : public TestItemWindow
+{
+public:
+    void Load() override
+    {
+        TestItemWindow::Load();
+        AfterOnset([this] { seenOnset = Session().ItemOnsetTime; });
+    }
+    void takeOnsetAgain() { TakeOnset(); }
+    std::optional<std::uint32_t> seenOnset;
+};
+
+} // namespace
+
+class TestPresentation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onsetIsTheFrameTakenByTheServer_data();
+    void onsetIsTheFrameTakenByTheServer();
+    void onsetOfAWindowOnScreenIsTakenAtOnce();
+    void nothingRunsForAWindowUnloadedBeforeItsFrame();
+    void windowNeverExposedStillGetsItsOnset();
+    void responseTimeFromTheEventTimestamp_data();
+    void responseTimeFromTheEventTimestamp();
+    void locksCountFromThePresentedOnset();
+    void pictureWithoutSuccessorGoesWithTheEventLoop();
+};
+
+void TestPresentation::onsetIsTheFrameTakenByTheServer_data()
+{
+    QTest::addColumn<std::optional<std::int32_t>>("serverAhead");
+    QTest::addColumn<std::uint32_t>("expected"); // from the show
+    // The frame goes out 20 ms after the show. A server without a clock of
+    // its own: the round trip (3 ms) then the runner's clock. A server with
+    // one: its reading behind the frame, though the reply comes 4 ms late.
+    QTest::newRow("round trip") << std::optional<std::int32_t>() << 23u;
+    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(250000) << 20u;
+    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-40000) << 20u;
+}
+
+void TestPresentation::onsetIsTheFrameTakenByTheServer()
+{
+    QFETCH(std::optional<std::int32_t>, serverAhead);
+    QFETCH(std::uint32_t, expected);
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.roundTripMs = 3;
+    display.serverAheadMs = serverAhead;
+    {
+        // The session's first frame relates the clocks, on a quiet server.
+        QPointer<OnsetProbeWindow> first = new OnsetProbeWindow;
+        first->Load();
+        QTRY_VERIFY(first->seenOnset);
+        first->Unload();
+    }
+    display.replyDelayMs = 4;
+    QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
+    const std::uint32_t shownAt = f.clock.milliseconds();
+    window->Load();
+    // Until the frame is out the onset is the show time, and nothing that
+    // counts from the onset has started.
+    QCOMPARE(Session().ItemOnsetTime, shownAt);
+    QVERIFY(!window->seenOnset);
+    f.clock.advance(20); // laying out, painting, the expose on its way
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->seenOnset);
+    QCOMPARE(Session().ItemOnsetTime, shownAt + expected);
+    QCOMPARE(*window->seenOnset, shownAt + expected);
+    window->Unload();
+}
+
+void TestPresentation::onsetOfAWindowOnScreenIsTakenAtOnce()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
+    window->Load();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->seenOnset);
+    // A new picture on a window already shown (an onset delay over, the next
+    // thought): flushed and handed over in the call.
+    f.clock.advance(700);
+    display.roundTripMs = 2;
+    window->question->setText(QStringLiteral("the wording appears"));
+    window->takeOnsetAgain();
+    QCOMPARE(Session().ItemOnsetTime, f.clock.milliseconds());
+    QCOMPARE(Session().ItemOnsetTime, *window->seenOnset + 702);
+    window->Unload();
+}
+
+void TestPresentation::nothingRunsForAWindowUnloadedBeforeItsFrame()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
+    window->Load();
+    const std::uint32_t shownAt = Session().ItemOnsetTime;
+    window->Unload();
+    f.clock.advance(50);
+    QTRY_VERIFY(!window);
+    // The late frame of a window that is gone writes no onset over the next item's.
+    QCOMPARE(Session().ItemOnsetTime, shownAt);
+}
+
+void TestPresentation::windowNeverExposedStillGetsItsOnset()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
+    window->setAttribute(Qt::WA_DontShowOnScreen); // shown, but no frame ever reaches a screen
+    window->Load();
+    f.clock.advance(40);
+    // Its item must still start its time limit and be able to end.
+    QTRY_VERIFY_WITH_TIMEOUT(window->seenOnset, 5000);
+    QCOMPARE(*window->seenOnset, f.clock.milliseconds());
+    window->Unload();
+}
+
+void TestPresentation::responseTimeFromTheEventTimestamp_data()
+{
+    QTest::addColumn<std::optional<std::int32_t>>("serverAhead");
+    QTest::addColumn<qint64>("stampFromOnset"); // the key's server stamp, from the onset on the server's clock
+    QTest::addColumn<bool>("noStamp");
+    QTest::addColumn<qint32>("expected");
+
+    const std::optional<std::int32_t> none;
+    // The key was pressed 412 ms after the onset and handled 30 ms later.
+    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(5000000) << qint64(412) << false << 412;
+    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-90000) << qint64(412) << false << 412;
+    QTest::newRow("same clock") << std::optional<std::int32_t>(0) << qint64(412) << false << 412;
+    QTest::newRow("no timestamp: handling time") << std::optional<std::int32_t>(0) << qint64(412) << true << 442;
+    QTest::newRow("no server clock: handling time") << none << qint64(412) << false << 442;
+    QTest::newRow("stamp of another clock: handling time")
+        << std::optional<std::int32_t>(0) << qint64(-3600000) << false << 442;
+}
+
+void TestPresentation::responseTimeFromTheEventTimestamp()
+{
+    QFETCH(std::optional<std::int32_t>, serverAhead);
+    QFETCH(qint64, stampFromOnset);
+    QFETCH(bool, noStamp);
+    QFETCH(qint32, expected);
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = serverAhead;
+    auto *window = new TestItemWindow;
+    window->Load();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    f.clock.advance(442);
+    const qint64 serverOnset = qint64(onset) + serverAhead.value_or(0);
+    pressStamped(window, Qt::Key_3, noStamp ? 0 : ulong(std::uint32_t(serverOnset + stampFromOnset)));
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(Session().ResponseTimes(1, Session().CurrentItem, 1), expected);
+    QCOMPARE(Session().ResponseStamp, onset + std::uint32_t(expected));
+}
+
+void TestPresentation::locksCountFromThePresentedOnset()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = 0;
+    f.item(2).GoBackOk = true;
+    f.present(2);
+    auto *window = new TestItemWindow;
+    window->Load();
+    f.clock.advance(150); // the first frame is late
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    QCOMPARE(onset, 100150u);
+    // Space acts from 200 ms after the onset the participant saw, judged
+    // by the key's own time, however late it is handled.
+    f.clock.advance(400);
+    pressStamped(window, Qt::Key_Space, onset + 199);
+    QVERIFY(!window->isUnloaded());
+    pressStamped(window, Qt::Key_Space, onset + 200);
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(Session().ResponseTimes(1, 2, 1), 200);
+}
+
+void TestPresentation::pictureWithoutSuccessorGoesWithTheEventLoop()
+{
+    FrameworkFixture f;
+    QPointer<TestItemWindow> first = new TestItemWindow;
+    first->Load();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    // An item that ends with no next item window: the picture goes when the
+    // event loop comes round.
+    QTest::keyClick(first, Qt::Key_2);
+    QVERIFY(first->isUnloaded());
+    QVERIFY(first->isVisible());
+    QTRY_VERIFY(!first);
+}
+
+QTEST_MAIN(TestPresentation)
+#include "tst_presentation.moc"
