@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 
 #include <chrono>
@@ -87,12 +88,22 @@ public:
     std::optional<std::uint8_t> Inp(std::uint16_t address) override;
     bool Outp(std::uint16_t address, std::uint8_t value) override;
 
-    void set(std::uint16_t address, std::uint8_t value) { m_values[address] = value; }
-    const QList<Write> &writes() const { return m_writes; }
+    // Tests read these while the ports' thread writes.
+    void set(std::uint16_t address, std::uint8_t value)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values[address] = value;
+    }
+    QList<Write> writes() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_writes;
+    }
 
 private:
     QList<std::uint16_t> m_bases;
     int m_state;
+    mutable QMutex m_mutex;
     QMap<std::uint16_t, std::uint8_t> m_values;
     QList<Write> m_writes;
 };

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 
 #include <cstdint>
-#include <memory>
 
-class QTimer;
+class QThread;
 
 namespace platform {
 class ParallelPorts;
@@ -16,6 +14,8 @@ class ParallelPorts;
 // a probe's, set back after the marker's length by a precise one-shot timer.
 // Each port pending a reset has its own timer and goes back to the value it
 // held before its pulse, so pulses on two ports never cut each other short.
+// The ports are written from a thread of their own, whose timers nothing
+// else delays: a pulse keeps its length while the item window paints.
 class fTTL : public QObject
 {
     Q_OBJECT
@@ -38,14 +38,9 @@ public:
     static bool PortAllowed(int port);
 
 private:
-    struct Pending
-    {
-        std::uint8_t restore = 0;
-        QTimer *timer = nullptr;
-    };
-    void PortTimer_Timer(std::uint16_t port);
+    class PortWriter;
 
-    platform::ParallelPorts &m_ports;
-    QHash<std::uint16_t, Pending> m_pending;
+    QThread *m_thread;
+    PortWriter *m_writer;
     bool m_refusedReported = false;
 };
