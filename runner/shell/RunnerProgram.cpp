@@ -1,6 +1,7 @@
 #include "runner/shell/RunnerProgram.h"
 
 #include "runner/items/choice/ChoiceWindows.h"
+#include "runner/items/measure/MeasureWindows.h"
 #include "platform/ParallelPorts.h"
 #include "runner/items/program/ProgramWindows.h"
 
@@ -8,6 +9,7 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
     // The item windows this build has; the sequencers report any other kind.
     ChoiceWindows::Register();
+    MeasureWindows::Register();
     ProgramWindows::Register();
     // The custom items' answer receiver installed itself as the device
     // services; the runner's own services pass its hook calls on to it.
@@ -24,4 +26,5 @@ RunnerProgram::~RunnerProgram()
     SessionShell::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
     FrameworkServices::setInstance(nullptr);
+    MeasureWindows::ReleaseVoiceKey();
 }
