@@ -233,9 +233,12 @@ void fVoiceResponse::Bar1_ButtonDown(const QString &button, const QString &index
     Q_UNUSED(index);
     if (isUnloaded())
         return;
+    // The first Continue only ends the running measurement, also when the
+    // measurement's end follows at once; the item ends at the next tick.
+    const bool measured = m_voiceMeasured;
     raiseEndSignal(InputEventTime());
-    if (!m_voiceMeasured)
-        return; // this only ends the running measurement
+    if (!measured)
+        return;
     PlayClick();
     if (!m_questionShown)
         return;

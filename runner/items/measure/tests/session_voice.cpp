@@ -1,0 +1,177 @@
+// A whole session with a voice-response item answered by voice (a tone
+// burst through a private PulseAudio server's pipe source) and a key, and an
+// on-line rating over the item after it, to the data files, the rating file
+// and the recording on disk.
+#include "SessionRig.h"
+
+#include "platform/ParallelPorts.h"
+#include "platform/testing/PulseTestServer.h"
+#include "runner/items/choice/fScale.h"
+#include "runner/items/measure/DeviceWindows.h"
+#include "runner/items/measure/MeasureWindows.h"
+#include "runner/items/measure/WaveFile.h"
+#include "runner/items/measure/clVoxTime.h"
+#include "runner/items/measure/fOnLine.h"
+#include "runner/items/measure/fVoiceResponse.h"
+#include "runner/shell/RunnerServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTimer>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+class TestVoiceSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeSession();
+};
+
+namespace {
+
+fOnLine *ratingWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *rating = qobject_cast<fOnLine *>(window); rating && rating->isVisible())
+            return rating;
+    return nullptr;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestVoiceSession::wholeSession()
+{
+    PulseTestServer pulse(clVoxTime::SampleRate);
+    QString error;
+    if (!pulse.start(&error))
+        QSKIP(qPrintable(error));
+
+    SessionRig rig;
+    MeasureWindows::Register(rig.factory);
+    platform::FakeParallelPorts ports({888});
+    DeviceWindows devices(ports);
+    RunnerFrameworkServices frameworkServices(devices);
+    RunnerDeviceServices deviceServices(devices);
+    FrameworkServices::setInstance(&frameworkServices);
+    DeviceServices::setInstance(&deviceServices);
+
+    rig.createQuestionnaire(
+        u"voice.que"_s,
+        {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
+                          {{u"Parameters"_s, u"(p3)"_s},
+                           {u"FileName"_s, u"answer1.wav"_s},
+                           {u"QuestionWording"_s, u"Name the colour."_s},
+                           {u"TextLabel1"_s, u"red"_s},
+                           {u"TextLabel2"_s, u"green {7}"_s},
+                           {u"TextLabel3"_s, u"blue"_s}}),
+         SessionRig::item(2, u"On-line Rating"_s, u"mood"_s, {{u"Parameters"_s, u"(p7)"_s}}),
+         SessionRig::item(3, u"Scale Response"_s, u"rated"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+         SessionRig::item(4, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p5)"_s}})});
+    rig.createExperiment(u"voice.exp"_s, {SessionRig::entry(u"1"_s, 1, u"voice.que"_s)});
+    pulse.hold(128);
+    QVERIFY(rig.start(u"voice.exp"_s, u"S7"_s, u"1"_s));
+    QCOMPARE(Session().VoiceKeyReady, qint16(-1));
+
+    // The voice item: the voice sets in 400 ms after the question's onset.
+    fVoiceResponse *voice = nullptr;
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
+                && voice->lQuestion()->isVisible());
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    const double due = pulse.play({}, 128);
+    const qint64 silence = std::max<qint64>(0, std::llround((onset + 400.0 - due) * clVoxTime::SampleRate / 1000));
+    QByteArray sound(silence, char(128));
+    sound.append(QByteArray(clVoxTime::SampleRate / 2, char(200)));
+    const double start = pulse.play(sound, 128);
+    const qint32 expected =
+        qint32(std::uint32_t(std::uint64_t(std::floor(start + silence * 1000.0 / clVoxTime::SampleRate))) - onset);
+    QTRY_VERIFY_WITH_TIMEOUT(voice->rtOK()->isVisible(), 3000);
+    QTest::keyClick(voice, Qt::Key_2);
+    QVERIFY(voice->chkResponse(2)->isChecked() && !voice->chkResponse(1)->isEnabled());
+    QTest::qWait(300);
+    QTest::keyClick(voice, Qt::Key_Space);
+
+    // The rating comes over the next item, which still takes its answer.
+    // The rating runs modally: until it closes, the steps below run from a
+    // timer inside its event loop.
+    QElapsedTimer sinceRating;
+    int step = 0;
+    int maximum = 0;
+    int before = 0;
+    int after = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *rated = qobject_cast<fScale *>(rig.window());
+        fOnLine *rating = ratingWindow();
+        if (step == 0 && rated && rating && Session().CurrentItem == 3) {
+            maximum = rating->Slider1()->maximum();
+            before = rating->Slider1()->value();
+            sinceRating.start();
+            step = 1;
+        } else if (step == 1 && sinceRating.elapsed() > 1600) {
+            QTest::keyClick(rated, Qt::Key_Right); // the rating's key, given where the subject is
+            after = rating->Slider1()->value();
+            step = 2;
+            QTest::keyClick(rated, Qt::Key_4);
+        }
+    });
+    driver.start();
+    // The item after the rated one closes the rating.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<fScale *>(rig.window()) && Session().CurrentItem == 4, 10000);
+    driver.stop();
+    QCOMPARE(step, 2);
+    QCOMPARE(maximum, 600);
+    QCOMPARE(after, before + 10);
+    QVERIFY(!ratingWindow());
+    QTest::qWait(250);
+    QTest::keyClick(rig.window(), Qt::Key_2);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.output->written, 5000);
+
+    QCOMPARE(rig.output->Responses(1, 1, 1), QVariant(u"answer1.wav"_s));
+    const qint32 voiceTime = rig.output->ResponseTimes(1, 1, 1);
+    QVERIFY2(std::abs(voiceTime - expected) <= 2, qPrintable(u"expected %1, stored %2"_s.arg(expected).arg(voiceTime)));
+    QCOMPARE(rig.output->Responses(1, 1, 2).toString(), u"7"_s);
+    QVERIFY(rig.output->ResponseTimes(1, 1, 2) > 200);
+    QCOMPARE(rig.output->Responses(1, 3, 1), QVariant(4));
+    QCOMPARE(rig.output->Responses(1, 4, 1), QVariant(2));
+
+    const QDir data(rig.experimentFolder() + u"/data"_s);
+    const QByteArray wave = readAll(data.filePath(u"voice/S7/answer1.wav"_s));
+    QVERIFY(wave.size() > 44 + clVoxTime::SampleRate / 2);
+    const quint32 samples = qFromLittleEndian<quint32>(wave.constData() + 40);
+    QCOMPARE(wave.left(44), WaveFile::header(samples, 44100));
+    QCOMPARE(wave.size(), qsizetype(44 + samples + (samples & 1)));
+    // The rating's line is in the rating item's own file: about two seconds.
+    const QByteArray line = readAll(data.filePath(u"mood_online.csv"_s));
+    QVERIFY2(line.startsWith("S7,1,'") && line.contains("',1,7,") && line.endsWith("\r\n") && line.count('\n') == 1,
+             line.constData());
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    QVERIFY2(fields.at(6).toInt() >= 2 && fields.size() == 7 + fields.at(6).toInt(), line.constData());
+    QVERIFY(!QFile::exists(data.filePath(u"rated_online.csv"_s)));
+    // The data file has the item's two columns: the recording and the choice.
+    const QList<QByteArray> rows = readAll(data.filePath(u"byquestionnaire/voice.csv"_s)).split('\n');
+    QVERIFY2(rows.size() >= 2, rows.join('|').constData());
+    QVERIFY2(rows.at(1).contains("answer1.wav,7,"), rows.at(1).constData());
+
+    MeasureWindows::ReleaseVoiceKey();
+    DeviceServices::setInstance(nullptr);
+    FrameworkServices::setInstance(nullptr);
+}
+
+QTEST_MAIN(TestVoiceSession)
+#include "session_voice.moc"
