@@ -33,7 +33,16 @@ class TestVoiceSession : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void wholeSession();
+    void earlyClickThenQuestionnaireLimit();
+    void recordingPath_data();
+    void recordingPath();
+
+private:
+    PulseTestServer m_pulse{clVoxTime::SampleRate};
+    bool m_pulseRunning = false;
 };
 
 namespace {
@@ -54,12 +63,89 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
+void TestVoiceSession::init()
+{
+    QString error;
+    if (!m_pulseRunning && !(m_pulseRunning = m_pulse.start(&error)))
+        qWarning("no sound server: %s", qPrintable(error));
+}
+
+void TestVoiceSession::cleanup()
+{
+    MeasureWindows::ReleaseVoiceKey();
+    DeviceServices::setInstance(nullptr);
+    FrameworkServices::setInstance(nullptr);
+}
+
+void TestVoiceSession::earlyClickThenQuestionnaireLimit()
+{
+    if (!m_pulseRunning)
+        QSKIP("PulseAudio is needed");
+    m_pulse.hold(128);
+    SessionRig rig;
+    MeasureWindows::Register(rig.factory);
+    platform::FakeParallelPorts ports({888});
+    DeviceWindows devices(ports);
+    RunnerFrameworkServices frameworkServices(devices);
+    RunnerDeviceServices deviceServices(devices);
+    FrameworkServices::setInstance(&frameworkServices);
+    DeviceServices::setInstance(&deviceServices);
+    rig.createQuestionnaire(u"timed.que"_s,
+                            {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
+                                              {{u"Parameters"_s, u"(p3)"_s},
+                                               {u"FileName"_s, u"timed"_s},
+                                               {u"QuestionWording"_s, u"Say something."_s}})});
+    QVariantMap entry = SessionRig::entry(u"1"_s, 1, u"timed.que"_s);
+    entry.insert(u"Parameters"_s, u"(d2)"_s);
+    rig.createExperiment(u"timed.exp"_s, {entry});
+    QVERIFY(rig.start(u"timed.exp"_s, u"S8"_s, u"1"_s));
+
+    fVoiceResponse *voice = nullptr;
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
+                && voice->lQuestion()->isVisible());
+    // A click in the first 200 ms is refused and leaves its box unchecked.
+    QTest::mouseClick(voice->chkResponse(1), Qt::LeftButton);
+    QVERIFY(!voice->chkResponse(1)->isChecked() && voice->chkResponse(1)->isEnabled());
+    QTest::qWait(300);
+    QTest::mouseClick(voice->chkResponse(3), Qt::LeftButton);
+    QVERIFY(voice->chkResponse(3)->isChecked() && !voice->chkResponse(1)->isEnabled());
+    QVERIFY(MeasureWindows::VoiceKey().measuring());
+
+    // Nobody speaks or presses Continue: the questionnaire's limit ends the
+    // measurement with the window, and the session goes on to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.output->written, 6000);
+    QVERIFY(!MeasureWindows::VoiceKey().measuring());
+    QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
+    QVERIFY(QFile::exists(rig.experimentFolder() + u"/data/voice/S8/timed"_s));
+}
+
+void TestVoiceSession::recordingPath_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain name") << u"answer1.wav"_s << u"/exp/data/voice/S1/answer1.wav"_s;
+    QTest::newRow("dots inside a name") << u"a..b"_s << u"/exp/data/voice/S1/a..b"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("none") << u"NONE"_s << QString();
+    QTest::newRow("drive") << u"c:\\rec.wav"_s << QString();
+    QTest::newRow("parent folder") << u"..\\..\\rec.wav"_s << QString();
+    QTest::newRow("slash") << u"sub/rec.wav"_s << QString();
+    QTest::newRow("backslash") << u"sub\\rec.wav"_s << QString();
+    QTest::newRow("dot dot") << u".."_s << QString();
+}
+
+void TestVoiceSession::recordingPath()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QCOMPARE(fVoiceResponse::RecordingPath(u"/exp"_s, u"S1"_s, file), path);
+}
+
 void TestVoiceSession::wholeSession()
 {
-    PulseTestServer pulse(clVoxTime::SampleRate);
-    QString error;
-    if (!pulse.start(&error))
-        QSKIP(qPrintable(error));
+    if (!m_pulseRunning)
+        QSKIP("PulseAudio is needed");
+    PulseTestServer &pulse = m_pulse;
 
     SessionRig rig;
     MeasureWindows::Register(rig.factory);
@@ -167,10 +253,6 @@ void TestVoiceSession::wholeSession()
     const QList<QByteArray> rows = readAll(data.filePath(u"byquestionnaire/voice.csv"_s)).split('\n');
     QVERIFY2(rows.size() >= 2, rows.join('|').constData());
     QVERIFY2(rows.at(1).contains("answer1.wav,7,"), rows.at(1).constData());
-
-    MeasureWindows::ReleaseVoiceKey();
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
 }
 
 QTEST_MAIN(TestVoiceSession)

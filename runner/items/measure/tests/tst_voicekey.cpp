@@ -81,7 +81,7 @@ TestVoiceKey::Burst TestVoiceKey::measureBurst(clVoxTime &vox, int offsetMs, qui
 
 qint32 TestVoiceKey::waitResult(QSignalSpy &spy)
 {
-    if (!spy.wait(5000) && spy.isEmpty())
+    if (spy.isEmpty() && !spy.wait(5000))
         return -1;
     return spy.takeFirst().at(0).toInt();
 }
