@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void wholeSession();
     void earlyClickThenQuestionnaireLimit();
+    void timeLimitSpecifyAndSkip();
     void recordingPath_data();
     void recordingPath();
 
@@ -117,6 +118,60 @@ void TestVoiceSession::earlyClickThenQuestionnaireLimit()
     QVERIFY(!MeasureWindows::VoiceKey().measuring());
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
     QVERIFY(QFile::exists(rig.experimentFolder() + u"/data/voice/S8/timed"_s));
+}
+
+void TestVoiceSession::timeLimitSpecifyAndSkip()
+{
+    if (!m_pulseRunning)
+        QSKIP("PulseAudio is needed");
+    m_pulse.hold(128);
+    SessionRig rig;
+    MeasureWindows::Register(rig.factory);
+    platform::FakeParallelPorts ports({888});
+    DeviceWindows devices(ports);
+    RunnerFrameworkServices frameworkServices(devices);
+    RunnerDeviceServices deviceServices(devices);
+    FrameworkServices::setInstance(&frameworkServices);
+    DeviceServices::setInstance(&deviceServices);
+    rig.createQuestionnaire(u"limit.que"_s,
+                            {SessionRig::item(1, u"Voice Response"_s, u"colour"_s,
+                                              {{u"Parameters"_s, u"(p2,d1)"_s},
+                                               {u"QuestionWording"_s, u"Which colour?"_s},
+                                               {u"TextLabel1"_s, u"red"_s},
+                                               {u"TextLabel2"_s, u"another <specify>"_s},
+                                               {u"Skip2"_s, u"last"_s}}),
+                             SessionRig::item(2, u"Scale Response"_s, u"skipped"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+                             SessionRig::item(3, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p5)"_s}})});
+    rig.createExperiment(u"limit.exp"_s, {SessionRig::entry(u"1"_s, 1, u"limit.que"_s)});
+    rig.dialogs.queueText(u"teal"_s);
+    QVERIFY(rig.start(u"limit.exp"_s, u"S5"_s, u"1"_s));
+
+    fVoiceResponse *voice = nullptr;
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
+                && voice->lQuestion()->isVisible());
+    QCOMPARE(voice->lText(2)->text(), u"another "_s);
+    // A limited item has no Continue; the limit ends the silent measurement
+    // and then the item, which asks for the specified answer.
+    QVERIFY(!voice->Bar1()->buttonNames().contains(u"Continue"_s));
+    QTest::qWait(300);
+    QTest::keyClick(voice, Qt::Key_2);
+    QVERIFY(voice->chkResponse(2)->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<fScale *>(rig.window()), 3000);
+    QCOMPARE(Session().CurrentItem, qint16(3));
+    QCOMPARE(rig.dialogs.shown().size(), 1);
+    QCOMPARE(rig.dialogs.shown().first().kind, platform::ScriptedDialogService::Shown::Input);
+    QCOMPARE(rig.dialogs.shown().first().prompt, u"Please specify your answer 'another ':"_s); // message 124
+    QTest::qWait(250);
+    QTest::keyClick(rig.window(), Qt::Key_1);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.output->written, 5000);
+
+    QCOMPARE(rig.output->Responses(1, 1, 1), QVariant(u"voice"_s));
+    const qint32 time = rig.output->ResponseTimes(1, 1, 1);
+    QVERIFY2(time >= 1000 && time <= 1250, qPrintable(QString::number(time)));
+    QCOMPARE(rig.output->Responses(1, 1, 2), QVariant(u"teal"_s));
+    QCOMPARE(rig.output->textFlag(1, 1, 2), qint16(1));
+    QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
+    QCOMPARE(rig.output->Responses(1, 3, 1), QVariant(1));
 }
 
 void TestVoiceSession::recordingPath_data()
