@@ -25,10 +25,11 @@ class QEventLoop;
 // The sequencer shows it "modally": ShowModal() returns only when the
 // window has closed. The window itself never takes the keyboard or the
 // mouse from the item underneath, which is the one waiting for an answer:
-// it stays on top without focus, and only the plain Left and Right keys are
-// taken from the application's key events while it is open (the item
-// windows give those keys no meaning of their own; the experimenter keys
-// always come with Shift, Ctrl or Alt and pass through).
+// it stays on top without focus, and only the plain Left and Right keys
+// that reach a window itself are taken from the application's key events
+// while it is open (the item windows give those keys no meaning of their
+// own; the experimenter keys always come with Shift, Ctrl or Alt and pass
+// through, and so do the keys of a text box that has the focus).
 class fOnLine : public QWidget, public ItemForm
 {
     Q_OBJECT
