@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -103,12 +105,15 @@ public:
     }
 
     // The sound the source gives from now on, paced in real time: `samples`
-    // once, then `after` repeated (silence, 128, by default).
-    void play(const QByteArray &samples, quint8 after = 128)
+    // once, then `after` repeated (silence, 128, by default). Returns the
+    // steady-clock time (ms) at which the first of `samples` is due: no sample
+    // enters the pipe before its time.
+    double play(const QByteArray &samples, quint8 after = 128)
     {
         std::lock_guard lock(m_mutex);
         m_queue = samples;
         m_fill = after;
+        return m_startMs + double(m_written) * 1000.0 / m_rate;
     }
     // A steady level from now on.
     void hold(quint8 sample) { play({}, sample); }
@@ -118,28 +123,35 @@ public:
 private:
     void feedLoop()
     {
-        // 5 ms chunks keep the source close to real time.
-        const int chunk = std::max(1, m_rate / 200);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 written = 0;
+        // Each sample enters the pipe once its time has come (never early), in
+        // steps of at most 1 ms, so that the source behaves like a microphone.
+        using namespace std::chrono;
+        const auto start = steady_clock::now();
+        {
+            std::lock_guard lock(m_mutex);
+            m_startMs = duration<double, std::milli>(start.time_since_epoch()).count();
+            m_written = 0;
+        }
         while (m_feeding) {
-            const qint64 due = clock.nsecsElapsed() * m_rate / 1000000000 + chunk;
-            while (written < due) {
+            const qint64 due = duration_cast<nanoseconds>(steady_clock::now() - start).count() * m_rate / 1000000000;
+            while (true) {
                 QByteArray data;
                 {
                     std::lock_guard lock(m_mutex);
-                    data = m_queue.left(chunk);
-                    m_queue.remove(0, data.size());
-                    if (data.size() < chunk)
-                        data.append(QByteArray(chunk - data.size(), char(m_fill)));
+                    const qint64 wanted = std::min<qint64>(due - m_written, std::max(1, m_rate / 100));
+                    if (wanted <= 0)
+                        break;
+                    data = m_queue.left(wanted);
+                    if (data.size() < wanted)
+                        data.append(QByteArray(wanted - data.size(), char(m_fill)));
+                    const ssize_t n = ::write(m_writer, data.constData(), size_t(data.size()));
+                    if (n <= 0)
+                        break; // the pipe is full: the server is behind, try again later
+                    m_queue.remove(0, std::min<qsizetype>(n, m_queue.size()));
+                    m_written += n;
                 }
-                const ssize_t n = ::write(m_writer, data.constData(), size_t(data.size()));
-                if (n <= 0)
-                    break; // the pipe is full: the server is behind, try again later
-                written += n;
             }
-            QThread::usleep(2000);
+            QThread::usleep(500);
         }
     }
 
@@ -153,4 +165,6 @@ private:
     std::mutex m_mutex;
     QByteArray m_queue;
     quint8 m_fill = 128;
+    double m_startMs = 0;
+    qint64 m_written = 0; // samples in the pipe so far
 };

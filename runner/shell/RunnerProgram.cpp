@@ -1,6 +1,7 @@
 #include "runner/shell/RunnerProgram.h"
 
 #include "runner/items/choice/ChoiceWindows.h"
+#include "runner/items/measure/MeasureWindows.h"
 #include "platform/ParallelPorts.h"
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
@@ -11,6 +12,7 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
     // The item windows this build has; the sequencers report any other kind.
     ChoiceWindows::Register();
+    MeasureWindows::Register();
     ProgramWindows::Register();
     TextWindows::Register();
     WebWindows::Register();
@@ -30,4 +32,5 @@ RunnerProgram::~RunnerProgram()
     SessionShell::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
     FrameworkServices::setInstance(nullptr);
+    MeasureWindows::ReleaseVoiceKey();
 }

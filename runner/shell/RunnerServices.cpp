@@ -1,6 +1,7 @@
 #include "runner/shell/RunnerServices.h"
 
 #include "runner/items/measure/DeviceWindows.h"
+#include "runner/items/measure/MeasureWindows.h"
 
 void RunnerFrameworkServices::StartProbe(qint16 probeSet)
 {
@@ -15,6 +16,11 @@ void RunnerFrameworkServices::SendTTL(qint16 port, qint16 value, double duration
 void RunnerFrameworkServices::MSC_Send(QString &text)
 {
     m_devices.MSC_Send(text);
+}
+
+void RunnerDeviceServices::InitialiseVoiceKey()
+{
+    MeasureWindows::InitialiseVoiceKey();
 }
 
 void RunnerDeviceServices::LoadPortWindow()

@@ -25,6 +25,7 @@ class RunnerDeviceServices final : public DeviceServices
 public:
     explicit RunnerDeviceServices(DeviceWindows &devices) : m_devices(devices) {}
 
+    void InitialiseVoiceKey() override;
     void LoadPortWindow() override;
     void LoadProbeWindow() override;
     void LoadComPortWindow() override;
