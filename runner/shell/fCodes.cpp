@@ -216,7 +216,13 @@ void fCodes::warnReadOnlyData()
             continue;
         // The read-only mark counts even for an account whose rights would
         // still let it write (root), as does a file this account cannot write.
-        for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
+        for (const QFileInfo &listed : folder.entryInfoList(QDir::Files)) {
+            // Another station sharing the folder replaces its files by
+            // renaming a finished copy over them: a file gone since the
+            // listing, or a copy still being written, is not read-only.
+            const QFileInfo file(listed.absoluteFilePath());
+            if (!file.exists() || file.fileName().contains(u".writing-"))
+                continue;
             if (!file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner))
                 readOnly = true;
         }
