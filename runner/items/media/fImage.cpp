@@ -4,9 +4,9 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/media/ImagePlacement.h"
+#include "runner/items/media/PicturePrefetch.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -22,6 +22,25 @@ QSize screenTwips()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
     return QSize(qRound(Twips::fromPixelsX(pixels.width())), qRound(Twips::fromPixelsY(pixels.height())));
+}
+
+// The picture file of the item the sequencer presents next when no skip
+// intervenes, if that item is an image item; empty otherwise. A wrong guess
+// costs nothing but a decoding on the side.
+QString nextPictureFile()
+{
+    const SessionState &s = Session();
+    const auto record = [&s](int index) -> const ItemRecord * {
+        return index >= 1 && index < s.ItemTable.size() ? &s.ItemTable[index] : nullptr;
+    };
+    if (s.CurrentItem <= 0 || s.ItemPosition + 1 > s.ItemCount)
+        return {};
+    const ItemRecord *atPosition = record(s.ItemPosition + 1);
+    const ItemRecord *group = atPosition ? record(atPosition->BGR2) : nullptr;
+    const ItemRecord *next = group ? record(group->WGR2) : nullptr;
+    if (!next || next->Omit == 1 || next->Type.toLower() != u"image file")
+        return {};
+    return next->File;
 }
 
 } // namespace
@@ -49,9 +68,11 @@ void fImage::Load()
 
     // The whole picture is decoded here, before the onset; a file that is
     // missing or cannot be decoded, or a picture without a height, is skipped.
-    QImageReader reader(locate(file));
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QString path = locate(file);
+    QImage picture = PicturePrefetch::instance().Take(path);
+    m_prefetched = !picture.isNull();
+    if (!m_prefetched)
+        picture = PicturePrefetch::Decode(path);
     if (picture.isNull() || picture.height() <= 0) {
         skipMissing(file);
         return;
@@ -71,6 +92,10 @@ void fImage::Load()
     AfterOnset([this] {
         if (m_duration >= 1)
             Timer1()->start();
+        // While this picture is up, the next one is decoded.
+        const QString next = nextPictureFile();
+        if (!next.isEmpty())
+            PicturePrefetch::instance().Prefetch(locate(next));
     });
 }
 

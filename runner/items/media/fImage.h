@@ -14,10 +14,13 @@ public:
     void Load() override;
 
     QLabel *Image2() const { return m_image2; }
+    // Whether the picture shown was the one decoded ahead of the item.
+    bool prefetched() const { return m_prefetched; }
 
 private:
     void tick();
 
     QLabel *m_image2;
     qint32 m_duration = 0;
+    bool m_prefetched = false;
 };
