@@ -7,7 +7,11 @@
 #include "runner/items/media/PicturePrefetch.h"
 
 #include <QGuiApplication>
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -43,7 +47,57 @@ QString nextPictureFile()
     return next->File;
 }
 
+QPointer<fImage> &builtAhead()
+{
+    static QPointer<fImage> window;
+    return window;
+}
+
+void dropBuiltAhead()
+{
+    delete builtAhead().data();
+}
+
 } // namespace
+
+fImage *fImage::create()
+{
+    fImage *window = builtAhead().data();
+    builtAhead().clear();
+    // Built for another session's pixel size: of no use.
+    if (window && window->size() != QSize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight))) {
+        delete window;
+        window = nullptr;
+    }
+    return window ? window : new fImage;
+}
+
+void fImage::buildAhead()
+{
+    if (builtAhead())
+        return;
+    static bool routine = false;
+    if (!routine) {
+        routine = true;
+        qAddPostRoutine(dropBuiltAhead);
+    }
+    auto *window = new fImage;
+    builtAhead() = window;
+    window->winId();
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    // The window is placed over the whole screen when it loads.
+    const QScreen *screen = window->screen();
+    const QRect all(QPoint(), screen ? screen->geometry().size() : window->size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice *device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(all, window->palette().window());
+    }
+    store->endPaint();
+}
 
 fImage::fImage()
     : MediaItemWindow(QStringLiteral("fImage"), QStringLiteral("Image"), 0x808080, false)
@@ -94,8 +148,11 @@ void fImage::Load()
             Timer1()->start();
         // While this picture is up, the next one is decoded.
         const QString next = nextPictureFile();
-        if (!next.isEmpty())
+        if (!next.isEmpty()) {
             PicturePrefetch::instance().Prefetch(locate(next));
+            // Once the window before is torn down and the event loop is free.
+            QTimer::singleShot(0, &buildAhead);
+        }
     });
 }
 
