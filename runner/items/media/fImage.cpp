@@ -72,7 +72,7 @@ fImage *fImage::create()
     return window ? window : new fImage;
 }
 
-void fImage::buildAhead()
+void fImage::buildAhead(QSize placed)
 {
     if (builtAhead())
         return;
@@ -83,13 +83,13 @@ void fImage::buildAhead()
     }
     auto *window = new fImage;
     builtAhead() = window;
+    window->ensurePolished();
     window->winId();
     QBackingStore *store = window->backingStore();
     if (!store)
         return;
-    // The window is placed over the whole screen when it loads.
-    const QScreen *screen = window->screen();
-    const QRect all(QPoint(), screen ? screen->geometry().size() : window->size());
+    // Sized as the window will be once it is placed.
+    const QRect all(QPoint(), placed);
     store->resize(all.size());
     store->beginPaint(all);
     if (QPaintDevice *device = store->paintDevice()) {
@@ -151,7 +151,7 @@ void fImage::Load()
         if (!next.isEmpty()) {
             PicturePrefetch::instance().Prefetch(locate(next));
             // Once the window before is torn down and the event loop is free.
-            QTimer::singleShot(0, &buildAhead);
+            QTimer::singleShot(0, [placed = size()] { buildAhead(placed); });
         }
     });
 }

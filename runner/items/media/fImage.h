@@ -25,8 +25,9 @@ private:
     void tick();
     // Builds the window of the next image item with its native window and
     // its backing store made and touched, so that showing it costs a map
-    // and a paint into memory already in place.
-    static void buildAhead();
+    // and a paint into memory already in place; `placed` is the size the
+    // window will have once placed (that of the image window before).
+    static void buildAhead(QSize placed);
 
     QLabel *m_image2;
     qint32 m_duration = 0;
