@@ -53,9 +53,12 @@ QPointer<fImage> &builtAhead()
     return window;
 }
 
+// Before the application goes: the window needs the display, the worker
+// the image decoders.
 void dropBuiltAhead()
 {
     delete builtAhead().data();
+    PicturePrefetch::instance().Clear();
 }
 
 } // namespace
