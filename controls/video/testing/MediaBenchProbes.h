@@ -226,9 +226,18 @@ inline void report(const char *what, QList<double> values)
     const double median = values.size() % 2 ? values[values.size() / 2]
                                             : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
     const double p95 = values[qsizetype((values.size() - 1) * 0.95)];
-    std::printf("%s: n=%lld median %.2f ms, min %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", what,
-                qlonglong(values.size()), median, values.first(), p95, values.last());
+    const double p99 = values[qsizetype((values.size() - 1) * 0.99)];
+    double sum = 0;
+    double squares = 0;
+    for (double v : std::as_const(values)) {
+        sum += v;
+        squares += v * v;
+    }
+    const double mean = sum / values.size();
+    const double sd = values.size() > 1 ? std::sqrt(std::max(0.0, (squares - sum * mean) / (values.size() - 1))) : 0;
+    std::printf("%s: n=%lld median %.2f ms, SD %.2f ms, min %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
+                "worst %.2f ms\n",
+                what, qlonglong(values.size()), median, sd, values.first(), p95, p99, values.last());
 }
-
 
 } // namespace mediabench

@@ -18,8 +18,16 @@ MediaItemWindow::MediaItemWindow(const QString &formName, const QString &caption
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ColourNumber::toColor(backColour));
     setPalette(colours);
-    m_ovidane = ItemVideo::videoControl(this);
-    m_enhanced = ItemVideo::enhancedControl(this);
+}
+
+Ovidane *MediaItemWindow::Ovidane1()
+{
+    return ItemVideo::videoControl(this);
+}
+
+AceMedia *MediaItemWindow::enhancedPlayer()
+{
+    return ItemVideo::enhancedControl(this);
 }
 
 bool MediaItemWindow::atFileLevel()

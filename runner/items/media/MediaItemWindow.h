@@ -20,8 +20,10 @@ public:
 
     void Bar1_ButtonDown(const QString &button, const QString &index) override;
 
-    Ovidane *Ovidane1() const { return m_ovidane; }
-    AceMedia *enhancedPlayer() const { return m_enhanced; }
+    // The two players, made the first time they are asked for: a picture or
+    // a sound without a video does not pay for building them.
+    Ovidane *Ovidane1();
+    AceMedia *enhancedPlayer();
 
 protected:
     // Ends the item as seen.
@@ -37,7 +39,5 @@ protected:
     static QString locate(const QString &file);
 
 private:
-    Ovidane *m_ovidane;
-    AceMedia *m_enhanced;
     bool m_clickSound;
 };

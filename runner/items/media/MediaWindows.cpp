@@ -17,7 +17,7 @@
 void MediaWindows::Register(ItemWindowFactory &factory)
 {
     factory.registerWindow(QStringLiteral("fMovie"), [] { return new fMovie; });
-    factory.registerWindow(QStringLiteral("fImage"), [] { return new fImage; });
+    factory.registerWindow(QStringLiteral("fImage"), [] { return fImage::create(); });
     factory.registerWindow(QStringLiteral("fSound"), [] { return new fSound; });
     // Asking once connects to the sound server, so that its devices are
     // known by the first sound item.

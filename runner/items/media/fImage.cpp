@@ -4,10 +4,14 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/media/ImagePlacement.h"
+#include "runner/items/media/PicturePrefetch.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +28,79 @@ QSize screenTwips()
     return QSize(qRound(Twips::fromPixelsX(pixels.width())), qRound(Twips::fromPixelsY(pixels.height())));
 }
 
+// The picture file of the item the sequencer presents next when no skip
+// intervenes, if that item is an image item; empty otherwise. A wrong guess
+// costs nothing but a decoding on the side.
+QString nextPictureFile()
+{
+    const SessionState &s = Session();
+    const auto record = [&s](int index) -> const ItemRecord * {
+        return index >= 1 && index < s.ItemTable.size() ? &s.ItemTable[index] : nullptr;
+    };
+    if (s.CurrentItem <= 0 || s.ItemPosition + 1 > s.ItemCount)
+        return {};
+    const ItemRecord *atPosition = record(s.ItemPosition + 1);
+    const ItemRecord *group = atPosition ? record(atPosition->BGR2) : nullptr;
+    const ItemRecord *next = group ? record(group->WGR2) : nullptr;
+    if (!next || next->Omit == 1 || next->Type.toLower() != u"image file")
+        return {};
+    return next->File;
+}
+
+QPointer<fImage> &builtAhead()
+{
+    static QPointer<fImage> window;
+    return window;
+}
+
+// Before the application goes: the window needs the display, the worker
+// the image decoders.
+void dropBuiltAhead()
+{
+    delete builtAhead().data();
+    PicturePrefetch::instance().Clear();
+}
+
 } // namespace
+
+fImage *fImage::create()
+{
+    fImage *window = builtAhead().data();
+    builtAhead().clear();
+    // Built for another session's pixel size: of no use.
+    if (window && window->size() != QSize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight))) {
+        delete window;
+        window = nullptr;
+    }
+    return window ? window : new fImage;
+}
+
+void fImage::buildAhead(QSize placed)
+{
+    if (builtAhead())
+        return;
+    static bool routine = false;
+    if (!routine) {
+        routine = true;
+        qAddPostRoutine(dropBuiltAhead);
+    }
+    auto *window = new fImage;
+    builtAhead() = window;
+    window->ensurePolished();
+    window->winId();
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    // Sized as the window will be once it is placed.
+    const QRect all(QPoint(), placed);
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice *device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.fillRect(all, window->palette().window());
+    }
+    store->endPaint();
+}
 
 fImage::fImage()
     : MediaItemWindow(QStringLiteral("fImage"), QStringLiteral("Image"), 0x808080, false)
@@ -49,9 +125,11 @@ void fImage::Load()
 
     // The whole picture is decoded here, before the onset; a file that is
     // missing or cannot be decoded, or a picture without a height, is skipped.
-    QImageReader reader(locate(file));
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    const QString path = locate(file);
+    QImage picture = PicturePrefetch::instance().Take(path);
+    m_prefetched = !picture.isNull();
+    if (!m_prefetched)
+        picture = PicturePrefetch::Decode(path);
     if (picture.isNull() || picture.height() <= 0) {
         skipMissing(file);
         return;
@@ -71,6 +149,13 @@ void fImage::Load()
     AfterOnset([this] {
         if (m_duration >= 1)
             Timer1()->start();
+        // While this picture is up, the next one is decoded.
+        const QString next = nextPictureFile();
+        if (!next.isEmpty()) {
+            PicturePrefetch::instance().Prefetch(locate(next));
+            // Once the window before is torn down and the event loop is free.
+            QTimer::singleShot(0, [placed = size()] { buildAhead(placed); });
+        }
     });
 }
 

@@ -100,7 +100,18 @@ int main(int argc, char *argv[])
         if (!MediaTestEnvironment::writeWav(tone, 80, 1000) || !MediaTestEnvironment::makeClip(clip, QSize(320, 240), 10))
             return 1;
 
+        // "bench_media pictures" measures the pictures alone.
+        const bool picturesOnly = app.arguments().contains(QStringLiteral("pictures"));
+
         // ---- Sounds ----
+        QList<double> soundDelays;
+        QList<double> movieDelays;
+        DamageWatcher damage;
+        if (!damage.start()) {
+            std::fprintf(stderr, "no DAMAGE extension\n");
+            return 1;
+        }
+        if (!picturesOnly) {
         QMediaDevices::audioInputs();
         settle(1000);
         QThread recorderThread;
@@ -109,7 +120,6 @@ int main(int argc, char *argv[])
         recorderThread.start();
         QMetaObject::invokeMethod(&recorder, [&] { recorder.begin(); }, Qt::BlockingQueuedConnection);
         settle(2000); // the recorder is running
-        QList<double> soundDelays;
         QList<double> soundOnsets;
         for (int i = 0; i < 100; ++i) {
             prepareFileEntry(QStringLiteral("none"));
@@ -140,12 +150,6 @@ int main(int argc, char *argv[])
         report("sound onset to first sample at the server", soundDelays);
 
         // ---- Movies ----
-        DamageWatcher damage;
-        if (!damage.start()) {
-            std::fprintf(stderr, "no DAMAGE extension\n");
-            return 1;
-        }
-        QList<double> movieDelays;
         for (int i = 0; i < 30; ++i) {
             prepareFileEntry(clip);
             QPointer<fMovie> window = new fMovie;
@@ -162,6 +166,7 @@ int main(int argc, char *argv[])
             settle(50);
         }
         report("movie onset to first frame on the screen", movieDelays);
+        }
 
         // ---- Pictures ----
         QList<double> keyToPixels;
@@ -226,7 +231,7 @@ int main(int argc, char *argv[])
         damage.stop();
         report("picture: key press to the next picture's first pixels", keyToPixels);
         report("picture: stored response time minus (key press - first pixels)", timeErrors);
-        result = soundDelays.isEmpty() || movieDelays.isEmpty() || keyToPixels.isEmpty() ? 1 : 0;
+        result = (!picturesOnly && (soundDelays.isEmpty() || movieDelays.isEmpty())) || keyToPixels.isEmpty() ? 1 : 0;
     }
     environment.stop();
     return result;

@@ -115,6 +115,8 @@ private slots:
     void imageFormats();
     void imageTimeLimit();
     void unusablePicturesAreSkipped();
+    void nextPictureDecodedAhead_data();
+    void nextPictureDecodedAhead();
 
     void soundTimeLimit();
     void soundContinuesOnSpace();
@@ -245,6 +247,49 @@ void TestMediaItems::unusablePicturesAreSkipped()
     QCOMPARE(data.ResponseTimes(1, 1, 1), 0);
     QVERIFY(!data.Responses(1, 2, 1).isValid());
     QCOMPARE(data.Responses(1, 3, 1), QVariant(u"ok"_s));
+}
+
+void TestMediaItems::nextPictureDecodedAhead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << QString();
+    QTest::newRow("rewritten") << u"rewrite"_s;
+    QTest::newRow("removed") << u"remove"_s;
+}
+
+// The next picture is decoded while the one before is up; the window takes
+// it only while the file is the one decoded.
+void TestMediaItems::nextPictureDecodedAhead()
+{
+    QFETCH(QString, change);
+    MediaRig rig;
+    QVERIFY(writePicture(rig.file(u"first.png"_s), QSize(30, 20)));
+    QVERIFY(writePicture(rig.file(u"second.png"_s), QSize(40, 30)));
+    QVERIFY(rig.run({media(1, u"Image File"_s, u"first"_s, u"first.png"_s),
+                     media(2, u"Image File"_s, u"second"_s, u"second.png"_s, u"(d0.3)"_s)}));
+    QPointer<fImage> first = rig.waitFor<fImage>();
+    QVERIFY(first);
+    QVERIFY(!first->prefetched());
+    QTRY_VERIFY(!first->onsetPending());
+    QTest::qWait(250); // the decoding on the side is over, Space is taken
+    if (change == u"rewrite")
+        QVERIFY(writePicture(rig.file(u"second.png"_s), QSize(50, 45)));
+    else if (change == u"remove")
+        QVERIFY(QFile::remove(rig.file(u"second.png"_s)));
+    QTest::keyClick(first, Qt::Key_Space);
+    QTRY_VERIFY(!first);
+    if (change == u"remove") {
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 10000);
+        QCOMPARE(rig.prompts(), QStringList{u"The file 'second.png"_s + NotFound});
+        QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
+        return;
+    }
+    auto *second = rig.waitFor<fImage>();
+    QVERIFY(second);
+    QCOMPARE(second->prefetched(), change.isEmpty());
+    QCOMPARE(second->Image2()->pixmap().size(), change.isEmpty() ? QSize(40, 30) : QSize(50, 45));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 10000);
+    QCOMPARE(rig.output->Responses(1, 2, 1), QVariant(u"ok"_s));
 }
 
 void TestMediaItems::soundTimeLimit()
