@@ -5,6 +5,8 @@
 // screen's damage reports, each stamped with the steady clock as it
 // arrives. Include it in benchmarks only (it needs xcb and xcb-damage).
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -238,6 +240,20 @@ inline void report(const char *what, QList<double> values)
     std::printf("%s: n=%lld median %.2f ms, SD %.2f ms, min %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms, "
                 "worst %.2f ms\n",
                 what, qlonglong(values.size()), median, sd, values.first(), p95, p99, values.last());
+}
+
+// Lets the event loop run until `ready` holds, at most `ms` milliseconds.
+template<typename Ready>
+bool waitUntil(Ready ready, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
 }
 
 } // namespace mediabench

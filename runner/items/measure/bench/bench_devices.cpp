@@ -37,28 +37,11 @@ double steadyOf(std::chrono::steady_clock::time_point at)
     return std::chrono::duration<double, std::milli>(at.time_since_epoch()).count();
 }
 
-template<typename Ready>
-bool waitUntil(Ready ready, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ready()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 void markers(int count)
 {
     SessionRig rig;
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
     DamageWatcher watcher;
     if (!watcher.start()) {
         std::printf("markers: the screen cannot be watched\n");
@@ -101,8 +84,6 @@ void markers(int count)
     }
     waitUntil([&] { return !rig.sessionRunning(); }, 10000);
     watcher.stop();
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
     report("marker write minus the item's first pixels (DAMAGE)", toPixels);
     report("marker write minus the recorded onset (whole ms of the runner's clock)", toOnset);
     report("10 ms pulse, write to reset", pulses);

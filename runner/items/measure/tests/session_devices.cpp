@@ -59,11 +59,8 @@ void TestDeviceSession::wholeSession()
     platform::SettingsStore::SaveSetting(u"Sorvanta"_s, u"Serial Ports"_s, u"COM2"_s, runnerEnd);
 
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
+    DeviceWindows &devices = installed.devices();
 
     const QDir experiment(rig.experimentFolder());
     QFile comport(experiment.filePath(u"comport.txt"_s));
@@ -138,8 +135,6 @@ void TestDeviceSession::wholeSession()
     QVERIFY2(values.at(4).toInt() >= 1000 && values.at(6).toInt() >= 150, lines.at(1).constData());
 
     ::close(box);
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
 }
 
 QTEST_MAIN(TestDeviceSession)

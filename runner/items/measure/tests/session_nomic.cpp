@@ -31,11 +31,7 @@ void TestVoiceWithoutMicrophone::itemsEndWithOneMessage()
     SessionRig rig;
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
     const QVariantMap voice{{u"Parameters"_s, u"(p2)"_s}, {u"QuestionWording"_s, u"Say it."_s}};
     rig.createQuestionnaire(u"mute.que"_s, {SessionRig::item(1, u"Voice Response"_s, u"first"_s, voice),
                                             SessionRig::item(2, u"Voice Response"_s, u"second"_s, voice)});
@@ -50,8 +46,6 @@ void TestVoiceWithoutMicrophone::itemsEndWithOneMessage()
     QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
 
     MeasureWindows::ReleaseVoiceKey();
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
 }
 
 QTEST_MAIN(TestVoiceWithoutMicrophone)

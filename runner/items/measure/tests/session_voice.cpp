@@ -74,8 +74,6 @@ void TestVoiceSession::init()
 void TestVoiceSession::cleanup()
 {
     MeasureWindows::ReleaseVoiceKey();
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
 }
 
 void TestVoiceSession::earlyClickThenQuestionnaireLimit()
@@ -86,11 +84,7 @@ void TestVoiceSession::earlyClickThenQuestionnaireLimit()
     SessionRig rig;
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
     rig.createQuestionnaire(u"timed.que"_s,
                             {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
                                               {{u"Parameters"_s, u"(p3)"_s},
@@ -128,11 +122,7 @@ void TestVoiceSession::timeLimitSpecifyAndSkip()
     SessionRig rig;
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
     rig.createQuestionnaire(u"limit.que"_s,
                             {SessionRig::item(1, u"Voice Response"_s, u"colour"_s,
                                               {{u"Parameters"_s, u"(p2,d1)"_s},
@@ -205,11 +195,7 @@ void TestVoiceSession::wholeSession()
     SessionRig rig;
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
-    DeviceWindows devices(ports);
-    RunnerFrameworkServices frameworkServices(devices);
-    RunnerDeviceServices deviceServices(devices);
-    FrameworkServices::setInstance(&frameworkServices);
-    DeviceServices::setInstance(&deviceServices);
+    InstalledDeviceServices installed(ports);
 
     rig.createQuestionnaire(
         u"voice.que"_s,
