@@ -172,7 +172,7 @@ void TestDocument::editModeOpensOwnWindow()
     qputenv("PATH", path);
     FrameworkFixture *fixture = shown.fixture.get();
     QVERIFY(shown.window->editProcess());
-    QTRY_VERIFY(QFileInfo::exists(dir.filePath(u"args"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(u"args"_s)), 30000);
     QFile args(dir.filePath(u"args"_s));
     QVERIFY(args.open(QIODevice::ReadOnly));
     const QStringList arguments =
@@ -189,10 +189,11 @@ void TestDocument::editModeOpensOwnWindow()
         QTest::mouseClick(shown.window->Bar1()->button(u"Continue"_s), Qt::LeftButton);
         QVERIFY(fixture->services.calls.contains(u"NextQuestion"_s));
         // Its window goes with the item.
-        QTRY_VERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)), 30000);
     } else {
         QFile(stop).open(QIODevice::WriteOnly);
-        QTRY_VERIFY(fixture->services.calls.contains(u"NextQuestion"_s));
+        // The stand-in program notices the file and ends; on a loaded machine that takes a while.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture->services.calls.contains(u"NextQuestion"_s), 30000);
     }
     QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
     QCOMPARE(Session().ResponseTimes(1, 1, 1), 1000);
