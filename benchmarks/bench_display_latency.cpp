@@ -18,9 +18,17 @@
 // benchmark checks that by bracketing counter reads with its own clock and
 // prints the offset it finds.
 //
+// With --text the run measures the text answer items instead, over a
+// questionnaire of fill-in-the-blank items timed from their first key (a
+// digit typed 400 ms after the item's first pixels, then Enter) and essays
+// timing their spaces (typed 400, 700 and 1000 ms after the first pixels,
+// then Esc): each recorded first-key time and each time of the essays'
+// key-press files minus the true one (median, SD, worst).
+//
 // Run from the build folder: ./benchmarks/bench_display_latency [items]
-// [--realtime-runner]; the option runs the runner and the floor window at the
-// watcher's real-time priority too, as on a machine given to the session.
+// [--realtime-runner] [--text]; --realtime-runner runs the runner and the
+// floor window at the watcher's real-time priority too, as on a machine given
+// to the session.
 #include "docfiles/DocumentSchema.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
@@ -72,6 +80,11 @@ namespace {
 constexpr int DefaultItems = 500;
 constexpr double AnswerDelayMs = 400;
 constexpr double HoldMs = 60;
+// The text phase: the essays' timed key and when it is typed; then when each
+// item is ended (Enter after the fill-in digit, Esc after the essay).
+const double EssayKeyDelaysMs[] = {400, 700, 1000};
+constexpr double FillEndMs = 550;
+constexpr double EssayEndMs = 1200;
 const char RunnerRole[] = "--runner";
 const char FloorRole[] = "--floor";
 
@@ -108,8 +121,11 @@ void say(const char *line)
 int runRunner(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
+    const QString firstForm = argc == 6 ? QString::fromLatin1(argv[5]) : u"fScale"_s;
+    // A still caret: the watcher must see only the pictures the keys cause.
+    QApplication::setCursorFlashTime(0);
     platform::PathHelper::setProgramFolder(QString::fromLocal8Bit(argv[2]));
     platform::SettingsStore::setRoot(QString::fromLocal8Bit(argv[3]));
     platform::ScriptedDialogService dialogs; // no person to answer boxes
@@ -135,7 +151,7 @@ int runRunner(int argc, char *argv[])
         }
         static bool ready = false;
         const QWidget *item = Session().CurrentItemForm.data();
-        if (!ready && item && item->isVisible() && item->objectName() == u"fScale") {
+        if (!ready && item && item->isVisible() && item->objectName() == firstForm) {
             ready = true;
             say("ready");
         }
@@ -290,10 +306,30 @@ public:
             arm();
     }
 
-    void key(bool press)
+    void key(bool press) { key(m_key, press); }
+
+    void key(xcb_keycode_t code, bool press)
     {
-        xcb_test_fake_input(m_c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, m_key, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
         xcb_flush(m_c);
+    }
+
+    // The keycode typing `keysym` unshifted, 0 for none.
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_c);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto *map = xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, std::uint8_t(count)), nullptr);
+        if (!map)
+            return 0;
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        xcb_keycode_t found = 0;
+        for (int k = 0; k < count && !found; ++k)
+            if (syms[k * map->keysyms_per_keycode] == keysym)
+                found = xcb_keycode_t(setup->min_keycode + k);
+        std::free(map);
+        return found;
     }
 
     // Server time minus the monotonic clock, in ms, over bracketed reads.
@@ -316,20 +352,7 @@ public:
     }
 
 private:
-    void findKey()
-    {
-        const xcb_setup_t *setup = xcb_get_setup(m_c);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto *map = xcb_get_keyboard_mapping_reply(
-            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, std::uint8_t(count)), nullptr);
-        if (!map)
-            return;
-        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
-        for (int k = 0; k < count && !m_key; ++k)
-            if (syms[k * map->keysyms_per_keycode] == 0x33) // "3": point 3 of the scale
-                m_key = xcb_keycode_t(setup->min_keycode + k);
-        std::free(map);
-    }
+    void findKey() { m_key = keycodeOf(0x33); } // "3": point 3 of the scale
 
     xcb_connection_t *m_c = nullptr;
     xcb_window_t m_root = 0;
@@ -379,6 +402,65 @@ std::vector<Trial> drive(Watcher &watcher, int items)
     return trials;
 }
 
+struct TextTrial
+{
+    double firstPixels = 0;
+    std::vector<double> presses; // the timed keys sent
+};
+
+// Types `key` at each of `delays` after the item's first pixels, then `end`
+// at `endDelay`; returns the next item's first pixels.
+std::optional<double> answerText(Watcher &watcher, TextTrial &trial, xcb_keycode_t key,
+                                 const std::vector<double> &delays, xcb_keycode_t end, double endDelay)
+{
+    for (double delay : delays) {
+        sleepUntil(trial.firstPixels + delay);
+        watcher.key(key, true);
+        const double press = monotonicMs();
+        trial.presses.push_back(press);
+        sleepUntil(press + HoldMs);
+        watcher.key(key, false);
+    }
+    sleepUntil(trial.firstPixels + endDelay - 20);
+    watcher.arm();
+    sleepUntil(trial.firstPixels + endDelay);
+    watcher.key(end, true);
+    const double press = monotonicMs();
+    std::optional<double> shown = watcher.waitForDamage(press + HoldMs);
+    sleepUntil(press + HoldMs);
+    watcher.key(end, false);
+    if (!shown)
+        shown = watcher.waitForDamage(press + 3000);
+    return shown;
+}
+
+struct TextKeys
+{
+    xcb_keycode_t digit = 0, space = 0, enter = 0, escape = 0;
+};
+
+// A warm-up fill-in item answered at once, then `fills` fill-in items and
+// `essays` essays; the last Esc ends the session.
+std::vector<TextTrial> driveText(Watcher &watcher, const TextKeys &keys, int fills, int essays)
+{
+    std::vector<TextTrial> trials;
+    watcher.settle(300);
+    TextTrial warmUp;
+    warmUp.firstPixels = monotonicMs();
+    std::optional<double> shown = answerText(watcher, warmUp, keys.digit, {0}, keys.enter, 100);
+    const std::vector<double> essayDelays(std::begin(EssayKeyDelaysMs), std::end(EssayKeyDelaysMs));
+    for (int i = 0; i < fills + essays && shown; ++i) {
+        TextTrial trial;
+        trial.firstPixels = *shown;
+        if (i < fills)
+            shown = answerText(watcher, trial, keys.digit, {AnswerDelayMs}, keys.enter, FillEndMs);
+        else
+            shown = answerText(watcher, trial, keys.space, essayDelays, keys.escape, EssayEndMs);
+        trials.push_back(trial);
+    }
+    return trials;
+}
+
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
@@ -421,23 +503,20 @@ std::vector<double> keyToPixels(const std::vector<Trial> &trials, size_t count)
     return values;
 }
 
-void createDocuments(const QString &folder, int items)
+// latency.exp running one questionnaire of `rows` (numbered in order).
+void createDocuments(const QString &folder, const QString &questionnaire, const QList<QVariantMap> &rows)
 {
     {
-        platform::Database db = platform::Database::create(QDir(folder).filePath(u"scale.que"_s));
+        platform::Database db = platform::Database::create(QDir(folder).filePath(questionnaire));
         db.createTable(docfiles::DocumentSchema::QuestionnaireRow());
         db.createTable(docfiles::DocumentSchema::DocumentInfoRow(docfiles::DocumentKind::Questionnaire));
         db.beginTransaction();
-        for (int i = 1; i <= items; ++i)
-            db.addRow(docfiles::DocumentSchema::rowTableName(),
-                      {{u"QuestionNumber"_s, i},
-                       {u"QuestionType"_s, u"Scale Response"_s},
-                       {u"VariableName"_s, u"v%1"_s.arg(i)},
-                       {u"Parameters"_s, u"(p5)"_s},
-                       {u"QuestionWording"_s, u"Item %1: how much do you agree?"_s.arg(i)},
-                       {u"TextLabel1"_s, u"Not at all"_s},
-                       {u"TextLabel5"_s, u"Very much"_s},
-                       {u"WriteRT"_s, -1}});
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QVariantMap row = rows.at(i);
+            row.insert(u"QuestionNumber"_s, int(i + 1));
+            row.insert(u"WriteRT"_s, -1);
+            db.addRow(docfiles::DocumentSchema::rowTableName(), row);
+        }
         db.addRow(docfiles::DocumentSchema::infoTableName(docfiles::DocumentKind::Questionnaire));
         db.commit();
     }
@@ -446,9 +525,57 @@ void createDocuments(const QString &folder, int items)
     db.createTable(docfiles::DocumentSchema::DocumentInfoRow(docfiles::DocumentKind::Experiment));
     db.beginTransaction();
     db.addRow(docfiles::DocumentSchema::rowTableName(),
-              {{u"Condition"_s, u"1"_s}, {u"Position"_s, 1}, {u"File"_s, u"scale.que"_s}});
+              {{u"Condition"_s, u"1"_s}, {u"Position"_s, 1}, {u"File"_s, questionnaire}});
     db.addRow(docfiles::DocumentSchema::infoTableName(docfiles::DocumentKind::Experiment));
     db.commit();
+}
+
+void createDocuments(const QString &folder, int items)
+{
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= items; ++i)
+        rows.append({{u"QuestionType"_s, u"Scale Response"_s},
+                     {u"VariableName"_s, u"v%1"_s.arg(i)},
+                     {u"Parameters"_s, u"(p5)"_s},
+                     {u"QuestionWording"_s, u"Item %1: how much do you agree?"_s.arg(i)},
+                     {u"TextLabel1"_s, u"Not at all"_s},
+                     {u"TextLabel5"_s, u"Very much"_s}});
+    createDocuments(folder, u"scale.que"_s, rows);
+}
+
+// Fill-in-the-blank items v1..v(fills) timed from their first key, then
+// essays e1..e(essays) timing every space.
+void createTextDocuments(const QString &folder, int fills, int essays)
+{
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= fills; ++i)
+        rows.append({{u"QuestionType"_s, u"Fill-in-the-Blank"_s},
+                     {u"VariableName"_s, u"v%1"_s.arg(i)},
+                     {u"Parameters"_s, u"(k1)"_s},
+                     {u"QuestionWording"_s, u"Item %1: how many hours did you sleep?"_s.arg(i)}});
+    for (int i = 1; i <= essays; ++i)
+        rows.append({{u"QuestionType"_s, u"Essay"_s},
+                     {u"VariableName"_s, u"e%1"_s.arg(i)},
+                     {u"Parameters"_s, u"(k32)"_s},
+                     {u"QuestionWording"_s, u"Essay %1: tell us about your day."_s.arg(i)}});
+    createDocuments(folder, u"text.que"_s, rows);
+}
+
+// The times of the key-press file of essay `var` (its one session's line).
+std::vector<double> keyPressTimes(const QString &folder, const QString &var)
+{
+    QDirIterator it(folder, {var + u"_keypress.csv"_s}, QDir::Files, QDirIterator::Subdirectories);
+    if (!it.hasNext())
+        return {};
+    QFile file(it.next());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readAll().trimmed().split(',');
+    // Subject, condition, experiment, settings, date and time come first.
+    std::vector<double> times;
+    for (qsizetype i = 6; i < fields.size(); ++i)
+        times.push_back(fields.at(i).toDouble());
+    return times;
 }
 
 // The recorded response times of v1..vN from the session's data file (.csv
@@ -515,14 +642,118 @@ void stop(QProcess &child)
     }
 }
 
+// Starts the runner role on the study's latency.exp; true once `firstForm` shows.
+bool startRunner(QProcess &runner, const QProcessEnvironment &env, const QString &study, const char *firstForm,
+                 const shelltest::ProgramFolder &program, const QTemporaryDir &settings)
+{
+    runner.setProcessEnvironment(env);
+    runner.setStandardErrorFile(QProcess::nullDevice());
+    runner.setWorkingDirectory(study);
+    runner.start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(RunnerRole), program.path(), settings.path(), QDir(study).filePath(u"latency.exp"_s),
+                  QLatin1String(firstForm)});
+    return waitForLine(runner, "ready", 30000);
+}
+
+// Median, SD and worst of recorded minus true times, and their millisecond histogram.
+Spread printErrors(const char *what, const std::vector<double> &errors, int missing)
+{
+    const Spread error = spreadOf(errors);
+    std::map<long, int> histogram;
+    for (double e : errors)
+        ++histogram[std::lround(e)];
+    std::printf("  %s: median %+.3f ms, SD %.3f ms, worst %.3f ms%s\n", what, error.median, error.sd, error.worst,
+                missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
+    std::printf("  errors rounded to the millisecond:");
+    for (const auto &[ms, n] : histogram)
+        std::printf(" %+ld ms: %d", ms, n);
+    std::printf("\n");
+    return error;
+}
+
+bool accurate(const Spread &error, int missing)
+{
+    return std::abs(error.median) <= 0.5 && error.sd <= 0.35 && error.worst <= 2 && missing == 0;
+}
+
+// The text answer items: first-key times of fill-in items and the essays' key-press files.
+int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
+{
+    TextKeys keys{watcher.keycodeOf(0x33), watcher.keycodeOf(0x20), watcher.keycodeOf(0xff0d),
+                  watcher.keycodeOf(0xff1b)};
+    if (!keys.digit || !keys.space || !keys.enter || !keys.escape) {
+        std::printf("the X server has no \"3\", space, Enter or Esc key\n");
+        return 1;
+    }
+    const int fills = items;
+    const int perEssay = int(std::size(EssayKeyDelaysMs));
+    const int essays = (items + perEssay - 1) / perEssay;
+    shelltest::ProgramFolder program;
+    QTemporaryDir settings;
+    QTemporaryDir study;
+    createTextDocuments(study.path(), fills + 1, essays);
+    QProcess runner;
+    if (!startRunner(runner, env, study.path(), "fFillBlank", program, settings)) {
+        std::printf("the runner showed no fill-in-the-blank item\n");
+        stop(runner);
+        return 1;
+    }
+    const std::vector<TextTrial> trials = driveText(watcher, keys, fills, essays);
+    const bool ended = waitForLine(runner, "ended", 30000)
+        || (runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0);
+    stop(runner);
+    const std::vector<double> recorded = recordedTimes(study.path(), fills + 1);
+    if (!ended || recorded.empty() || trials.size() != size_t(fills + essays)) {
+        std::printf("the session did not end with its data file (%zu of %d items driven)\n", trials.size(),
+                    fills + essays);
+        return 1;
+    }
+    std::vector<double> fillErrors, keyErrors;
+    int fillMissing = 0, keyMissing = 0;
+    for (int i = 0; i < fills; ++i) {
+        const TextTrial &trial = trials[size_t(i)];
+        const double time = recorded[size_t(i) + 2]; // item 1 was the warm-up
+        if (time <= 0)
+            ++fillMissing;
+        else
+            fillErrors.push_back(time - (trial.presses.front() - trial.firstPixels));
+    }
+    for (int e = 0; e < essays; ++e) {
+        const TextTrial &trial = trials[size_t(fills + e)];
+        const std::vector<double> times = keyPressTimes(study.path(), u"e%1"_s.arg(e + 1));
+        for (size_t k = 0; k < trial.presses.size(); ++k) {
+            if (k < times.size())
+                keyErrors.push_back(times[k] - (trial.presses[k] - trial.firstPixels));
+            else
+                ++keyMissing;
+        }
+    }
+    std::printf("runner, %d fill-in-the-blank items timed from the first key, a digit typed %.0f ms after their "
+                "first pixels (held %.0f ms), then Enter:\n",
+                fills, AnswerDelayMs, HoldMs);
+    const Spread fill = printErrors("recorded minus true first-key time", fillErrors, fillMissing);
+    std::printf("runner, %d essays timing their spaces, typed %.0f, %.0f and %.0f ms after their first pixels, "
+                "then Esc (%zu key times):\n",
+                essays, EssayKeyDelaysMs[0], EssayKeyDelaysMs[1], EssayKeyDelaysMs[2], keyErrors.size());
+    const Spread key = printErrors("key-press file minus true key time", keyErrors, keyMissing);
+    const bool fillMet = accurate(fill, fillMissing);
+    const bool keyMet = accurate(key, keyMissing);
+    std::printf("targets: |median| <= 0.5, SD <= 0.35, worst <= 2 ms: first-key times %s; key-press file %s\n",
+                fillMet ? "met" : "MISSED", keyMet ? "met" : "MISSED");
+    return fillMet && keyMet ? 0 : 1;
+}
+
 int runParent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int items = DefaultItems;
     bool realTimeRunner = false;
+    bool text = false;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--realtime-runner") == 0)
             realTimeRunner = true;
+        else if (qstrcmp(argv[i], "--text") == 0)
+            text = true;
         else
             items = std::max(10, std::atoi(argv[i]));
     }
@@ -558,6 +789,8 @@ int runParent(int argc, char *argv[])
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"DISPLAY"_s, server.display);
     env.remove(u"WAYLAND_DISPLAY"_s);
+    if (text)
+        return runTextPhase(watcher, env, items);
 
     // The runner session: one item more than measured, the first being the warm-up.
     shelltest::ProgramFolder program;
@@ -565,12 +798,7 @@ int runParent(int argc, char *argv[])
     QTemporaryDir study;
     createDocuments(study.path(), items + 1);
     QProcess runner;
-    runner.setProcessEnvironment(env);
-    runner.setStandardErrorFile(QProcess::nullDevice());
-    runner.setWorkingDirectory(study.path());
-    runner.start(QCoreApplication::applicationFilePath(),
-                 {QLatin1String(RunnerRole), program.path(), settings.path(), QDir(study.path()).filePath(u"latency.exp"_s)});
-    if (!waitForLine(runner, "ready", 30000)) {
+    if (!startRunner(runner, env, study.path(), "fScale", program, settings)) {
         std::printf("the runner showed no rating-scale item\n");
         stop(runner);
         return 1;
@@ -608,32 +836,22 @@ int runParent(int argc, char *argv[])
         floorPixels = keyToPixels(drive(watcher, items), size_t(items));
     stop(floor);
 
-    const Spread error = spreadOf(errors);
-    std::map<long, int> histogram;
-    for (double e : errors)
-        ++histogram[std::lround(e)];
     const Spread pixels = spreadOf(runnerPixels);
     const Spread floorSpread = spreadOf(floorPixels);
     std::printf("runner, %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
                 errors.size(), AnswerDelayMs, HoldMs);
-    std::printf("  recorded minus true response time: median %+.3f ms, SD %.3f ms, worst %.3f ms%s\n",
-                error.median, error.sd, error.worst,
-                missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
-    std::printf("  errors rounded to the millisecond:");
-    for (const auto &[ms, n] : histogram)
-        std::printf(" %+ld ms: %d", ms, n);
-    std::printf("\n");
+    const Spread error = printErrors("recorded minus true response time", errors, missing);
     std::printf("  key press to the next item's first pixels (%zu changes): median %.3f ms, 99th percentile %.3f ms\n",
                 runnerPixels.size(), pixels.median, pixels.p99);
     std::printf("floor (a Qt window swapping a label on the key, %zu keys): key press to first pixels median "
                 "%.3f ms, 99th percentile %.3f ms\n",
                 floorPixels.size(), floorSpread.median, floorSpread.p99);
-    const bool accurate = std::abs(error.median) <= 0.5 && error.sd <= 0.35 && error.worst <= 2 && missing == 0;
+    const bool met = accurate(error, missing);
     const bool fast = pixels.median <= 2 && pixels.p99 < 8;
     std::printf("targets: response-time error |median| <= 0.5, SD <= 0.35, worst <= 2 ms: %s; "
                 "key to next pixels median <= 2 ms, 99th percentile < 8 ms: %s\n",
-                accurate ? "met" : "MISSED", fast ? "met" : "MISSED");
-    return accurate && fast ? 0 : 1;
+                met ? "met" : "MISSED", fast ? "met" : "MISSED");
+    return met && fast ? 0 : 1;
 }
 
 } // namespace
