@@ -24,27 +24,39 @@ function(suite_library name)
   endif()
 endfunction()
 
-# suite_tests(<prefix> [DEPS <targets>...] [WEBENGINE] [LABELS <labels>...])
-# One executable and one CTest entry per tests/tst_*.cpp of the calling folder.
-# Tests run headless; tests/data is reachable through SUITE_TEST_DATA.
+# suite_tests(<prefix> [DEPS <targets>...] [WEBENGINE] [LABELS <labels>...]
+#             [FOLDER <folder>] [SOURCES <files>...] [INCLUDES <folders>...])
+# One executable and one CTest entry per tst_*.cpp of the calling folder's
+# tests/ (or of FOLDER below it, e.g. tests/web for the tests that start Qt
+# WebEngine), each with the test support of tests/support and of FOLDER/support
+# and with SOURCES (shared fixtures of other folders). Tests run headless;
+# tests/data is reachable through SUITE_TEST_DATA.
 # WEBENGINE marks tests that start Qt WebEngine (skipped under sanitizers).
 function(suite_tests prefix)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WEBENGINE" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/tst_*.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.h)
+  cmake_parse_arguments(ARG "WEBENGINE" "FOLDER" "DEPS;LABELS;SOURCES;INCLUDES" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER tests)
+  endif()
+  set(here ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
+  set(tests_dir ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  file(GLOB tests CONFIGURE_DEPENDS ${here}/tst_*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${tests_dir}/support/*.cpp ${tests_dir}/support/*.h)
+  if(NOT here STREQUAL tests_dir)
+    file(GLOB own_support CONFIGURE_DEPENDS ${here}/support/*.cpp ${here}/support/*.h)
+    list(APPEND support ${own_support})
+  endif()
   foreach(test ${tests})
     get_filename_component(base ${test} NAME_WE)
     set(target ${prefix}_${base})
-    add_executable(${target} ${test} ${support})
+    add_executable(${target} ${test} ${support} ${ARG_SOURCES})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE suite_common Qt6::Test ${ARG_DEPS})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${here} ${tests_dir} ${ARG_INCLUDES})
     target_compile_definitions(${target} PRIVATE
-      SUITE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      SUITE_TEST_DATA="${tests_dir}/data"
       SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       SUITE_OUTPUT_DIR="${SUITE_OUTPUT_DIR}")
     add_test(NAME ${target} COMMAND ${target})

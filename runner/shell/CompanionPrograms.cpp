@@ -6,6 +6,7 @@
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/web/LibreOffice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,10 +97,11 @@ QString CompanionPrograms::DocumentProgramName(const QString &extension)
 
 bool CompanionPrograms::DocumentProgramFound(const QString &extension)
 {
+    // The document window converts through the LibreOffice it finds itself:
+    // the check asks the same question.
+    if (LibreOffice::installed())
+        return true;
     const platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
-    for (const QString &name : writerNames)
-        if (!launcher.findProgram(name).isEmpty())
-            return true;
     const PreferenceSet &prefs = Session().Preferences;
     const QString location =
         (extension.toLower() == u"wpd" ? prefs.WordPerfectFolder : prefs.WordFolder).trimmed();
