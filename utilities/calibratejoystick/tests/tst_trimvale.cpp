@@ -141,7 +141,7 @@ void TestTrimvale::saveRefusesBoxesWithoutRange()
     platform::ScopedDialogService scope(&dialogs);
     auto window = openWindow();
     QVERIFY(window);
-    window->findChild<QLineEdit *>(QStringLiteral("txtLeft"))->setText(QStringLiteral("12.5"));
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("txtLeft")), QStringLiteral("12.5"));
     for (const char *button : {"cmdSave", "cmdTest"})
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
     QCOMPARE(dialogs.prompts(),
@@ -157,8 +157,8 @@ void TestTrimvale::equalValuesGiveMessage()
     platform::ScopedDialogService scope(&dialogs);
     auto window = openWindow();
     QVERIFY(window);
-    window->findChild<QLineEdit *>(QStringLiteral("txtLeft"))->setText(QStringLiteral("2000"));
-    window->findChild<QLineEdit *>(QStringLiteral("txtRight"))->setText(QStringLiteral("2000"));
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("txtLeft")), QStringLiteral("2000"));
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("txtRight")), QStringLiteral("2000"));
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdTest")), Qt::LeftButton);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(!window->findChild<QSlider *>(QStringLiteral("Slider1"))->isEnabled());

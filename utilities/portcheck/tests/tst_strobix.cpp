@@ -31,7 +31,8 @@ private slots:
 private:
     static void type(QLineEdit *box, const QString &text)
     {
-        box->selectAll();
+        // Ctrl+A, then the text typed over the selection, as a user replaces a box's text.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, text);
     }
 };
