@@ -34,6 +34,8 @@ public:
     // Never deletes the object synchronously: the caller may be inside one of
     // the window's own handlers.
     virtual void Unload() = 0;
+    // Whether Unload() has run: such a window is on its way out.
+    virtual bool isUnloaded() const { return false; }
 
     // The window's own time limit (Timer1); windows without one ignore it.
     virtual void SetTimer1Enabled(bool enabled) { (void)enabled; }

@@ -7,13 +7,18 @@
 #include "runner/items/choice/fThoughtListing.h"
 #include "runner/items/choice/fThoughtRate.h"
 
+namespace {
+// Their windows only build their controls when made: one is made ahead.
+constexpr auto Ahead = ItemWindowFactory::Ahead::Build;
+} // namespace
+
 void ChoiceWindows::Register(ItemWindowFactory &factory)
 {
-    factory.registerWindow(QStringLiteral("fScale"), [] { return new fScale; });
-    factory.registerWindow(QStringLiteral("fMultResp"), [] { return new fMultResp; });
-    factory.registerWindow(QStringLiteral("fRank"), [] { return new fRank; });
-    factory.registerWindow(QStringLiteral("fThoughtListing"), [] { return new fThoughtListing; });
-    factory.registerWindow(QStringLiteral("fThoughtRate"), [] { return new fThoughtRate; });
+    factory.registerWindow(QStringLiteral("fScale"), [] { return new fScale; }, Ahead);
+    factory.registerWindow(QStringLiteral("fMultResp"), [] { return new fMultResp; }, Ahead);
+    factory.registerWindow(QStringLiteral("fRank"), [] { return new fRank; }, Ahead);
+    factory.registerWindow(QStringLiteral("fThoughtListing"), [] { return new fThoughtListing; }, Ahead);
+    factory.registerWindow(QStringLiteral("fThoughtRate"), [] { return new fThoughtRate; }, Ahead);
 }
 
 void ChoiceWindows::Register()

@@ -4,6 +4,7 @@
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/items/framework/ItemControls.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -126,6 +127,8 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         // participant sees nothing of the desktop. The size is set now as
         // well, because the layout is applied before the window is shown.
         const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen && ItemPresentation::instance().Host(window, screen->geometry(), Qt::WindowFullScreen))
+            return;
         if (screen)
             window->setGeometry(screen->geometry());
         window->setWindowState(Qt::WindowFullScreen);
@@ -135,11 +138,15 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         window->setWindowState(Qt::WindowMinimized);
         return;
     default:
-        window->setWindowState(Qt::WindowNoState);
         break;
     }
-    window->resize(Twips::toPixelsX(geometry.Width), Twips::toPixelsY(geometry.Height));
-    window->move(Twips::toPixelsX(geometry.Left), Twips::toPixelsY(geometry.Top));
+    const QRect placed(Twips::toPixelsX(geometry.Left), Twips::toPixelsY(geometry.Top), Twips::toPixelsX(geometry.Width),
+                       Twips::toPixelsY(geometry.Height));
+    if (ItemPresentation::instance().Host(window, placed, Qt::WindowNoState))
+        return;
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(placed.size());
+    window->move(placed.topLeft());
 }
 
 void ItemPlacement::applyPointerRule(const QStringList &sources)

@@ -4,6 +4,9 @@
 #include "platform/DisplayServer.h"
 #include "runner/engine/SessionState.h"
 
+#include <QApplication>
+#include <QBackingStore>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QInputEvent>
 #include <QLoggingCategory>
@@ -44,6 +47,52 @@ bool isTimedInput(QEvent::Type type)
     }
 }
 
+// A widget that paints through a surface of its own (web views, OpenGL,
+// native children) turns the window it sits in into a composited one: such
+// item windows keep a native window of their own.
+bool needsOwnSurface(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_NativeWindow) || widget->inherits("QWebEngineView")
+        || widget->inherits("QOpenGLWidget") || widget->inherits("QQuickWidget") || widget->inherits("QRhiWidget");
+}
+
+bool carriesOwnSurface(const QWidget *window)
+{
+    if (needsOwnSurface(window))
+        return true;
+    const QList<QWidget *> inside = window->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), needsOwnSurface);
+}
+
+// The window item windows are shown in. Its own picture is never seen: it is
+// shown with an item on it and hidden once its last item has gone.
+class ItemStage : public QWidget
+{
+public:
+    ItemStage()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("ItemStage"));
+        setFocusPolicy(Qt::NoFocus);
+        // Whether the runner goes on is up to its own windows.
+        setAttribute(Qt::WA_QuitOnClose, false);
+        QPalette black = palette();
+        black.setColor(QPalette::Window, Qt::black);
+        setPalette(black);
+    }
+
+protected:
+    // As an item window, the stage closes only with the runner: a close
+    // request from the desktop would take the item away.
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+QWidget *&stageWindow()
+{
+    static QWidget *stage = nullptr; // lives as long as the application
+    return stage;
+}
+
 } // namespace
 
 ItemPresentation &ItemPresentation::instance()
@@ -68,10 +117,14 @@ void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
     const QWindow *handle = top->windowHandle();
     if (top->isVisible() && handle && handle->isExposed()) {
         // Whatever changed is painted and flushed now, not at the next
-        // update request a few milliseconds later.
+        // update request a few milliseconds later. A widget just shown asks
+        // for its repaint through a posted event: taken now, it is in this
+        // frame, not in a second one painted after it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(top, &update);
         presented(handOver());
+        settleLater(top);
         return;
     }
     m_pending.push_back({top, std::move(presented), QDeadlineTimer(LateOnsetMs)});
@@ -118,6 +171,8 @@ void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
     for (Pending &pending : ready)
         if (pending.window)
             pending.presented(onset);
+    if (!ready.empty() && ready.front().window)
+        settleLater(ready.front().window);
     if (m_pending.empty())
         releaseRetired();
 }
@@ -149,7 +204,8 @@ bool ItemPresentation::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (isTimedInput(type)) {
-        if (type == QEvent::KeyPress)        recordInput(static_cast<const QInputEvent *>(event));
+        if (type == QEvent::KeyPress)
+            recordInput(static_cast<const QInputEvent *>(event));
     } else if (type == QEvent::Expose && !m_pending.empty()) {
         auto *handle = qobject_cast<QWindow *>(watched);
         if (handle && handle->isExposed()) {
@@ -241,6 +297,77 @@ std::uint32_t ItemPresentation::InputEventTime()
     return now;
 }
 
+void ItemPresentation::settleLater(QWidget *top)
+{
+    // The server has read the frame just handed over (the onset's round trip
+    // says so), but the backing store only learns that with a round trip of
+    // its own when it is next painted: at the next item's frame. Having it
+    // ask once the repaints that follow a frame are done, while nothing
+    // waits, keeps that round trip out of the next frame.
+    QTimer::singleShot(50, top, [top] {
+        QBackingStore *store = top->backingStore();
+        if (!store || !top->isVisible())
+            return;
+        store->beginPaint(QRegion(0, 0, 1, 1));
+        store->endPaint();
+    });
+}
+
+QWidget *ItemPresentation::stage()
+{
+    QWidget *&stage = stageWindow();
+    if (!stage)
+        stage = new ItemStage;
+    return stage;
+}
+
+bool ItemPresentation::Host(QWidget *window, const QRect &geometry, Qt::WindowStates state)
+{
+    if (!window || !window->inherits("ItemWindow") || geometry.isEmpty() || (state & Qt::WindowMinimized))
+        return false;
+    QWidget *host = stage();
+    if (window->parentWidget() != host) {
+        if (window->parentWidget() || window->testAttribute(Qt::WA_WState_Created) || carriesOwnSurface(window))
+            return false;
+        window->setParent(host, Qt::Widget);
+    }
+    // The stage takes the place and state the window would have had; they
+    // are the session window's, the same for every item.
+    if (state & Qt::WindowFullScreen) {
+        if (!(host->windowState() & Qt::WindowFullScreen) || host->geometry() != geometry) {
+            host->setGeometry(geometry);
+            host->setWindowState(Qt::WindowFullScreen);
+        }
+    } else if (host->windowState() != Qt::WindowNoState || host->geometry() != geometry) {
+        host->setWindowState(Qt::WindowNoState);
+        host->setGeometry(geometry);
+    }
+    window->setGeometry(QRect(QPoint(), geometry.size()));
+    window->setWindowState(state);
+    return true;
+}
+
+bool ItemPresentation::IsHosted(const QWidget *window)
+{
+    return window && stageWindow() && window->parentWidget() == stageWindow();
+}
+
+QList<QWidget *> ItemPresentation::ItemWindows()
+{
+    QList<QWidget *> windows;
+    QWidget *host = stageWindow();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == host)
+            continue;
+        windows.append(top);
+    }
+    if (host)
+        for (QObject *child : host->children())
+            if (child->isWidgetType())
+                windows.append(static_cast<QWidget *>(child));
+    return windows;
+}
+
 void ItemPresentation::Retire(QWidget *window)
 {
     if (!window)
@@ -277,4 +404,12 @@ void ItemPresentation::releaseRetired()
             window->deleteLater();
         }
     }
+    // With its last item gone the stage goes too, uncovering the session
+    // window (or the item window shown over it meanwhile).
+    QWidget *host = stageWindow();
+    if (!host || host->isHidden())
+        return;
+    const QList<QWidget *> shown = host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (std::none_of(shown.begin(), shown.end(), [](const QWidget *w) { return !w->isHidden(); }))
+        host->hide();
 }

@@ -30,6 +30,14 @@ class QInputEvent;
 // Item changes: a window that ends its item stays on the screen, already
 // unloaded, until the next item window has been mapped over it, so that the
 // participant sees one new picture and never the session window between.
+//
+// The stage: item windows are shown inside one borderless window of the
+// session's size that lives as long as the runner, instead of each being a
+// native window of its own. A new native window costs a map, an expose round
+// trip and a fresh shared-memory backing store painted in full before its
+// first frame; on the stage the next item is painted into the backing store
+// that is already there and goes out in one flush. Windows that carry a
+// surface of their own (web views, OpenGL) stay native windows.
 class ItemPresentation : public QObject
 {
 public:
@@ -43,6 +51,15 @@ public:
     // The runner's clock time of the input event being handled; the clock
     // now outside an input event.
     std::uint32_t InputEventTime();
+
+    // Puts `window` on the stage, placed over `geometry` in `state`, when it
+    // can be shown there (an item window with no surface of its own that has
+    // no native window yet); false leaves it a window of its own.
+    bool Host(QWidget *window, const QRect &geometry, Qt::WindowStates state);
+    // Whether `window` is shown on the stage.
+    static bool IsHosted(const QWidget *window);
+    // The item windows, native or on the stage (for tests and clean-ups).
+    static QList<QWidget *> ItemWindows();
 
     // Takes a window that ended its item: it stays on the screen until the
     // next item window is mapped over it, and is deleted (deleteLater) once
@@ -70,6 +87,8 @@ private:
     void presentExposed(QWindow *handle, QEvent *expose);
     void presentLate();
     void releaseRetired();
+    void settleLater(QWidget *top);
+    static QWidget *stage();
     void recordInput(const QInputEvent *event);
     bool mapInputClock();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/AnswerTags.h"
@@ -17,6 +18,7 @@
 #include "runner/items/framework/ItemToolbar.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -174,7 +176,15 @@ void ItemWindow::ShowItem()
 {
     show();
     raise();
-    activateWindow();
+    // On the stage: the stage comes up with it.
+    if (QWidget *top = window(); top != this) {
+        top->show();
+        top->raise();
+    }
+    // The keys go to the window in front; asking the display server again
+    // for the window that has them already costs a round trip.
+    if (!window()->windowHandle() || QGuiApplication::focusWindow() != window()->windowHandle())
+        activateWindow();
     setFocus(Qt::OtherFocusReason);
     // Mapped above the window of the item before, which may go now.
     ItemPresentation::instance().HideRetired();
@@ -192,6 +202,12 @@ void ItemWindow::TakeOnset()
         m_onsetPending = false;
         // The item's marker goes out with the frame that shows the item.
         ItemStartActions::sendPendingMarker();
+        // While the participant looks at this item, the next window of its
+        // kind is made (once the event loop is free).
+        QTimer::singleShot(0, [name = objectName()] {
+            if (ItemWindowFactory *factory = ItemWindowFactory::lastUsed())
+                factory->BuildSpare(name);
+        });
         std::vector<std::function<void()>> waiting;
         waiting.swap(m_afterOnset);
         for (const auto &then : waiting) {

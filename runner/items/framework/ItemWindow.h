@@ -54,7 +54,7 @@ public:
 
     ItemButtonBar *Bar1() const { return m_bar1; }
     QTimer *Timer1() const { return m_timer1; }
-    bool isUnloaded() const { return m_unloaded; }
+    bool isUnloaded() const override { return m_unloaded; }
     // Whether the onset taken last is still waiting for the window's frame.
     bool onsetPending() const { return m_onsetPending; }
 

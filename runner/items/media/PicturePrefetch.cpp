@@ -1,11 +1,18 @@
 #include "runner/items/media/PicturePrefetch.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
 PicturePrefetch &PicturePrefetch::instance()
 {
     static PicturePrefetch prefetch;
+    static const bool cleared = [] {
+        // The worker needs the image decoders: it is done before the application goes.
+        qAddPostRoutine([] { prefetch.Clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
     return prefetch;
 }
 

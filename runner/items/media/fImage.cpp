@@ -7,11 +7,8 @@
 #include "runner/items/media/PicturePrefetch.h"
 
 #include <QGuiApplication>
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPointer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -47,60 +44,7 @@ QString nextPictureFile()
     return next->File;
 }
 
-QPointer<fImage> &builtAhead()
-{
-    static QPointer<fImage> window;
-    return window;
-}
-
-// Before the application goes: the window needs the display, the worker
-// the image decoders.
-void dropBuiltAhead()
-{
-    delete builtAhead().data();
-    PicturePrefetch::instance().Clear();
-}
-
 } // namespace
-
-fImage *fImage::create()
-{
-    fImage *window = builtAhead().data();
-    builtAhead().clear();
-    // Built for another session's pixel size: of no use.
-    if (window && window->size() != QSize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight))) {
-        delete window;
-        window = nullptr;
-    }
-    return window ? window : new fImage;
-}
-
-void fImage::buildAhead(QSize placed)
-{
-    if (builtAhead())
-        return;
-    static bool routine = false;
-    if (!routine) {
-        routine = true;
-        qAddPostRoutine(dropBuiltAhead);
-    }
-    auto *window = new fImage;
-    builtAhead() = window;
-    window->ensurePolished();
-    window->winId();
-    QBackingStore *store = window->backingStore();
-    if (!store)
-        return;
-    // Sized as the window will be once it is placed.
-    const QRect all(QPoint(), placed);
-    store->resize(all.size());
-    store->beginPaint(all);
-    if (QPaintDevice *device = store->paintDevice()) {
-        QPainter painter(device);
-        painter.fillRect(all, window->palette().window());
-    }
-    store->endPaint();
-}
 
 fImage::fImage()
     : MediaItemWindow(QStringLiteral("fImage"), QStringLiteral("Image"), 0x808080, false)
@@ -149,13 +93,11 @@ void fImage::Load()
     AfterOnset([this] {
         if (m_duration >= 1)
             Timer1()->start();
-        // While this picture is up, the next one is decoded.
+        // While this picture is up, the next one is decoded (its window is
+        // made ahead as that of every item kind that allows it).
         const QString next = nextPictureFile();
-        if (!next.isEmpty()) {
+        if (!next.isEmpty())
             PicturePrefetch::instance().Prefetch(locate(next));
-            // Once the window before is torn down and the event loop is free.
-            QTimer::singleShot(0, [placed = size()] { buildAhead(placed); });
-        }
     });
 }
 

@@ -5,11 +5,16 @@
 #include "runner/items/text/fFillBlank.h"
 #include "runner/items/text/fInstruction.h"
 
+namespace {
+// Their windows only build their controls when made: one is made ahead.
+constexpr auto Ahead = ItemWindowFactory::Ahead::Build;
+} // namespace
+
 void TextWindows::Register(ItemWindowFactory &factory)
 {
-    factory.registerWindow(QStringLiteral("fFillBlank"), [] { return new fFillBlank; });
-    factory.registerWindow(QStringLiteral("fEssay"), [] { return new fEssay; });
-    factory.registerWindow(QStringLiteral("fInstruction"), [] { return new fInstruction; });
+    factory.registerWindow(QStringLiteral("fFillBlank"), [] { return new fFillBlank; }, Ahead);
+    factory.registerWindow(QStringLiteral("fEssay"), [] { return new fEssay; }, Ahead);
+    factory.registerWindow(QStringLiteral("fInstruction"), [] { return new fInstruction; }, Ahead);
 }
 
 void TextWindows::Register()

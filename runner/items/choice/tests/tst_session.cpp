@@ -9,6 +9,7 @@
 #include "runner/items/choice/fThoughtListing.h"
 #include "runner/items/choice/fThoughtRate.h"
 #include "runner/items/framework/ItemButtonBar.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -81,6 +82,9 @@ void TestSession::wholeSession()
     auto *scale = qobject_cast<fScale *>(rig.window());
     QVERIFY(scale);
     QCOMPARE(scale->lQuestion()->text(), u"How do you feel?"_s);
+    // Shown on the stage; while it is up the next scale's window is made.
+    QVERIFY(ItemPresentation::IsHosted(scale));
+    QTRY_VERIFY(rig.factory.hasSpare(u"fScale"_s));
     clock.advance(800);
     QTest::keyClick(scale, Qt::Key_4);
 

@@ -98,7 +98,7 @@ void TestPlacement::scaling()
 
     QCOMPARE(s.CurrentItemForm.data(), &window);
     QCOMPARE(window.size(), QSize(640 * widthFactor, 480 * heightFactor));
-    QCOMPARE(window.pos(), QPoint(10, 20));
+    QCOMPARE(window.mapToGlobal(QPoint()), QPoint(10, 20));
     QCOMPARE(box->geometry(), QRect(100 * widthFactor, 200 * heightFactor, 300 * widthFactor, 30 * heightFactor));
     QCOMPARE(window.question->geometry(),
              QRect(question.x() * widthFactor, question.y() * heightFactor, question.width() * widthFactor,

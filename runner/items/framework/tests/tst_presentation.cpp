@@ -6,6 +6,7 @@
 #include "support/TestItemWindow.h"
 
 #include "platform/DisplayServer.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -56,10 +57,17 @@ void pressStamped(QWidget *window, Qt::Key key, ulong timestamp)
     QApplication::sendEvent(window, &press);
 }
 
-// A window with a probe that AfterOnset fills with the onset it saw.
+// A window with a probe that AfterOnset fills with the onset it saw. It asks
+// for a native window of its own, as windows with a surface of their own do:
+// its first frame is that of a new window.
 class OnsetProbeWindow : public TestItemWindow
 {
 public:
+    explicit OnsetProbeWindow(bool ownWindow = true)
+    {
+        if (ownWindow)
+            setAttribute(Qt::WA_NativeWindow);
+    }
     void Load() override
     {
         TestItemWindow::Load();
@@ -85,6 +93,8 @@ private slots:
     void responseTimeFromTheEventTimestamp();
     void locksCountFromThePresentedOnset();
     void pictureWithoutSuccessorGoesWithTheEventLoop();
+    void itemChangeOnTheStageIsOneFrame();
+    void windowWithASurfaceOfItsOwnStaysAWindow();
 };
 
 void TestPresentation::onsetIsTheFrameTakenByTheServer_data()
@@ -251,6 +261,69 @@ void TestPresentation::pictureWithoutSuccessorGoesWithTheEventLoop()
     QVERIFY(first->isUnloaded());
     QVERIFY(first->isVisible());
     QTRY_VERIFY(!first);
+}
+
+void TestPresentation::itemChangeOnTheStageIsOneFrame()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = 0;
+    display.roundTripMs = 3;
+    Session().Geometry.Left = 150;
+    Session().Geometry.Top = 300;
+    QPointer<OnsetProbeWindow> first = new OnsetProbeWindow(false);
+    first->Load();
+    QVERIFY(ItemPresentation::IsHosted(first));
+    QWidget *stage = first->window();
+    QVERIFY(stage != first.data());
+    QCOMPARE(stage->geometry(), QRect(10, 20, 640, 480));
+    QCOMPARE(first->geometry(), QRect(0, 0, 640, 480));
+    // The stage's own first frame is that of a new window.
+    QVERIFY(!first->seenOnset);
+    f.clock.advance(30);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTRY_VERIFY(first->seenOnset);
+    QCOMPARE(*first->seenOnset, 100030u);
+
+    // The answer ends the item and the next one follows in the same call,
+    // as the sequencer does: the picture before stays until the next one is
+    // painted over it, which goes to the server at once.
+    f.clock.advance(400);
+    first->Unload();
+    QVERIFY(first->isVisible());
+    QPointer<OnsetProbeWindow> second = new OnsetProbeWindow(false);
+    second->Load();
+    QCOMPARE(second->window(), stage);
+    QVERIFY(second->seenOnset);
+    QCOMPARE(*second->seenOnset, 100430u);
+    QVERIFY(!first->isVisible());
+    QVERIFY(second->isVisible() && stage->isVisible());
+    QTRY_VERIFY(!first);
+
+    // With its last item gone, the stage goes too.
+    second->Unload();
+    QTRY_VERIFY(!second);
+    QVERIFY(stage->isHidden());
+}
+
+void TestPresentation::windowWithASurfaceOfItsOwnStaysAWindow()
+{
+    FrameworkFixture f;
+    Session().Geometry.Left = 150;
+    Session().Geometry.Top = 300;
+    QPointer<TestItemWindow> window = new TestItemWindow;
+    auto *surface = new QWidget(window->Picture1());
+    surface->setAttribute(Qt::WA_NativeWindow);
+    window->Load();
+    QVERIFY(!ItemPresentation::IsHosted(window));
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->geometry(), QRect(10, 20, 640, 480));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Keys still reach it and answer.
+    QTest::keyClick(window, Qt::Key_4);
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(Session().Responses(1, 1, 1), QVariant(4));
+    QTRY_VERIFY(!window);
 }
 
 QTEST_MAIN(TestPresentation)

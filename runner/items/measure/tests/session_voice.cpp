@@ -3,6 +3,7 @@
 // on-line rating over the item after it, to the data files, the rating file
 // and the recording on disk.
 #include "SessionRig.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include "platform/ParallelPorts.h"
 #include "platform/testing/PulseTestServer.h"
@@ -50,7 +51,7 @@ namespace {
 
 fOnLine *ratingWindow()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget *window : ItemPresentation::ItemWindows())
         if (auto *rating = qobject_cast<fOnLine *>(window); rating && rating->isVisible())
             return rating;
     return nullptr;

@@ -1,4 +1,5 @@
 #include "ChoiceFixture.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
@@ -97,9 +98,10 @@ ChoiceFixture::ChoiceFixture(int items, int columns)
 
 ChoiceFixture::~ChoiceFixture()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget *window : ItemPresentation::ItemWindows())
         if (auto *form = dynamic_cast<ItemForm *>(window))
             form->Unload();
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     output::SessionDataOutput::Layout().clear();
     FrameworkState::instance() = FrameworkState();

@@ -1,4 +1,5 @@
 #include "SessionRig.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include "docfiles/DocumentSchema.h"
 #include "platform/Database.h"
@@ -73,7 +74,7 @@ SessionRig::~SessionRig()
 {
     if (fMain *window = fMain::instance())
         window->UnloadSessionWindow();
-    for (QWidget *window : QApplication::topLevelWidgets())
+    for (QWidget *window : ItemPresentation::ItemWindows())
         if (auto *form = dynamic_cast<ItemForm *>(window))
             form->Unload();
     QTest::qWait(0);

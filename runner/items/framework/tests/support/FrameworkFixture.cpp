@@ -2,9 +2,11 @@
 
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
+#include "runner/engine/ItemForm.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/items/framework/HtmlPanes.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include <QDir>
 
@@ -129,6 +131,12 @@ FrameworkFixture::FrameworkFixture(int items, int columns)
 
 FrameworkFixture::~FrameworkFixture()
 {
+    // Windows a failed case left go, with the stage, before the next case.
+    for (QWidget *window : ItemPresentation::ItemWindows())
+        if (auto *form = dynamic_cast<ItemForm *>(window))
+            form->Unload();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Twips::setPerPixel(0, 0);
     HtmlPanes::ClearHtmlPanes();
     FrameworkState::instance() = FrameworkState();

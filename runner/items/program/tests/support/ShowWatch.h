@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "runner/items/framework/ItemPresentation.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +26,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->objectName() == m_name &&
-            watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            watched->isWidgetType() && (static_cast<QWidget *>(watched)->isWindow()
+                                        || ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
             times.append(platform::timeGetTime());
             windows.append(static_cast<QWidget *>(watched));
         }

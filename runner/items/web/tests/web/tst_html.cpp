@@ -1,5 +1,6 @@
 // The web-page item window over Qt WebEngine, with local pages.
 #include "support/FrameworkFixture.h"
+#include "runner/items/framework/ItemPresentation.h"
 #include "support/PageDriver.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
@@ -93,7 +94,7 @@ private slots:
 void TestHtml::cleanup()
 {
     // Windows left by a failed test go before the next one starts.
-    for (QWidget *widget : QApplication::topLevelWidgets())
+    for (QWidget *widget : ItemPresentation::ItemWindows())
         if (auto *window = qobject_cast<fHtml *>(widget))
             window->Unload();
     QTest::qWait(0);
