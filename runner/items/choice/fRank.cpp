@@ -329,11 +329,6 @@ void fRank::KeyDown(int &keyCode, int shift)
     }
     if (shift != 0 || sinceOnset() < 200)
         return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
+    if (PressBarKey(keyCode, QStringLiteral("1")))
         keyCode = 0;
-        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
-    } else if (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack"))) {
-        keyCode = 0;
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
-    }
 }

@@ -290,6 +290,25 @@ bool ItemWindow::ButtonKeyReady(const QString &button) const
     return sinceOnset >= 200 && m_bar1 && m_bar1->ButtonState(button) == 0;
 }
 
+bool ItemWindow::PressBarKey(int keyCode, const QString &index)
+{
+    const QString button = keyCode == VirtualKey::Space ? QStringLiteral("Continue")
+        : keyCode == VirtualKey::Back                    ? QStringLiteral("GoBack")
+                                                         : QString();
+    if (button.isEmpty() || !ButtonKeyReady(button))
+        return false;
+    Bar1_ButtonDown(button, index);
+    return true;
+}
+
+void ItemWindow::BarKeysOnly(int &keyCode, int shift, const QString &index)
+{
+    if (keyCode == VirtualKey::Right)
+        ItemWindow::KeyDown(keyCode, shift);
+    else if (shift == 0)
+        PressBarKey(keyCode, index);
+}
+
 bool ItemWindow::KeysIgnored() const
 {
     const ItemRecord *record = FrameworkSession::currentRecord();

@@ -116,6 +116,12 @@ protected:
     // Space (Continue) and Backspace (GoBack) act only from 200 ms after the
     // onset and while the bar offers that button.
     bool ButtonKeyReady(const QString &button) const;
+    // The bar's keys: Space presses Continue and Backspace GoBack, each when
+    // ButtonKeyReady; `index` goes to Bar1_ButtonDown. True when one acted.
+    bool PressBarKey(int keyCode, const QString &index);
+    // A key handler of windows that answer only through the bar: the Right
+    // arrow to the experimenter keys, unshifted bar keys to the bar.
+    void BarKeysOnly(int &keyCode, int shift, const QString &index);
     // An item whose k or v code is -1 ignores every key.
     bool KeysIgnored() const;
 

@@ -4,7 +4,6 @@
 #include "platform/PathHelper.h"
 #include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ColourNumber.h"
-#include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/media/ItemVideo.h"
 
@@ -79,11 +78,5 @@ void MediaItemWindow::Bar1_ButtonDown(const QString &button, const QString &inde
 
 void MediaItemWindow::KeyDown(int &keyCode, int shift)
 {
-    if (keyCode == VirtualKey::Space || keyCode == VirtualKey::Back) {
-        const QString button = keyCode == VirtualKey::Space ? QStringLiteral("Continue") : QStringLiteral("GoBack");
-        if (shift == 0 && ButtonKeyReady(button))
-            Bar1_ButtonDown(button, QString());
-        return;
-    }
-    ItemWindow::KeyDown(keyCode, shift);
+    BarKeysOnly(keyCode, shift, QString());
 }

@@ -6,7 +6,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/program/CustomHandOver.h"
 #include "runner/items/program/ProgramCommand.h"
@@ -131,16 +130,7 @@ void fCustom::Bar1_ButtonDown(const QString &button, const QString &index)
 
 void fCustom::KeyDown(int &keyCode, int shift)
 {
-    if (keyCode == VirtualKey::Right) {
-        ItemWindow::KeyDown(keyCode, shift);
-        return;
-    }
-    if (shift != 0)
-        return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue")))
-        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
-    else if (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+    BarKeysOnly(keyCode, shift, QStringLiteral("1"));
 }
 
 bool fCustom::ReceiveCustomResponses(const QByteArray &token, const QByteArray &data)

@@ -8,7 +8,6 @@
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
-#include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/program/ProgramCommand.h"
 
@@ -271,16 +270,7 @@ void fExecutable::Bar1_ButtonDown(const QString &button, const QString &index)
 
 void fExecutable::KeyDown(int &keyCode, int shift)
 {
-    if (keyCode == VirtualKey::Right) {
-        ItemWindow::KeyDown(keyCode, shift);
-        return;
-    }
-    if (shift != 0)
-        return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue")))
-        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
-    else if (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+    BarKeysOnly(keyCode, shift, QStringLiteral("1"));
 }
 
 void fExecutable::participantMoved()

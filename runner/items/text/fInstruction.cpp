@@ -147,15 +147,7 @@ bool fInstruction::WindowKey(QKeyEvent *event)
     // Typed into the password box, Space and Backspace are characters of it.
     if (KeyTarget() == m_password || shift != 0)
         return false;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(u"Continue"_s)) {
-        Bar1_ButtonDown(u"Continue"_s, u"1"_s);
-        return true;
-    }
-    if (keyCode == VirtualKey::Back && ButtonKeyReady(u"GoBack"_s)) {
-        Bar1_ButtonDown(u"GoBack"_s, u"1"_s);
-        return true;
-    }
-    return false;
+    return PressBarKey(keyCode, u"1"_s);
 }
 
 void fInstruction::Bar1_ButtonDown(const QString &button, const QString &index)

@@ -6,7 +6,6 @@
 #include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
-#include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/web/LibreOffice.h"
 
@@ -196,16 +195,7 @@ void fDocument::Bar1_ButtonDown(const QString &button, const QString &index)
 
 void fDocument::KeyDown(int &keyCode, int shift)
 {
-    if (keyCode == VirtualKey::Right) {
-        ItemWindow::KeyDown(keyCode, shift);
-        return;
-    }
-    if (shift != 0)
-        return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue")))
-        Bar1_ButtonDown(QStringLiteral("Continue"), QString());
-    else if (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QString());
+    BarKeysOnly(keyCode, shift, QString());
 }
 
 void fDocument::FormUnload()

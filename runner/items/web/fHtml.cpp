@@ -472,13 +472,7 @@ void fHtml::KeyDown(int &keyCode, int shift)
     }
     if (shift != 0 || m_kind == Kind::Tracked)
         return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
-        m_keyActed = true;
-        Bar1_ButtonDown(QStringLiteral("Continue"), QString());
-    } else if (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack"))) {
-        m_keyActed = true;
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QString());
-    }
+    m_keyActed = PressBarKey(keyCode, QString());
 }
 
 bool fHtml::eventFilter(QObject *watched, QEvent *event)
