@@ -68,7 +68,8 @@ void ItemWindowFactory::BuildSpare(const QString &formName)
     const auto it = m_creators.constFind(formName);
     if (it == m_creators.constEnd() || it->ahead != Ahead::Build)
         return;
-    if (const auto spare = m_spares.constFind(formName); spare != m_spares.constEnd() && usable(spare->widget, spare->form))
+    if (const auto spare = m_spares.constFind(formName);
+        spare != m_spares.constEnd() && usable(spare->widget, spare->form))
         return;
     ItemForm *form = it->creator();
     QWidget *widget = form ? form->formWidget() : nullptr;

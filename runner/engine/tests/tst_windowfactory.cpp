@@ -63,7 +63,8 @@ void TestWindowFactory::spareGoesToTheNextItemOnce()
 {
     ItemWindowFactory factory;
     Counted scale;
-    factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
+    factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
+                           ItemWindowFactory::Ahead::Build);
     factory.BuildSpare(QStringLiteral("fScale"));
     factory.BuildSpare(QStringLiteral("fScale")); // one is enough
     QCOMPARE(scale.made, 1);
@@ -106,7 +107,8 @@ void TestWindowFactory::spareNoLongerGoodIsNotHandedOut()
     QFETCH(int, what);
     ItemWindowFactory factory;
     Counted scale;
-    factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
+    factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
+                           ItemWindowFactory::Ahead::Build);
     factory.BuildSpare(QStringLiteral("fScale"));
     QVERIFY(factory.hasSpare(QStringLiteral("fScale")));
     QPointer<QWidget> spare = scale.last;
@@ -130,7 +132,8 @@ void TestWindowFactory::sparesGoWithTheFactory()
     {
         ItemWindowFactory factory;
         Counted scale;
-        factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
+        factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
+                               ItemWindowFactory::Ahead::Build);
         delete factory.create(QStringLiteral("fScale"))->formWidget();
         factory.BuildSpare(QStringLiteral("fScale"));
         spare = scale.last;

@@ -14,11 +14,16 @@ constexpr auto Ahead = ItemWindowFactory::Ahead::Build;
 
 void ChoiceWindows::Register(ItemWindowFactory &factory)
 {
-    factory.registerWindow(QStringLiteral("fScale"), [] { return new fScale; }, Ahead);
-    factory.registerWindow(QStringLiteral("fMultResp"), [] { return new fMultResp; }, Ahead);
-    factory.registerWindow(QStringLiteral("fRank"), [] { return new fRank; }, Ahead);
-    factory.registerWindow(QStringLiteral("fThoughtListing"), [] { return new fThoughtListing; }, Ahead);
-    factory.registerWindow(QStringLiteral("fThoughtRate"), [] { return new fThoughtRate; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fScale"), [] { return new fScale; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fMultResp"), [] { return new fMultResp; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fRank"), [] { return new fRank; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fThoughtListing"), [] { return new fThoughtListing; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fThoughtRate"), [] { return new fThoughtRate; }, Ahead);
 }
 
 void ChoiceWindows::Register()

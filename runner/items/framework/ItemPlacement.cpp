@@ -127,7 +127,8 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         // participant sees nothing of the desktop. The size is set now as
         // well, because the layout is applied before the window is shown.
         const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        if (screen && ItemPresentation::instance().Host(window, screen->geometry(), Qt::WindowFullScreen))
+        if (screen &&
+            ItemPresentation::instance().Host(window, screen->geometry(), Qt::WindowFullScreen))
             return;
         if (screen)
             window->setGeometry(screen->geometry());
@@ -140,8 +141,8 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
     default:
         break;
     }
-    const QRect placed(Twips::toPixelsX(geometry.Left), Twips::toPixelsY(geometry.Top), Twips::toPixelsX(geometry.Width),
-                       Twips::toPixelsY(geometry.Height));
+    const QRect placed(Twips::toPixelsX(geometry.Left), Twips::toPixelsY(geometry.Top),
+                       Twips::toPixelsX(geometry.Width), Twips::toPixelsY(geometry.Height));
     if (ItemPresentation::instance().Host(window, placed, Qt::WindowNoState))
         return;
     window->setWindowState(Qt::WindowNoState);

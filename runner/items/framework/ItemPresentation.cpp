@@ -52,8 +52,9 @@ bool isTimedInput(QEvent::Type type)
 // item windows keep a native window of their own.
 bool needsOwnSurface(const QWidget *widget)
 {
-    return widget->testAttribute(Qt::WA_NativeWindow) || widget->inherits("QWebEngineView")
-        || widget->inherits("QOpenGLWidget") || widget->inherits("QQuickWidget") || widget->inherits("QRhiWidget");
+    return widget->testAttribute(Qt::WA_NativeWindow) || widget->inherits("QWebEngineView") ||
+           widget->inherits("QOpenGLWidget") || widget->inherits("QQuickWidget") ||
+           widget->inherits("QRhiWidget");
 }
 
 bool carriesOwnSurface(const QWidget *window)
@@ -69,8 +70,7 @@ bool carriesOwnSurface(const QWidget *window)
 class ItemStage : public QWidget
 {
 public:
-    ItemStage()
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    ItemStage() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setObjectName(QStringLiteral("ItemStage"));
         setFocusPolicy(Qt::NoFocus);
@@ -323,11 +323,13 @@ QWidget *ItemPresentation::stage()
 
 bool ItemPresentation::Host(QWidget *window, const QRect &geometry, Qt::WindowStates state)
 {
-    if (!window || !window->inherits("ItemWindow") || geometry.isEmpty() || (state & Qt::WindowMinimized))
+    if (!window || !window->inherits("ItemWindow") || geometry.isEmpty() ||
+        (state & Qt::WindowMinimized))
         return false;
     QWidget *host = stage();
     if (window->parentWidget() != host) {
-        if (window->parentWidget() || window->testAttribute(Qt::WA_WState_Created) || carriesOwnSurface(window))
+        if (window->parentWidget() || window->testAttribute(Qt::WA_WState_Created) ||
+            carriesOwnSurface(window))
             return false;
         window->setParent(host, Qt::Widget);
     }

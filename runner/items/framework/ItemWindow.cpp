@@ -1,25 +1,25 @@
 #include "runner/items/framework/ItemWindow.h"
 
 #include "platform/Clock.h"
-#include "runner/engine/RoutineError.h"
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/engine/RoutineError.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/AnswerTags.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/HtmlPanes.h"
-#include "runner/items/framework/ItemStartActions.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/framework/ItemMedia.h"
 #include "runner/items/framework/ItemPlacement.h"
 #include "runner/items/framework/ItemPreparation.h"
 #include "runner/items/framework/ItemPresentation.h"
+#include "runner/items/framework/ItemStartActions.h"
 #include "runner/items/framework/ItemToolbar.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -292,8 +292,8 @@ bool ItemWindow::ButtonKeyReady(const QString &button) const
 
 bool ItemWindow::PressBarKey(int keyCode, const QString &index)
 {
-    const QString button = keyCode == VirtualKey::Space ? QStringLiteral("Continue")
-        : keyCode == VirtualKey::Back                    ? QStringLiteral("GoBack")
+    const QString button = keyCode == VirtualKey::Space  ? QStringLiteral("Continue")
+                           : keyCode == VirtualKey::Back ? QStringLiteral("GoBack")
                                                          : QString();
     if (button.isEmpty() || !ButtonKeyReady(button))
         return false;

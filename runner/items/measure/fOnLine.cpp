@@ -269,8 +269,9 @@ void fOnLine::Timer1_Timer()
 
 bool fOnLine::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_sampling && watched->isWidgetType()
-        && (static_cast<QWidget *>(watched)->isWindow() || ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
+    if (event->type() == QEvent::KeyPress && m_sampling && watched->isWidgetType() &&
+        (static_cast<QWidget *>(watched)->isWindow() ||
+         ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
         if (plain && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {

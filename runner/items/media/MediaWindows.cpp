@@ -18,7 +18,8 @@ void MediaWindows::Register(ItemWindowFactory &factory)
 {
     factory.registerWindow(QStringLiteral("fMovie"), [] { return new fMovie; });
     // Made ahead: the next picture item's window waits while a picture is up.
-    factory.registerWindow(QStringLiteral("fImage"), [] { return new fImage; }, ItemWindowFactory::Ahead::Build);
+    factory.registerWindow(
+        QStringLiteral("fImage"), [] { return new fImage; }, ItemWindowFactory::Ahead::Build);
     factory.registerWindow(QStringLiteral("fSound"), [] { return new fSound; });
     // Asking once connects to the sound server, so that its devices are
     // known by the first sound item.

@@ -6,8 +6,8 @@
 #include "runner/items/media/ImagePlacement.h"
 #include "runner/items/media/PicturePrefetch.h"
 
-#include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>

@@ -12,9 +12,12 @@ constexpr auto Ahead = ItemWindowFactory::Ahead::Build;
 
 void TextWindows::Register(ItemWindowFactory &factory)
 {
-    factory.registerWindow(QStringLiteral("fFillBlank"), [] { return new fFillBlank; }, Ahead);
-    factory.registerWindow(QStringLiteral("fEssay"), [] { return new fEssay; }, Ahead);
-    factory.registerWindow(QStringLiteral("fInstruction"), [] { return new fInstruction; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fFillBlank"), [] { return new fFillBlank; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fEssay"), [] { return new fEssay; }, Ahead);
+    factory.registerWindow(
+        QStringLiteral("fInstruction"), [] { return new fInstruction; }, Ahead);
 }
 
 void TextWindows::Register()

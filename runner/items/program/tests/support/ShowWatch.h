@@ -26,8 +26,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->objectName() == m_name &&
-            watched->isWidgetType() && (static_cast<QWidget *>(watched)->isWindow()
-                                        || ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
+            watched->isWidgetType() &&
+            (static_cast<QWidget *>(watched)->isWindow() ||
+             ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
             times.append(platform::timeGetTime());
             windows.append(static_cast<QWidget *>(watched));
         }

@@ -1,6 +1,6 @@
 // The web-page item window over Qt WebEngine, with local pages.
-#include "support/FrameworkFixture.h"
 #include "runner/items/framework/ItemPresentation.h"
+#include "support/FrameworkFixture.h"
 #include "support/PageDriver.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
