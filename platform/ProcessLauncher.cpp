@@ -40,11 +40,31 @@ void ProcessLauncher::setInstance(ProcessLauncher *launcher)
 }
 
 bool QtProcessLauncher::start(const QString &program, const QStringList &arguments,
-                              const QString &workingFolder)
+                              const QString &workingFolder, Ended ended)
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments, workingFolder);
+    if (!ended)
+        return QProcess::startDetached(program, arguments, workingFolder);
+    // The process object has no parent and goes only once the program has
+    // ended: destroying it earlier would stop the program.
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setWorkingDirectory(workingFolder);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        return false;
+    }
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         ended(status == QProcess::NormalExit ? exitCode : -1);
+                     });
+    return true;
 }
 
 int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments,
@@ -100,9 +120,9 @@ QString QtProcessLauncher::findProgram(const QString &name) const
 }
 
 bool FakeProcessLauncher::start(const QString &program, const QStringList &arguments,
-                                const QString &workingFolder)
+                                const QString &workingFolder, Ended ended)
 {
-    started.append({program, arguments, workingFolder, false});
+    started.append({program, arguments, workingFolder, false, std::move(ended)});
     return !namesProgram(missing, program);
 }
 

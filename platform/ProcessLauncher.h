@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Starts outside programs with an argument list, never through a shell.
@@ -11,9 +13,15 @@ class ProcessLauncher
 public:
     virtual ~ProcessLauncher() = default;
 
+    // Called once a program started by start() has ended: its exit code, or
+    // -1 when it crashed.
+    using Ended = std::function<void(int exitCode)>;
+
     // Starts without waiting. Returns false when the program cannot be started.
+    // With `ended` the program is watched and `ended` is called, on this
+    // thread, when it ends; the launcher never stops it.
     virtual bool start(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder = {}) = 0;
+                       const QString &workingFolder = {}, Ended ended = {}) = 0;
     // Starts and waits until the program ends (timeoutMs < 0: no limit).
     // Returns the exit code, or -1 when it could not be started, crashed, or did
     // not end in time (it is then killed). Its output goes to this program's.
@@ -35,7 +43,7 @@ class QtProcessLauncher final : public ProcessLauncher
 {
 public:
     bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder) override;
+               const QString &workingFolder = {}, Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
@@ -54,10 +62,11 @@ public:
         QStringList arguments;
         QString workingFolder;
         bool waited = false;
+        Ended ended; // what start() was given, for a test to end the program
     };
 
     bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder) override;
+               const QString &workingFolder = {}, Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;

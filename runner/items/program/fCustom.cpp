@@ -27,9 +27,14 @@ QString nativeFolder(const QString &itemFolder)
     return platform::PathHelper::resolve(platform::PathHelper::toNative(itemFolder));
 }
 
+// An answer sent just before the program ended may still be on its way.
+constexpr int AnswerGraceMs = 500;
+
 } // namespace
 
-fCustom::fCustom() : ItemWindow(QStringLiteral("fCustom")), m_timer2(new QTimer(this))
+fCustom::fCustom()
+    : ItemWindow(QStringLiteral("fCustom")), m_timer2(new QTimer(this)),
+      m_programEnded(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Custom"));
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -37,6 +42,15 @@ fCustom::fCustom() : ItemWindow(QStringLiteral("fCustom")), m_timer2(new QTimer(
     m_timer2->setInterval(250);
     m_timer2->setSingleShot(true);
     connect(m_timer2, &QTimer::timeout, this, &fCustom::Timer2_Timer);
+    m_programEnded->setInterval(AnswerGraceMs);
+    m_programEnded->setSingleShot(true);
+    connect(m_programEnded, &QTimer::timeout, this, [this] {
+        if (isUnloaded())
+            return;
+        qCWarning(lcCustomItem) << "the item program ended without sending an answer: the item "
+                                   "ends with none";
+        EndItem(QStringLiteral("none"));
+    });
 }
 
 fCustom *fCustom::loaded()
@@ -87,10 +101,15 @@ void fCustom::Load()
     platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
                                          QStringLiteral("customPath"), m_customFolder);
     // The program is not waited for; one that does not start leaves the
-    // item to the experimenter keys.
-    if (!platform::ProcessLauncher::instance().start(program.absoluteFilePath(),
-                                                     ProgramCommand::Arguments(item.ComLinePar),
-                                                     QDir::currentPath()))
+    // item to the experimenter keys. One that ends without answering ends
+    // the item.
+    const QPointer<fCustom> self(this);
+    if (!platform::ProcessLauncher::instance().start(
+            program.absoluteFilePath(), ProgramCommand::Arguments(item.ComLinePar),
+            QDir::currentPath(), [self](int exitCode) {
+                if (self)
+                    self->ProgramEnded(exitCode);
+            }))
         qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath()
                                 << "did not start";
 }
@@ -113,6 +132,14 @@ void fCustom::Timer2_Timer()
                      QStringLiteral("Path Error"));
     if (!isUnloaded())
         EndItem(QStringLiteral("none"));
+}
+
+void fCustom::ProgramEnded(int exitCode)
+{
+    if (isUnloaded())
+        return;
+    qCInfo(lcCustomItem) << "the item program ended with exit code" << exitCode;
+    m_programEnded->start();
 }
 
 void fCustom::SignalContinue()
@@ -152,6 +179,7 @@ bool fCustom::ReceiveCustomResponses(const QByteArray &token, const QByteArray &
 void fCustom::FormUnload()
 {
     m_timer2->stop();
+    m_programEnded->stop();
     if (loadedWindow == this)
         loadedWindow.clear();
 }

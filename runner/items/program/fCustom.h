@@ -9,7 +9,8 @@
 // (item file, "customPath", program start), shows the runner's frame with
 // its Continue button while the program runs and turns each Continue into
 // "customContinue". The item program's answer ends the item, through
-// ReceiveCustomResponses.
+// ReceiveCustomResponses; a program that ends without answering ends the
+// item with nothing stored, so that the session goes on.
 class fCustom : public ItemWindow
 {
     Q_OBJECT
@@ -43,8 +44,12 @@ protected:
 
 private:
     void Timer2_Timer();
+    // The item program has ended; unless its answer arrives meanwhile, the
+    // item ends without one.
+    void ProgramEnded(int exitCode);
 
     QTimer *m_timer2;
+    QTimer *m_programEnded;
     QString m_customFolder;
     QString m_token;
     qint16 m_pathErrorKind = NoPathError;

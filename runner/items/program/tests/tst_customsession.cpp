@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,6 +61,7 @@ private slots:
     void initTestCase();
     void itemProgramAnswersThroughTheControl();
     void answerToTheLastItemEndsTheSession();
+    void programThatEndsWithoutAnsweringEndsItsItem();
 
 private:
     QTemporaryDir m_private;
@@ -191,6 +193,39 @@ void TestCustomSession::answerToTheLastItemEndsTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(children.output(0).contains(u"returned"_s), 10000);
     QVERIFY2(children.output(0).contains(u"taken"_s), qPrintable(children.output(0)));
     QVERIFY(!receiver.isReceiving());
+    DeviceServices::setInstance(nullptr);
+}
+
+void TestCustomSession::programThatEndsWithoutAnsweringEndsItsItem()
+{
+    // A program that ends without calling WrapUp would leave the participant
+    // before a frame whose Continue reaches nobody. The program is started
+    // by the runner's own launcher.
+    SessionRig rig;
+    platform::SettingsStore::setRoot(m_private.filePath(u"config/sorvanta-suite"_s));
+    ProgramWindows::Register(rig.factory);
+    CustomAnswerReceiver receiver;
+    DeviceServices::setInstance(&receiver);
+    ShowWatch scaleShown(u"fScale"_s);
+    const QString quits = QStandardPaths::findExecutable(u"true"_s);
+    QVERIFY(!quits.isEmpty());
+    QVERIFY(QFile::link(quits, rig.experimentFolder() + u"/quits.exe"_s));
+    rig.createQuestionnaire(u"two.que"_s,
+                            {SessionRig::item(1, u"Custom"_s, u"gone"_s, {{u"FileName"_s, u"quits.exe"_s}}),
+                             SessionRig::item(2, u"Scale Response"_s, u"next"_s, {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createExperiment(u"two.exp"_s, {SessionRig::entry(u"1"_s, 1, u"two.que"_s)});
+    QVERIFY(rig.start(u"two.exp"_s, u"P9"_s, u"1"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(scaleShown.times.size() == 1, 10000);
+    QCOMPARE(Session().CurrentItem, 2);
+    QVERIFY(Session().Responses(1, 1, 1).toString().isEmpty());
+    QTest::qWait(150);
+    QTest::keyClick(rig.window(), Qt::Key_2);
+    QTRY_VERIFY(!rig.sessionRunning());
+    QFile data(rig.experimentFolder() + u"/data/byquestionnaire/two.csv"_s);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = data.readAll().split('\n');
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows.at(1).startsWith("P9,1,") && rows.at(1).endsWith(",two,99,2"), rows.at(1).constData());
     DeviceServices::setInstance(nullptr);
 }
 

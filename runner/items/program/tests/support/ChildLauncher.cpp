@@ -17,11 +17,16 @@ ChildLauncher::~ChildLauncher()
 }
 
 bool ChildLauncher::start(const QString &program, const QStringList &arguments,
-                          const QString &workingFolder)
+                          const QString &workingFolder, Ended ended)
 {
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);
     child->setWorkingDirectory(workingFolder);
+    if (ended)
+        QObject::connect(child.get(), &QProcess::finished, child.get(),
+                         [ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                             ended(status == QProcess::NormalExit ? exitCode : -1);
+                         });
     child->start(program, arguments);
     const bool started = child->waitForStarted(10000);
     m_children.push_back(std::move(child));

@@ -16,7 +16,7 @@ public:
     ~ChildLauncher() override;
 
     bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder) override;
+               const QString &workingFolder = {}, Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
