@@ -77,11 +77,16 @@ protected:
 
 // Widgets need a QApplication; a program without one (a console tool, a
 // logic test) gets the box's text on standard error instead of a crash.
+// Boxes quote outside text (names, paths, playlist entries); laying out a
+// line of millions of characters would hold the runner for minutes.
+constexpr qsizetype ReadableLine = 500;
+constexpr qsizetype ReadableText = 5000;
+
 bool canShowWidgets(const QString &text)
 {
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
-    qWarning("No window can be shown here: %s", qUtf8Printable(text));
+    qWarning("No window can be shown here: %s", qUtf8Printable(Msg::readable(text)));
     return false;
 }
 
@@ -150,6 +155,20 @@ QList<int> Msg::resultsOf(int flags)
     }
 }
 
+QString Msg::readable(const QString &text)
+{
+    if (text.size() <= ReadableLine && !text.contains(u'\n'))
+        return text;
+    QStringList lines = text.left(ReadableText).split(u'\n');
+    for (QString &line : lines)
+        if (line.size() > ReadableLine)
+            line = line.left(ReadableLine) + u'\u2026';
+    QString readable = lines.join(u'\n');
+    if (text.size() > ReadableText && !readable.endsWith(u'\u2026'))
+        readable += u'\u2026';
+    return readable;
+}
+
 int Msg::defaultResultOf(int flags)
 {
     const QList<int> results = resultsOf(flags);
@@ -174,7 +193,7 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(titleOr(title));
-    box.setText(prompt);
+    box.setText(Msg::readable(prompt));
     box.setIcon(iconOf(flags));
     if (flags & Msg::SystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -209,7 +228,7 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title,
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(titleOr(title));
     dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(prompt);
+    dialog.setLabelText(Msg::readable(prompt));
     dialog.setTextValue(defaultText);
     if (dialog.exec() != QDialog::Accepted)
         return {};

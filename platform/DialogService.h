@@ -41,6 +41,9 @@ QList<int> resultsOf(int flags);
 // The result of the default button that the flags name (the first button when
 // they name one the box does not have).
 int defaultResultOf(int flags);
+// The text as a box shows it: each line cut at a readable length (500
+// characters) and the whole at 5,000, a cut marked with an ellipsis.
+QString readable(const QString &text);
 } // namespace Msg
 
 class DialogService
