@@ -12,10 +12,24 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
+
 namespace {
 QString processCommandLine;
 int exitStatus = 0;
+
+// The experimenter gets the main window to start the run by hand; whatever
+// started the program learns that its run did not start: a line on standard
+// error now, and status 1 when the program ends.
+void runNotStarted(const QString &why)
+{
+    RunnerStartup::NoteRunFailure();
+    std::fprintf(stderr, "Sorvanta: the run named on the command line did not start: %s\n",
+                 qUtf8Printable(platform::Msg::readable(why).simplified()));
+    std::fflush(stderr);
+    SessionShell::instance().ShowMainWindow();
 }
+} // namespace
 
 QString RunnerStartup::RawCommandLine(const QStringList &arguments)
 {
@@ -59,7 +73,7 @@ void RunnerStartup::StartCommandLineRun()
     if (!refusal.isEmpty()) {
         // Nothing of the codes is taken: the experimenter starts the run by hand.
         platform::MsgBox(refusal, platform::Msg::Exclamation);
-        SessionShell::instance().ShowMainWindow();
+        runNotStarted(refusal);
         return;
     }
     s.Identity.SubjectId = parsed.SubjectId;
@@ -68,7 +82,7 @@ void RunnerStartup::StartCommandLineRun()
     if (!parsed.Valid) {
         // Nothing can be run; the experimenter gets the main window instead
         // of a program that waits invisibly.
-        SessionShell::instance().ShowMainWindow();
+        runNotStarted(QStringLiteral("it names no experiment or questionnaire file"));
         return;
     }
     s.Identity.ExperimentTitle = parsed.ExperimentTitle;
@@ -83,7 +97,7 @@ void RunnerStartup::StartCommandLineRun()
         SessionShell::instance().mRunQuestionnaire_Click();
         break;
     case RunnerCommandLine::Run::None:
-        SessionShell::instance().ShowMainWindow();
+        runNotStarted(QStringLiteral("the file it names is neither an experiment (.exp) nor a questionnaire (.que)"));
         break;
     }
 }

@@ -87,6 +87,7 @@ struct RunResult
     bool ended = false;
     int status = -1;
     qint64 milliseconds = 0;
+    QString errors; // what the runner wrote on standard error
 };
 
 } // namespace
@@ -98,9 +99,13 @@ private slots:
     void initTestCase();
     void runEndsWithItsStatus_data();
     void runEndsWithItsStatus();
+    void refusedCodesEndWithStatusOne_data();
+    void refusedCodesEndWithStatusOne();
 
 private:
-    RunResult run(const QString &commandLine, const QByteArray &key, int limitMs);
+    // Starts the runner and runs the xdotool commands `keys` in turn (a bare
+    // key name is pressed), one every 400 ms, until it ends.
+    RunResult run(const QString &commandLine, const QByteArrayList &keys, int limitMs);
     QString csv(const QString &name) const;
 
     QTemporaryDir m_home;
@@ -132,7 +137,7 @@ void TestCommandLine::initTestCase()
     createDocument(at("omitted.que"), DocumentKind::Questionnaire, {scale(1, "a", "(p5)", "(1)")});
 }
 
-RunResult TestCommandLine::run(const QString &commandLine, const QByteArray &key, int limitMs)
+RunResult TestCommandLine::run(const QString &commandLine, const QByteArrayList &keys, int limitMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -144,7 +149,6 @@ RunResult TestCommandLine::run(const QString &commandLine, const QByteArray &key
     QProcess runner;
     runner.setProcessEnvironment(environment);
     runner.setWorkingDirectory(m_home.path());
-    runner.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     runner.setStandardOutputFile(QProcess::nullDevice());
     RunResult result;
     QElapsedTimer clock;
@@ -153,12 +157,17 @@ RunResult TestCommandLine::run(const QString &commandLine, const QByteArray &key
     if (!runner.waitForStarted(10000))
         return result;
     // The participant and the experimenter answer whatever the runner shows.
-    while (clock.elapsed() < limitMs && !runner.waitForFinished(400)) {
+    for (int turn = 0; clock.elapsed() < limitMs && !runner.waitForFinished(400); ++turn) {
+        result.errors += QString::fromLocal8Bit(runner.readAllStandardError());
         QProcess press;
         press.setProcessEnvironment(environment);
-        press.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+        QStringList command = QString::fromLatin1(keys.at(turn % keys.size())).split(u' ');
+        if (command.size() == 1)
+            command.prepend(QStringLiteral("key"));
+        press.start(QStringLiteral("xdotool"), command);
         press.waitForFinished(5000);
     }
+    result.errors += QString::fromLocal8Bit(runner.readAllStandardError());
     result.milliseconds = clock.elapsed();
     result.ended = runner.state() == QProcess::NotRunning;
     if (result.ended)
@@ -214,7 +223,7 @@ void TestCommandLine::runEndsWithItsStatus()
 
     const QString commandLine =
         u'"' + QDir(m_study).filePath(experiment) + u',' + QStringLiteral("S7") + u',' + condition + u'"';
-    const RunResult result = run(commandLine, key, 20000);
+    const RunResult result = run(commandLine, {key}, 20000);
     QVERIFY2(result.ended, qPrintable(QStringLiteral("still running after 20 s: ") + commandLine));
     if (finished)
         QCOMPARE(result.status, 0);
@@ -227,6 +236,39 @@ void TestCommandLine::runEndsWithItsStatus()
                                        .entryList(QDir::Files)
                                        .join(u' ')));
     }
+}
+
+void TestCommandLine::refusedCodesEndWithStatusOne_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("tab in the subject") << QStringLiteral("S\t7") << QStringLiteral("1");
+    QTest::newRow("line break in the subject") << QStringLiteral("S\n7") << QStringLiteral("1");
+    QTest::newRow("DEL in the subject") << QStringLiteral("S\x7f" "7") << QStringLiteral("1");
+    QTest::newRow("line separator in the subject") << QStringLiteral("S\u2028" "7") << QStringLiteral("1");
+    QTest::newRow("tab in the condition") << QStringLiteral("S7") << QStringLiteral("1\t2");
+    QTest::newRow("no experiment named") << QStringLiteral("S7") << QStringLiteral("1");
+}
+
+void TestCommandLine::refusedCodesEndWithStatusOne()
+{
+    // The refusal box, then the main window for the experimenter; a launcher
+    // that started the run learns that it did not start once the window is
+    // closed (Ctrl+X in the main window, which has the keys once clicked or
+    // given them by a window manager), and why on standard error.
+    QFETCH(QString, subject);
+    QFETCH(QString, condition);
+    const QString document = QString::fromLatin1(QTest::currentDataTag()) == u"no experiment named"
+                                 ? QDir(m_study).filePath(QStringLiteral("three.txt"))
+                                 : QDir(m_study).filePath(QStringLiteral("three.exp"));
+    const RunResult result =
+        run(document + u',' + subject + u',' + condition, {"Return", "search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"}, 20000);
+    QVERIFY2(result.ended, "still running after 20 s");
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.errors.contains(QStringLiteral("the run named on the command line did not start")),
+             qPrintable(result.errors));
+    QVERIFY(csv(QStringLiteral("three.csv")).isEmpty() ||
+            !csv(QStringLiteral("three.csv")).contains(QStringLiteral("S\t7")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
