@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -74,6 +75,12 @@ bool InterProcessLock::clearIfStale(const QString &lockPath)
 {
     const QByteArray name = QFile::encodeName(lockPath);
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EISDIR) {
+        // No process holds a folder as its lock; it only keeps every maker
+        // of the lock file out.
+        QDir folder(lockPath);
+        return folder.removeRecursively() && !QFileInfo::exists(lockPath);
+    }
     if (fd < 0)
         return errno == ENOENT;
     // The holder keeps the system lock for as long as it lives; when it can

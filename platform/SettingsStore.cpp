@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFileInfo>
 #include <QThread>
 #include <QSettings>
@@ -42,19 +43,39 @@ QString keyOnFile(QSettings &settings, const QString &key)
 // Qt's settings take the file's lock for every write and would wait for a
 // lock that a killed program left (half a minute and more, with no window
 // yet). Such a lock is taken over here at once; a live holder is waited
-// for a few seconds at most, and then the setting is not written.
+// for a few seconds at most, and then the setting is not written. Once a
+// holder has outlasted that wait, the saves that follow while it still holds
+// the file are given up at once instead of each waiting again.
 constexpr int liveHolderWaitMs = 5000;
+
+QHash<QString, QString> &outlastingHolders()
+{
+    static QHash<QString, QString> holders; // settings file -> holder
+    return holders;
+}
 
 bool settingsLockFree(const QString &file)
 {
     const QString lockPath = file + QStringLiteral(".lock");
+    QHash<QString, QString> &outlasting = outlastingHolders();
+    const auto known = outlasting.constFind(file);
+    if (known != outlasting.constEnd()) {
+        if (InterProcessLock::clearIfStale(lockPath) || !QFileInfo::exists(lockPath) ||
+            InterProcessLock(lockPath).holder() != *known)
+            outlasting.remove(file);
+        else
+            return false;
+    }
     QElapsedTimer waited;
     waited.start();
     while (!InterProcessLock::clearIfStale(lockPath) && QFileInfo::exists(lockPath)) {
         if (waited.elapsed() >= liveHolderWaitMs) {
             const QString holder = InterProcessLock(lockPath).holder();
-            qWarning("The settings file %s is held by %s; the setting was not saved.", qPrintable(file),
+            qWarning("The settings file %s is held by %s; the setting was not saved, nor will "
+                     "others be while it holds the file.",
+                     qPrintable(file),
                      qPrintable(holder.isEmpty() ? QStringLiteral("another program") : holder));
+            outlasting.insert(file, holder);
             return false;
         }
         QThread::msleep(20);

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
@@ -258,10 +259,39 @@ private slots:
         QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                             QStringLiteral("Station"), QStringLiteral("B")));
         QVERIFY(took.elapsed() < 10000);
+        // The saves that follow (a runner makes several before its first
+        // item) do not wait again while the same holder keeps the file.
+        took.restart();
+        for (const QString &value : {QStringLiteral("C"), QStringLiteral("D")})
+            QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                                QStringLiteral("Station"), value));
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
         held.unlock();
         QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                            QStringLiteral("Station")),
                  QStringLiteral("A"));
+        // Once it has let go, saves are written again.
+        QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station"), QStringLiteral("E")));
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station")),
+                 QStringLiteral("E"));
+    }
+
+    // A folder where the lock file belongs holds nobody's lock: it is taken
+    // over at once.
+    void folderAsLockIsTakenOver()
+    {
+        const QString lockPath = SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
+        QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station"), QStringLiteral("F")));
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+                                           QStringLiteral("Station")),
+                 QStringLiteral("F"));
     }
 
 private:
