@@ -244,8 +244,8 @@ void TestCommandLine::refusedCodesEndWithStatusOne_data()
     QTest::addColumn<QString>("condition");
     QTest::newRow("tab in the subject") << QStringLiteral("S\t7") << QStringLiteral("1");
     QTest::newRow("line break in the subject") << QStringLiteral("S\n7") << QStringLiteral("1");
-    QTest::newRow("DEL in the subject") << QStringLiteral("S\x7f" "7") << QStringLiteral("1");
-    QTest::newRow("line separator in the subject") << QStringLiteral("S\u2028" "7") << QStringLiteral("1");
+    QTest::newRow("DEL in the subject") << QStringLiteral("S\u007f7") << QStringLiteral("1");
+    QTest::newRow("line separator in the subject") << QStringLiteral("S\u20287") << QStringLiteral("1");
     QTest::newRow("tab in the condition") << QStringLiteral("S7") << QStringLiteral("1\t2");
     QTest::newRow("no experiment named") << QStringLiteral("S7") << QStringLiteral("1");
 }
