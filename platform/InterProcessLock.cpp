@@ -1,8 +1,8 @@
 #include "platform/InterProcessLock.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 

@@ -59,11 +59,12 @@ bool QtProcessLauncher::start(const QString &program, const QStringList &argumen
         delete process;
         return false;
     }
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         ended(status == QProcess::NormalExit ? exitCode : -1);
-                     });
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            ended(status == QProcess::NormalExit ? exitCode : -1);
+        });
     return true;
 }
 

@@ -5,11 +5,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QFileInfo>
-#include <QThread>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace platform {
 

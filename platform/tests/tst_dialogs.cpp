@@ -184,7 +184,8 @@ private slots:
         // A playlist entry of millions of characters quoted in an error box
         // must not hold the program while the box lays it out.
         const QString entry(5'000'000, u'x');
-        const QString prompt = u"The playlist entry '"_s + entry + u"' cannot be played.\nSecond line"_s;
+        const QString prompt =
+            u"The playlist entry '"_s + entry + u"' cannot be played.\nSecond line"_s;
         QString shownText;
         whenShown<QMessageBox>([&](QMessageBox *box) {
             shownText = box->text();
@@ -197,7 +198,8 @@ private slots:
         QCOMPARE(shownText, u"The playlist entry '"_s + QString(480, u'x') + u'\u2026');
         QCOMPARE(Msg::readable(u"short\nlines stay"_s), u"short\nlines stay"_s);
         QCOMPARE(Msg::readable(QString(500, u'y')), QString(500, u'y'));
-        QCOMPARE(Msg::readable(QString(501, u'y') + u"\nend"_s), QString(500, u'y') + u"\u2026\nend"_s);
+        QCOMPARE(Msg::readable(QString(501, u'y') + u"\nend"_s),
+                 QString(500, u'y') + u"\u2026\nend"_s);
         QCOMPARE(Msg::readable(QString(9000, u'\n')).size(), 5001);
     }
 

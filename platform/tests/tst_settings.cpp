@@ -263,7 +263,8 @@ private slots:
         // item) do not wait again while the same holder keeps the file.
         took.restart();
         for (const QString &value : {QStringLiteral("C"), QStringLiteral("D")})
-            QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
+            QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"),
+                                                QStringLiteral("Options"),
                                                 QStringLiteral("Station"), value));
         QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
         held.unlock();
@@ -282,7 +283,8 @@ private slots:
     // over at once.
     void folderAsLockIsTakenOver()
     {
-        const QString lockPath = SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
+        const QString lockPath =
+            SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
         QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
         QElapsedTimer took;
         took.start();

@@ -245,7 +245,8 @@ void TestCommandLine::refusedCodesEndWithStatusOne_data()
     QTest::newRow("tab in the subject") << QStringLiteral("S\t7") << QStringLiteral("1");
     QTest::newRow("line break in the subject") << QStringLiteral("S\n7") << QStringLiteral("1");
     QTest::newRow("DEL in the subject") << QStringLiteral("S\u007f7") << QStringLiteral("1");
-    QTest::newRow("line separator in the subject") << QStringLiteral("S\u20287") << QStringLiteral("1");
+    QTest::newRow("line separator in the subject")
+        << QStringLiteral("S\u20287") << QStringLiteral("1");
     QTest::newRow("tab in the condition") << QStringLiteral("S7") << QStringLiteral("1\t2");
     QTest::newRow("no experiment named") << QStringLiteral("S7") << QStringLiteral("1");
 }
@@ -261,12 +262,14 @@ void TestCommandLine::refusedCodesEndWithStatusOne()
     const QString document = QString::fromLatin1(QTest::currentDataTag()) == u"no experiment named"
                                  ? QDir(m_study).filePath(QStringLiteral("three.txt"))
                                  : QDir(m_study).filePath(QStringLiteral("three.exp"));
-    const RunResult result =
-        run(document + u',' + subject + u',' + condition, {"Return", "search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"}, 20000);
+    const RunResult result = run(
+        document + u',' + subject + u',' + condition,
+        {"Return", "search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"}, 20000);
     QVERIFY2(result.ended, "still running after 20 s");
     QCOMPARE(result.status, 1);
-    QVERIFY2(result.errors.contains(QStringLiteral("the run named on the command line did not start")),
-             qPrintable(result.errors));
+    QVERIFY2(
+        result.errors.contains(QStringLiteral("the run named on the command line did not start")),
+        qPrintable(result.errors));
     QVERIFY(csv(QStringLiteral("three.csv")).isEmpty() ||
             !csv(QStringLiteral("three.csv")).contains(QStringLiteral("S\t7")));
 }

@@ -104,12 +104,12 @@ void fCustom::Load()
     // item to the experimenter keys. One that ends without answering ends
     // the item.
     const QPointer<fCustom> self(this);
-    if (!platform::ProcessLauncher::instance().start(
-            program.absoluteFilePath(), ProgramCommand::Arguments(item.ComLinePar),
-            QDir::currentPath(), [self](int exitCode) {
-                if (self)
-                    self->ProgramEnded(exitCode);
-            }))
+    if (!platform::ProcessLauncher::instance().start(program.absoluteFilePath(),
+                                                     ProgramCommand::Arguments(item.ComLinePar),
+                                                     QDir::currentPath(), [self](int exitCode) {
+                                                         if (self)
+                                                             self->ProgramEnded(exitCode);
+                                                     }))
         qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath()
                                 << "did not start";
 }

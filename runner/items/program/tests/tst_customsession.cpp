@@ -210,9 +210,10 @@ void TestCustomSession::programThatEndsWithoutAnsweringEndsItsItem()
     const QString quits = QStandardPaths::findExecutable(u"true"_s);
     QVERIFY(!quits.isEmpty());
     QVERIFY(QFile::link(quits, rig.experimentFolder() + u"/quits.exe"_s));
-    rig.createQuestionnaire(u"two.que"_s,
-                            {SessionRig::item(1, u"Custom"_s, u"gone"_s, {{u"FileName"_s, u"quits.exe"_s}}),
-                             SessionRig::item(2, u"Scale Response"_s, u"next"_s, {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(
+        u"two.que"_s,
+        {SessionRig::item(1, u"Custom"_s, u"gone"_s, {{u"FileName"_s, u"quits.exe"_s}}),
+         SessionRig::item(2, u"Scale Response"_s, u"next"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"two.exp"_s, {SessionRig::entry(u"1"_s, 1, u"two.que"_s)});
     QVERIFY(rig.start(u"two.exp"_s, u"P9"_s, u"1"_s));
     QTRY_VERIFY_WITH_TIMEOUT(scaleShown.times.size() == 1, 10000);
@@ -225,7 +226,8 @@ void TestCustomSession::programThatEndsWithoutAnsweringEndsItsItem()
     QVERIFY(data.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = data.readAll().split('\n');
     QCOMPARE(rows.size(), 2);
-    QVERIFY2(rows.at(1).startsWith("P9,1,") && rows.at(1).endsWith(",two,99,2"), rows.at(1).constData());
+    QVERIFY2(rows.at(1).startsWith("P9,1,") && rows.at(1).endsWith(",two,99,2"),
+             rows.at(1).constData());
     DeviceServices::setInstance(nullptr);
 }
 
