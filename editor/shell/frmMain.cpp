@@ -5,7 +5,7 @@
 #include "editor/shell/DocumentWindowFactory.h"
 #include "editor/shell/EditorContext.h"
 #include "editor/shell/EditorSettings.h"
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "editor/shell/PrintCommands.h"
 #include "editor/shell/RecentFiles.h"
 #include "editor/shell/frmAbout2.h"

@@ -19,11 +19,15 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 
+namespace platform {
+class InstanceLink;
+}
+
 namespace editor {
 
 class DocumentWindow;
 class EditorContext;
-class InstanceLink;
+using platform::InstanceLink;
 
 // The editor's main window: a multiple-document frame with the menus,
 // toolbar and status bar, the single-instance link and the document store's

@@ -1,6 +1,6 @@
 #include "runner/shell/CompanionPrograms.h"
 
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
@@ -47,9 +47,9 @@ bool CompanionPrograms::startCompanion(const QString &name, const QStringList &c
 
 void CompanionPrograms::ExperimentEditor(const QString &linkName)
 {
-    editor::InstanceLink link(linkName.isEmpty() ? editor::InstanceLink::defaultServerName() : linkName);
+    platform::InstanceLink link(linkName.isEmpty() ? platform::InstanceLink::defaultServerName() : linkName);
     // An empty poke asks the running editor to show its main window.
-    if (link.otherInstanceRunning() && link.SendCommand(QString()) == editor::InstanceLink::SendResult::Answered)
+    if (link.otherInstanceRunning() && link.SendCommand(QString()) == platform::InstanceLink::SendResult::Answered)
         return;
     startCompanion(u"The experiment editor Quillet"_s, {u"Quillet"_s, u"experiment editor/Quillet"_s});
 }

@@ -6,7 +6,7 @@
 
 #include "docfiles/DocumentTable.h"
 #include "editor/shell/DocumentWindow.h"
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "editor/shell/frmMain.h"
 
 #include <QDir>
@@ -18,13 +18,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using editor::InstanceLink;
+using platform::InstanceLink;
+
+// The link's wait for a client is shortened so that a box can outlast it
+// without the suite waiting for seconds.
+constexpr int linkTimeoutMs = 1000;
 
 class TestInstanceLink : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstanceLink::setAnswerTimeoutMs(linkTimeoutMs); }
+    void cleanupTestCase() { InstanceLink::setAnswerTimeoutMs(0); }
     void handOverBetweenTwoLinks();
     void acceptsOnlyPaths_data();
     void acceptsOnlyPaths();
@@ -45,12 +51,14 @@ class ModalDialogs final : public platform::DialogService
 {
 public:
     QStringList prompts;
+    int answered = 0;
     int MsgBox(const QString &prompt, int, const QString &) override
     {
         prompts.append(prompt);
         QEventLoop loop;
-        QTimer::singleShot(6000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(linkTimeoutMs + 500, &loop, &QEventLoop::quit);
         loop.exec();
+        ++answered;
         return platform::Msg::Ok;
     }
     QString InputBox(const QString &, const QString &, const QString &) override { return {}; }
@@ -269,7 +277,8 @@ void TestInstanceLink::badFileFromSecondProcess()
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.prompts.size(), handOver + 1, 10000);
-        QTest::qWait(6200); // the box's own loop ends, and the link serves on
+        // The box's own loop ends, and the link serves on.
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.answered, handOver + 1, 10000);
     }
     QCOMPARE(first.documentWindows().size(), 1);
     QVERIFY(first.link().isListening());

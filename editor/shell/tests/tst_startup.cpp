@@ -6,7 +6,7 @@
 
 #include "editor/shell/FileAssociations.h"
 #include "editor/shell/HelpTopics.h"
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "editor/shell/MainModule.h"
 #include "editor/shell/frmMain.h"
 #include "platform/SettingsStore.h"

@@ -2,7 +2,7 @@
 // real child processes where their start matters.
 #include "support/ShellTestSupport.h"
 
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
@@ -66,10 +66,10 @@ void TestLaunch::editorRunningIsShown()
 {
     QTemporaryDir runtime;
     const QString name = runtime.filePath(u"editor-link"_s);
-    editor::InstanceLink running(name);
+    platform::InstanceLink running(name);
     QVERIFY(running.listen());
-    QSignalSpy shown(&running, &editor::InstanceLink::showRequested);
-    QSignalSpy opened(&running, &editor::InstanceLink::pathReceived);
+    QSignalSpy shown(&running, &platform::InstanceLink::showRequested);
+    QSignalSpy opened(&running, &platform::InstanceLink::pathReceived);
     CompanionPrograms::ExperimentEditor(name);
     QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(opened.size(), 0);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -292,8 +294,10 @@ void TestScale::countdownCountsSeconds()
     f.item(1).Warning = warning;
     auto window = f.load<fScale>();
     QLabel *label = window->lWarning();
+    QVERIFY(window->Timer1());
+    QSignalSpy ticks(window->Timer1(), &QTimer::timeout);
     f.clock.advance(std::uint32_t(at));
-    QTest::qWait(250); // ticks of the 100 ms timer
+    QTRY_VERIFY(ticks.size() >= 2); // the 100 ms timer has seen the new time
     if (shown.isEmpty()) {
         QVERIFY(!label->isVisible());
     } else {
@@ -348,8 +352,10 @@ void TestScale::timesCountFromTheFrameShown()
     f.clock.advance(100);
     press(window, Qt::Key_2);
     QVERIFY(!f.response(1, 1).isValid());
+    QVERIFY(window->Timer1());
+    QSignalSpy ticks(window->Timer1(), &QTimer::timeout);
     f.clock.advance(900);
-    QTest::qWait(250);
+    QTRY_VERIFY(ticks.size() >= 2); // the time limit has seen the new time
     QVERIFY(!f.services.calls.contains(u"HandleExperimenterKeys(39,2,fScale)"_s));
     f.clock.advance(1);
     QTRY_VERIFY(f.services.calls.contains(u"HandleExperimenterKeys(39,2,fScale)"_s));

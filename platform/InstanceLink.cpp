@@ -1,4 +1,4 @@
-#include "editor/shell/InstanceLink.h"
+#include "platform/InstanceLink.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-namespace editor {
+namespace platform {
 
 const QString InstanceLink::Topic = QStringLiteral("Sorvanta Experiment Editor|First Server");
 const QString InstanceLink::Item = QStringLiteral("txtclient");
@@ -16,10 +16,16 @@ const QString InstanceLink::Answer = QStringLiteral("OK");
 
 namespace {
 constexpr int connectTimeoutMs = 2000;
-constexpr int answerTimeoutMs = 5000;
+constexpr int defaultAnswerTimeoutMs = 5000;
+int answerTimeoutMs = defaultAnswerTimeoutMs;
 // The item line, the text line and their line ends, as UTF-8.
 constexpr qint64 maximumMessageBytes = 64 + 4 * InstanceLink::MaximumText;
 } // namespace
+
+void InstanceLink::setAnswerTimeoutMs(int ms)
+{
+    answerTimeoutMs = ms > 0 ? ms : defaultAnswerTimeoutMs;
+}
 
 QString InstanceLink::defaultServerName()
 {
@@ -154,4 +160,4 @@ void InstanceLink::serveConnection(QLocalSocket *socket)
     });
 }
 
-} // namespace editor
+} // namespace platform

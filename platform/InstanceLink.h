@@ -6,7 +6,7 @@
 class QLocalServer;
 class QLocalSocket;
 
-namespace editor {
+namespace platform {
 
 // The single-instance link between editors: the first instance serves the
 // topic "Sorvanta Experiment Editor|First Server" on a local socket in the
@@ -23,6 +23,10 @@ public:
 
     // The socket of the current user's session.
     static QString defaultServerName();
+
+    // How long a client waits for the answer, and a server for a client's
+    // text (5 s); 0 restores it (tests).
+    static void setAnswerTimeoutMs(int ms);
 
     explicit InstanceLink(const QString &serverName = defaultServerName(), QObject *parent = nullptr);
     ~InstanceLink() override;
@@ -60,4 +64,4 @@ private:
     QLocalServer *m_server = nullptr;
 };
 
-} // namespace editor
+} // namespace platform
