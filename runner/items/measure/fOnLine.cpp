@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
@@ -52,8 +53,12 @@ QString arrayName(const char *name, int i)
 
 } // namespace
 
+// The window manager is left out of the rating's stacking: it would keep
+// the full-screen item stage above any window of the normal layers, the
+// stay-on-top ones included. Without it, the raises below decide.
 fOnLine::fOnLine()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
 {
     setObjectName(QStringLiteral("fOnLine"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -64,6 +69,9 @@ fOnLine::fOnLine()
     m_slider->setGeometry(twips(SliderLeft, 96, SliderWidth, 480));
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_slider->setFocusPolicy(Qt::NoFocus);
+    // The slider is a control of its own over Text1: the focus box behind it
+    // must not show through the groove.
+    m_slider->setAutoFillBackground(true);
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(twips(4512, 192, 252, 300));
@@ -244,8 +252,12 @@ void fOnLine::ShowModal()
         return;
     QEventLoop loop;
     m_modalLoop = &loop;
+    // The sequencer unloads the window from inside this loop, and the
+    // loop may delete it before it returns.
+    const QPointer<fOnLine> self(this);
     loop.exec();
-    m_modalLoop = nullptr;
+    if (self)
+        m_modalLoop = nullptr;
 }
 
 void fOnLine::Timer1_Timer()
@@ -267,8 +279,54 @@ void fOnLine::Timer1_Timer()
     m_counts[size_t(m_lastSecond)] += 1;
 }
 
+namespace {
+
+// The windows the rating stays above: the session window, the item stage and
+// item windows of their own, not the boxes and menus shown over them.
+bool coversRating(const QObject *watched, const QWidget *rating)
+{
+    if (watched == rating || !watched->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(watched);
+    if (!widget->isWindow() || qobject_cast<const QDialog *>(widget))
+        return false;
+    switch (widget->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void fOnLine::keepOnTop()
+{
+    if (m_unloaded || isHidden())
+        return;
+    raise();
+}
+
 bool fOnLine::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without a window manager the window mapped or raised last is on top,
+    // and a stay-on-top hint means nothing: the item stage coming up for the
+    // item under the rating would cover it. So the rating goes back on top
+    // whenever another window of the runner comes up. A raise is sent after
+    // the other window's own (ZOrderChange follows it); a window being shown
+    // is mapped only after its show event, so that raise waits for the event
+    // loop. A window manager leaves the rating alone (see the constructor),
+    // so there the same raises decide.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ZOrderChange || type == QEvent::Show) && m_sampling &&
+        coversRating(watched, this)) {
+        if (type == QEvent::ZOrderChange)
+            keepOnTop();
+        else
+            QMetaObject::invokeMethod(this, &fOnLine::keepOnTop, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && m_sampling && watched->isWidgetType() &&
         (static_cast<QWidget *>(watched)->isWindow() ||
          ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {

@@ -66,6 +66,8 @@ protected:
 
 private:
     void readCalibration();
+    // Raises the rating above the windows of the item it rates.
+    void keepOnTop();
     void writeLine();
 
     QSlider *m_slider = nullptr;

@@ -157,13 +157,22 @@ void fFillBlank::LayoutMaskBoxes()
     const ItemRecord &record = item();
     const QFontMetrics metrics(Box(1)->font());
     m_boxCount = int(record.Mask.size());
-    const int width = qRound(1.3 * metrics.horizontalAdvance(u'W'));
+    int width = qRound(1.3 * metrics.horizontalAdvance(u'W'));
     const int height = metrics.height();
+    const int gap = qMax(1, Twips::toPixelsX(1));
+    // The row ends with the item area at the latest. Twenty-four boxes of
+    // the design's font fill it; a wider font (the stand-in for Arial draws
+    // its "W" a good deal wider) would put the last boxes past the window's
+    // edge, where the participant types blind. Then the boxes share the row.
+    const int start = Box(1)->x() + record.Left;
+    const int end = Picture1() ? Picture1()->geometry().right() + 1 : this->width();
+    if (m_boxCount > 0 && start + m_boxCount * width + (m_boxCount - 1) * gap > end)
+        width = qMax(1, (end - start - (m_boxCount - 1) * gap) / m_boxCount);
     int left = Box(1)->x();
     for (int i = 1; i <= m_boxCount; ++i) {
         QLineEdit *box = Box(i);
         box->setGeometry(left, box->y(), width, height);
-        left += width + qMax(1, Twips::toPixelsX(1));
+        left += width + gap;
         const QChar mask = record.Mask.at(i - 1);
         box->clear();
         box->setEnabled(mask == u'*');

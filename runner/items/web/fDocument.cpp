@@ -95,6 +95,7 @@ void fDocument::Load()
     placeControl(m_view, QStringLiteral("OLE1"), left, top, width, height);
 
     PlaceItemForm();
+    fitContainer();
     ShowItem();
     if (s.Preferences.EditMode) {
         startEditing(path);
@@ -103,6 +104,22 @@ void fDocument::Load()
     m_conversion = new DocumentConversion(this);
     connect(m_conversion, &DocumentConversion::finished, this, &fDocument::showConverted);
     m_conversion->start(path);
+}
+
+void fDocument::fitContainer()
+{
+    // Scaled with the window, a container of the main window's size reaches
+    // past the window's right and bottom edges (by the window's own scale).
+    // It keeps its place but ends with the window, so that the pages, fitted
+    // to its width, are shown whole across.
+    QWidget *parent = m_view->parentWidget();
+    if (!parent)
+        return;
+    const QRect shown =
+        QRect(parent->mapFrom(this, QPoint(0, 0)), size()).intersected(parent->rect());
+    const QRect fitted = m_view->geometry().intersected(shown);
+    if (!fitted.isEmpty())
+        m_view->setGeometry(fitted);
 }
 
 void fDocument::showConverted(const QString &pdf, const QString &reason)

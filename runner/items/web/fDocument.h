@@ -36,6 +36,7 @@ protected:
     void FormUnload() override;
 
 private:
+    void fitContainer();
     void showConverted(const QString &pdf, const QString &reason);
     void startEditing(const QString &file);
     void documentOnScreen();

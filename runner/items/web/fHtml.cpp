@@ -144,6 +144,13 @@ fHtml::fHtml() : ItemWindow(QStringLiteral("fHtml"))
     setAttribute(Qt::WA_StyledBackground, true);
 
     m_toolbar = addControl<QToolBar>(this, QStringLiteral("tb"), 0, 0, 9612, 480);
+    // The toolbar has a face of its own. Its flat buttons draw only their
+    // captions until the mouse is over one, and on the window's black those
+    // captions cannot be seen; the window's colour must not reach it either.
+    QPalette face = m_toolbar->palette();
+    face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    m_toolbar->setPalette(face);
+    m_toolbar->setAutoFillBackground(true);
     for (const QString &key : BrowserButtons::all()) {
         QAction *action = m_toolbar->addAction(key);
         action->setObjectName(key);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +57,7 @@ private slots:
     void answers();
     void refusalLocksEnterFor200ms();
     void maskBoxes();
+    void longMaskFitsTheItemArea();
     void codeKey();
     void goBackAndExperimenterKeys();
     void firstKeyTime();
@@ -190,6 +192,43 @@ void TestFillBlank::maskBoxes()
     QCOMPARE(focused(), window->Box(6)); // stays at the last box
     pressFocused(Qt::Key_Return);
     QCOMPARE(f.response(1, 1), QVariant(u"129-45"_s));
+}
+
+void TestFillBlank::longMaskFitsTheItemArea()
+{
+    // The 24 boxes of the longest mask in the response font of the default
+    // preferences, on a full-screen main window of 1024 by 768.
+    ChoiceFixture f;
+    SessionState &s = Session();
+    s.Geometry.Width = 1024 * 15;
+    s.Geometry.Height = 768 * 15;
+    s.Preferences.ResponseFont.Name = u"Arial"_s;
+    s.Preferences.ResponseFont.Size = 14;
+    f.item(1).Mask = QString(24, u'*');
+    QPointer<fFillBlank> window = f.load<fFillBlank>();
+    QCOMPARE(window->BoxCount(), 24);
+    typeFocused(QString(24, u'W'));
+
+    // Every box stands inside the item area and shows its character.
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(window->Picture1()->mapTo(window, QPoint(0, 0)), window->Picture1()->size());
+    const QColor ink = window->Box(1)->palette().color(QPalette::Text);
+    for (int i = 1; i <= 24; ++i) {
+        const QRect box = window->Box(i)->geometry();
+        QVERIFY2(area.contains(box), qPrintable(u"box %1 at %2 to %3, the area ends at %4"_s.arg(i)
+                                                    .arg(box.left())
+                                                    .arg(box.right())
+                                                    .arg(area.right())));
+        if (i > 1)
+            QVERIFY(box.left() > window->Box(i - 1)->geometry().right());
+        int inked = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                inked += shot.pixelColor(x, y) == ink;
+        QVERIFY2(inked >= 10, qPrintable(u"box %1 shows no character"_s.arg(i)));
+    }
+    pressFocused(Qt::Key_Return);
+    QCOMPARE(f.response(1, 1), QVariant(QString(24, u'W')));
 }
 
 void TestFillBlank::codeKey()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void failures();
     void editModeOpensOwnWindow_data();
     void editModeOpensOwnWindow();
+    void pageFitsTheWindow_data();
+    void pageFitsTheWindow();
     void conversionArguments();
 
 private:
@@ -37,7 +40,8 @@ private:
         std::unique_ptr<FrameworkFixture> fixture;
         QPointer<fDocument> window;
     };
-    Shown load(const QString &file, qint32 duration, bool editMode = false);
+    Shown load(const QString &file, qint32 duration, bool editMode = false,
+               const std::function<void()> &before = {});
 
     QTemporaryDir m_documents;
 };
@@ -49,7 +53,8 @@ void TestDocument::initTestCase()
     QVERIFY(makeDocumentFixtures(m_documents.path()));
 }
 
-TestDocument::Shown TestDocument::load(const QString &file, qint32 duration, bool editMode)
+TestDocument::Shown TestDocument::load(const QString &file, qint32 duration, bool editMode,
+                                       const std::function<void()> &before)
 {
     Shown shown;
     shown.fixture = std::make_unique<FrameworkFixture>();
@@ -63,6 +68,8 @@ TestDocument::Shown TestDocument::load(const QString &file, qint32 duration, boo
     s.DocumentDuration = duration;
     s.Preferences.EditMode = editMode;
     s.Identity.ExperimentFolder = m_documents.path();
+    if (before)
+        before();
     shown.window = new fDocument;
     shown.window->Load();
     return shown;
@@ -198,6 +205,57 @@ void TestDocument::editModeOpensOwnWindow()
     QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
     QCOMPARE(Session().ResponseTimes(1, 1, 1), 1000);
     QFile(stop).open(QIODevice::WriteOnly);
+}
+
+void TestDocument::pageFitsTheWindow_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::newRow("main window's place") << 0 << 0;
+    QTest::newRow("item's own top and left") << 50 << 100;
+}
+
+void TestDocument::pageFitsTheWindow()
+{
+    QFETCH(int, top);
+    QFETCH(int, left);
+    // A full-screen main window of 1024 by 768: the window and the container
+    // in it are scaled by 1.6 from the design size.
+    Shown shown = load(u"letter.odt"_s, 0, false, [&] {
+        SessionState &s = Session();
+        s.Geometry.Width = 1024 * 15;
+        s.Geometry.Height = 768 * 15;
+        s.DocumentTop = qint16(top);
+        s.DocumentLeft = qint16(left);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(shown.window && shown.window->documentShown(), 60000);
+    fDocument *window = shown.window;
+    QCOMPARE(window->size(), QSize(1024, 768));
+    const QRect container(window->container()->mapTo(window, QPoint(0, 0)),
+                          window->container()->size());
+    // The container stays where the item puts it, scaled with the window.
+    QCOMPARE(container.topLeft(), QPoint(qRound(left * 1.6), qRound(top * 1.6)));
+
+    // Across the first page on the screen: the page's white begins and ends
+    // inside the window, with the container's ground beyond it at the right.
+    const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int y = container.top() + 150;
+    const QRgb white = qRgb(255, 255, 255);
+    int first = -1;
+    int last = -1;
+    for (int x = container.left(); x < shot.width(); ++x) {
+        if (shot.pixel(x, y) == white) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    QVERIFY2(first > container.left() && last < shot.width() - 1 &&
+                 shot.pixel(shot.width() - 1, y) != white,
+             qPrintable(u"page from %1 to %2 on a window %3 wide"_s.arg(first).arg(last).arg(
+                 shot.width())));
+    QVERIFY2(last - first > (shot.width() - container.left()) * 8 / 10,
+             qPrintable(u"page from %1 to %2"_s.arg(first).arg(last)));
 }
 
 void TestDocument::conversionArguments()
