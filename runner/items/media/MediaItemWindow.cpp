@@ -61,6 +61,13 @@ void MediaItemWindow::skipMissing(const QString &file)
         EndItem(QString());
 }
 
+void MediaItemWindow::skipUnreadable(const QString &error)
+{
+    platform::MsgBox(error, platform::Msg::OkOnly);
+    if (!isUnloaded())
+        EndItem(QString());
+}
+
 void MediaItemWindow::Bar1_ButtonDown(const QString &button, const QString &index)
 {
     Q_UNUSED(index);
