@@ -366,13 +366,15 @@ void TestMediaItems::unusablePicturesAreSkipped()
     MediaRig rig;
     QVERIFY(rig.write(u"notapicture.jpg"_s, "this is not a picture"));
     QVERIFY(QFile::copy(clip(u"pic.png"_s), rig.file(u"pic.png"_s)));
-    QVERIFY(rig.run({media(1, u"Image File"_s, u"missing"_s, u"absent.png"_s),
+    // A document names its files with backslashes; a message shows them as
+    // this platform writes them.
+    QVERIFY(rig.run({media(1, u"Image File"_s, u"missing"_s, u"pics\\absent.png"_s),
                      media(2, u"Image File"_s, u"broken"_s, u"notapicture.jpg"_s),
                      media(3, u"Image File"_s, u"shown"_s, u"pic.png"_s, u"(d0.3)"_s)}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 10000);
     // Only the missing file is "not found"; the other is the error it is.
     QCOMPARE(rig.prompts(),
-             (QStringList{u"The file 'absent.png"_s + NotFound, u"481Invalid picture"_s}));
+             (QStringList{u"The file 'pics/absent.png"_s + NotFound, u"481Invalid picture"_s}));
     const SnapshotDataOutput &data = *rig.output;
     QVERIFY(!data.Responses(1, 1, 1).isValid());
     QCOMPARE(data.ResponseTimes(1, 1, 1), 0);
@@ -523,11 +525,11 @@ void TestMediaItems::missingSoundIsSkipped()
 {
     MediaRig rig;
     QVERIFY(rig.write(u"bad.wav"_s, "RIFF....WAVEjunk"));
-    QVERIFY(rig.run({media(1, u"Sound File"_s, u"gone"_s, u"gone.wav"_s),
+    QVERIFY(rig.run({media(1, u"Sound File"_s, u"gone"_s, u"sounds\\gone.wav"_s),
                      media(2, u"Sound File"_s, u"bad"_s, u"bad.wav"_s)}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
     // A sound that is there but cannot be decoded has no message.
-    QCOMPARE(rig.prompts(), QStringList{u"The file 'gone.wav"_s + NotFound});
+    QCOMPARE(rig.prompts(), QStringList{u"The file 'sounds/gone.wav"_s + NotFound});
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
     QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
 }
