@@ -78,6 +78,20 @@ function(suite_tests prefix)
   endforeach()
 endfunction()
 
+# suite_program_version(<target>...)
+# The project's version (major.minor.patch, from project()) as the string
+# SUITE_PROJECT_VERSION, which each program's main() gives its application.
+function(suite_program_version)
+  set(patch ${PROJECT_VERSION_PATCH})
+  if(NOT patch)
+    set(patch 0)
+  endif()
+  foreach(target ${ARGN})
+    target_compile_definitions(${target} PRIVATE
+      SUITE_PROJECT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${patch}")
+  endforeach()
+endfunction()
+
 # suite_companion(<Program> FOLDER <folder under utilities> SOURCES <files>... [DEPS <targets>...])
 # A companion program: its window and logic as the static library
 # <program>_window (lower case), the executable from app/main.cpp placed in
@@ -91,6 +105,7 @@ function(suite_companion program)
   target_link_libraries(${lower}_window PUBLIC suite_common ${ARG_DEPS})
   add_executable(${program} app/main.cpp)
   target_link_libraries(${program} PRIVATE ${lower}_window)
+  suite_program_version(${program})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR}/utilities/${ARG_FOLDER})
   suite_tests(${lower} DEPS ${lower}_window)
 endfunction()

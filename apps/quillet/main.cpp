@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta Experiment Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta Experiment Editor"));
 
     editor::frmDocumentFactory windows;

@@ -24,7 +24,8 @@ int clicks = 0;
 
 QString backgroundMissingText(const QString &file)
 {
-    return u"The background file '" + file + u"' was requested but not found.  This item will be ignored.";
+    return u"The background file '" + platform::PathHelper::toNative(file) +
+           u"' was requested but not found.  This item will be ignored.";
 }
 
 // The hidden player of the background sounds, made on first use; it plays

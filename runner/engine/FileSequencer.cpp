@@ -73,7 +73,8 @@ QString programPath(const QString &folderAndName, const QString &name)
 
 QString fileNotFoundText(const QString &file)
 {
-    return u"The file '" + file + u"' was requested but not found.  This item will be skipped.";
+    return u"The file '" + platform::PathHelper::toNative(file) +
+           u"' was requested but not found.  This item will be skipped.";
 }
 
 const QString WordMissingText = QStringLiteral(

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/DialogService.h"
+#include "platform/PathHelper.h"
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/ErrorTrap.h"
 #include "runner/engine/FileHelpers.h"
@@ -156,7 +157,8 @@ ItemSequencer::Pass ItemSequencer::onePass()
 
     const QString type = item->Type.toLower();
     if (FileTypes.contains(type) && FileExists(item->File) == 0) {
-        platform::MsgBox(u"The file '" + item->File + u"' was requested but not found.  This item will be skipped.",
+        platform::MsgBox(u"The file '" + platform::PathHelper::toNative(item->File) +
+                             u"' was requested but not found.  This item will be skipped.",
                          OkOnly | Information, item->Type);
         if (s.CurrentItem > 0) {
             item = &Item(s.CurrentItem);

@@ -164,12 +164,15 @@ bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QWidget> *cre
 {
     ItemForm *form = m_factory->create(formName);
     if (!form) {
-        // The window for this kind of item is not part of this build yet:
-        // the experimenter is told, and the item or file is skipped.
-        qWarning().noquote() << "Sorvanta: no item window" << formName << "is available; the item is skipped.";
-        platform::MsgBox(u"The item window '" + formName
-                             + u"' is not yet available in this version of Sorvanta.  This item will be skipped.",
-                         platform::Msg::OkOnly | platform::Msg::Exclamation, QString());
+        // Every item kind has its window: a name without one is a kind that
+        // the document names and this program does not know. The
+        // experimenter is told, and the item or file is skipped.
+        qWarning().noquote() << "Sorvanta: no item window" << formName
+                             << "exists; the item is skipped.";
+        platform::MsgBox(
+            u"The document names an item kind that Sorvanta does not know (no item window '" +
+                formName + u"' exists).  This item will be skipped.",
+            platform::Msg::OkOnly | platform::Msg::Exclamation, QString());
         return false;
     }
     if (created)

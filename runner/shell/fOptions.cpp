@@ -384,6 +384,13 @@ void fOptions::showSample()
         setColours(label, &back1, &text1);
         label->setFont(m_record.QuestionFont.toQFont());
     }
+    // The scale labels take the width of their text in the chosen font, as
+    // far as the question area reaches, so that no word is cut.
+    for (QLabel *label : {txQ[1], txQ[2]}) {
+        const int room = tbQ2->width() - label->x() - 5;
+        label->resize(qMin(room, qMax(label->sizeHint().width(), 120)),
+                      qMax(label->sizeHint().height(), 24));
+    }
     setColours(txS, &back2, &text2);
     txS->setFont(m_record.ResponseFont.toQFont());
     setColours(tbQ, &back1, nullptr);
@@ -635,19 +642,37 @@ void fOptions::ApplyEditingPrefs()
         m_main->ShowEditModeAndLogo();
 }
 
+QString fOptions::targetAt(QWidget *area) const
+{
+    // The innermost of the sample's areas that holds the widget; a numbered
+    // button belongs to the question area around it.
+    for (QWidget *w = area; w && w != this; w = w->parentWidget()) {
+        if (w == txQ[0] || w == txQ[1] || w == txQ[2])
+            return u"Questionnaire Text"_s;
+        if (w == tbQ || w == tbQ2)
+            return u"Questionnaire Background"_s;
+        if (w == txS)
+            return u"Input Text"_s;
+        if (w == tbS)
+            return u"Input Background"_s;
+        if (w == panSample || w == SSTab1)
+            break;
+    }
+    return u"Click an area to modify"_s;
+}
+
 bool fOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        QString target = u"Click an area to modify"_s;
-        if (watched == txQ[0] || watched == txQ[1] || watched == txQ[2])
-            target = u"Questionnaire Text"_s;
-        else if (watched == tbQ || watched == tbQ2)
-            target = u"Questionnaire Background"_s;
-        else if (watched == txS)
-            target = u"Input Text"_s;
-        else if (watched == tbS)
-            target = u"Input Background"_s;
-        lTarget->setText(target);
+        // A move that a label or frame does not take goes on to the areas
+        // around it, each of which sees it here: every one of them names
+        // the area under the mouse, so the innermost one's name stays.
+        auto *area = static_cast<QWidget *>(watched);
+        const QPointF at = event->type() == QEvent::MouseMove
+                               ? static_cast<QMouseEvent *>(event)->position()
+                               : static_cast<QEnterEvent *>(event)->position();
+        QWidget *under = area->childAt(at.toPoint());
+        lTarget->setText(targetAt(under ? under : area));
     } else if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == tbQ || watched == tbQ2) {

@@ -65,6 +65,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The name `lTarget` shows for the sample area that holds `area`.
+    QString targetAt(QWidget *area) const;
     enum class Colour { QuestionBack, InputBack, QuestionText, InputText };
     void buildRunTab(QWidget *tab);
     void buildSampleTab(QWidget *tab);

@@ -318,7 +318,10 @@ void TestItemSequencer::windowNotAvailableIsReportedAndSkipped()
     // q2 has no window: the experimenter is told, its own skip (+1) applies.
     const QStringList boxes = f.log.starting(QStringLiteral("MsgBox("));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first().contains(QStringLiteral("'fEssay' is not yet available")));
+    QVERIFY2(boxes.first().contains(
+                 QStringLiteral("The document names an item kind that Sorvanta does not know "
+                                "(no item window 'fEssay' exists).  This item will be skipped.")),
+             qPrintable(boxes.first()));
     QVERIFY(sessionEnded(f));
     QCOMPARE(onlyScale.loadedNames(), QStringList{u"q1"_s});
     QVERIFY(s.ItemOrderText.isEmpty()); // written out at the end; it held q1 and q2

@@ -162,7 +162,8 @@ void fScale::WriteAnswerFile(const QString &line)
     const QString file = item().File;
     const QString path = AnswerFilePath(file);
     if (path.isEmpty() || !QFileInfo(path).absoluteDir().exists()) {
-        platform::MsgBox(u"Path " + file + u" not found.", platform::Msg::OkOnly | platform::Msg::Information);
+        platform::MsgBox(u"Path " + platform::PathHelper::toNative(file) + u" not found.",
+                         platform::Msg::OkOnly | platform::Msg::Information);
         return;
     }
     // A failure to write leaves the file as it was, without a message.

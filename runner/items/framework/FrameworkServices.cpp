@@ -21,9 +21,15 @@ std::function<void()> &itemVideoPlayer()
     return player;
 }
 
-void notYet(const char *what)
+// Every service is built; one that is called without its implementation
+// installed is a fault of the program's wiring, not a missing feature.
+void missingService(const char *what)
 {
-    qCWarning(lcServices, "%s: not yet available in this build", what);
+    qCWarning(lcServices,
+              "%s: no implementation is installed (a wiring fault: the program did not install the "
+              "services of "
+              "the library that provides it); the call does nothing",
+              what);
 }
 
 } // namespace
@@ -61,7 +67,7 @@ void FrameworkServices::NextFile()
     if (fMain *session = fMain::instance())
         session->NextFile();
     else
-        notYet("NextFile without a session window");
+        missingService("NextFile without a session window");
 }
 
 void FrameworkServices::ShowSessionWindow()
@@ -86,7 +92,7 @@ void FrameworkServices::setItemVideoPlayer(std::function<void()> player)
 void FrameworkServices::StartProbe(qint16 probeSet)
 {
     Q_UNUSED(probeSet);
-    notYet("StartProbe");
+    missingService("StartProbe");
 }
 
 void FrameworkServices::SendTTL(qint16 port, qint16 value, double durationMs)
@@ -94,13 +100,13 @@ void FrameworkServices::SendTTL(qint16 port, qint16 value, double durationMs)
     Q_UNUSED(port);
     Q_UNUSED(value);
     Q_UNUSED(durationMs);
-    notYet("SendTTL");
+    missingService("SendTTL");
 }
 
 void FrameworkServices::MSC_Send(QString &text)
 {
     Q_UNUSED(text);
-    notYet("MSC_Send");
+    missingService("MSC_Send");
 }
 
 void FrameworkServices::ReplaceTextXLS(QString &text)

@@ -8,8 +8,8 @@
 // the media items' video player, the probe task, the port and serial
 // markers and the response workbook (the preference loader is reached
 // through SessionShell). Each of those libraries installs its
-// implementation at start-up; until one is installed the call is logged as
-// not yet available and does nothing.
+// implementation at start-up; a call without one installed is logged as a
+// wiring fault and does nothing.
 class FrameworkServices
 {
 public:

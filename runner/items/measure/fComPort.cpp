@@ -197,7 +197,14 @@ void fComPort::MSC_Send(const QString &text)
     m_failureShown = true;
     const int number = m_port ? int(m_port->error()) : 0;
     const QString description = m_port ? m_port->errorString() : QStringLiteral("The serial port is not open.");
-    platform::MsgBox(QString::number(number) + description, platform::Msg::OkOnly);
+    // The error alone names neither the port nor where its device is set.
+    const QString com = u"COM" + QString::number(m_config.portNumber());
+    const QString device = DeviceOf(m_config.portNumber());
+    platform::MsgBox(
+        QString::number(number) + description + u"\n\nSerial port " + com + u" is the device " +
+            device + u" (" + com +
+            u" in the section [Serial Ports] of the Sorvanta settings names its device).",
+        platform::Msg::OkOnly);
 }
 
 bool fComPort::MSC_SaveComDump()

@@ -184,7 +184,10 @@ void fProbe::loadPicture(const ProbeRecord &probe)
                                            | Qt::WindowDoesNotAcceptFocus);
         m_image1->setObjectName(QStringLiteral("Image1"));
         m_image1->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_image1->setEnabled(false);
+        // It never takes input, but stays enabled: a disabled label draws
+        // its picture greyed.
+        m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_image1->setFocusPolicy(Qt::NoFocus);
     }
     const QString file = Session().Identity.ExperimentFolder + u'/' + probe.parameterText(5);
     QPixmap picture(file);

@@ -54,9 +54,17 @@ void MediaItemWindow::finish()
 
 void MediaItemWindow::skipMissing(const QString &file)
 {
-    platform::MsgBox(QStringLiteral("The file '") + file
-                         + QStringLiteral("' was requested but not found.  This item will be skipped."),
-                     platform::Msg::OkOnly | platform::Msg::Information);
+    platform::MsgBox(
+        QStringLiteral("The file '") + platform::PathHelper::toNative(file) +
+            QStringLiteral("' was requested but not found.  This item will be skipped."),
+        platform::Msg::OkOnly | platform::Msg::Information);
+    if (!isUnloaded())
+        EndItem(QString());
+}
+
+void MediaItemWindow::skipUnreadable(const QString &error)
+{
+    platform::MsgBox(error, platform::Msg::OkOnly);
     if (!isUnloaded())
         EndItem(QString());
 }

@@ -31,6 +31,9 @@ protected:
     // "The file '...' was requested but not found.  This item will be
     // skipped.": the window closes and the session goes on; nothing is stored.
     void skipMissing(const QString &file);
+    // A file that is there but cannot be shown: the error's box (its
+    // number followed by its description), then the same way on.
+    void skipUnreadable(const QString &error);
     void KeyDown(int &keyCode, int shift) override;
 
     static bool atFileLevel();

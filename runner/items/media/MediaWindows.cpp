@@ -6,6 +6,7 @@
 #include "runner/engine/ItemWindowFactory.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/media/ItemVideo.h"
+#include "runner/items/media/PicturePrefetch.h"
 #include "runner/items/media/PixelGridWindow.h"
 #include "runner/items/media/fImage.h"
 #include "runner/items/media/fMovie.h"
@@ -24,6 +25,7 @@ void MediaWindows::Register(ItemWindowFactory &factory)
     // Asking once connects to the sound server, so that its devices are
     // known by the first sound item.
     QMediaDevices::audioOutputs();
+    PicturePrefetch::LimitAllocation();
     FrameworkServices::setItemVideoPlayer([] { ItemVideo::PlayItemVideo(); });
     Ovidane::setMessageHandler([](const QString &text) {
         platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information);

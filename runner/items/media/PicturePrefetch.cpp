@@ -24,44 +24,76 @@ PicturePrefetch::Stamp PicturePrefetch::stampOf(const QString &path)
     return {info.size(), info.lastModified()};
 }
 
-QImage PicturePrefetch::Decode(const QString &path)
+void PicturePrefetch::LimitAllocation()
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
-    // The raster backing store paints these two without converting a pixel.
-    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                             : QImage::Format_RGB32);
+    // Qt's own limit (128 MB) refuses pictures of about 33 megapixels and
+    // more, which cameras take every day.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(AllocationLimitMb);
+        return true;
+    }();
+    Q_UNUSED(limited);
 }
 
-void PicturePrefetch::Prefetch(const QString &path)
+PicturePrefetch::Picture PicturePrefetch::Decode(const QString &path, QSize bound)
 {
-    if (path.isEmpty() || (path == m_path && m_decoded.valid()))
+    LimitAllocation();
+    Picture result;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        const bool turned =
+            reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        result.size = turned ? stored.transposed() : stored;
+        if (bound.isValid() &&
+            (result.size.width() > bound.width() || result.size.height() > bound.height())) {
+            // The scaled size is that of the picture as stored; it is turned after.
+            const QSize wanted = result.size.boundedTo(bound);
+            reader.setScaledSize(turned ? wanted.transposed() : wanted);
+        }
+    }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        result.error = reader.errorString();
+        return result;
+    }
+    if (!result.size.isValid())
+        result.size = picture.size();
+    // The raster backing store paints these two without converting a pixel.
+    const QImage::Format format =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    result.image = std::move(picture).convertToFormat(format);
+    return result;
+}
+
+void PicturePrefetch::Prefetch(const QString &path, QSize bound)
+{
+    if (path.isEmpty() || (path == m_path && bound == m_bound && m_decoded.valid()))
         return;
     Clear();
     m_path = path;
-    m_decoded = std::async(std::launch::async, [path] {
+    m_bound = bound;
+    m_decoded = std::async(std::launch::async, [path, bound] {
         // The stamp is read before the decoding: a file rewritten meanwhile
         // no longer matches it when the picture is taken.
         Decoded decoded;
         decoded.stamp = stampOf(path);
         if (decoded.stamp.size >= 0)
-            decoded.picture = Decode(path);
+            decoded.picture = Decode(path, bound);
         return decoded;
     });
 }
 
-QImage PicturePrefetch::Take(const QString &path)
+PicturePrefetch::Picture PicturePrefetch::Take(const QString &path, QSize bound)
 {
-    if (path != m_path || !m_decoded.valid())
+    if (path != m_path || bound != m_bound || !m_decoded.valid())
         return {};
-    const Decoded decoded = m_decoded.get();
+    Decoded decoded = m_decoded.get();
     m_path.clear();
-    if (decoded.picture.isNull() || !(decoded.stamp == stampOf(path)))
+    if (decoded.picture.image.isNull() || !(decoded.stamp == stampOf(path)))
         return {};
-    return decoded.picture;
+    return std::move(decoded.picture);
 }
 
 void PicturePrefetch::Clear()
@@ -70,4 +102,5 @@ void PicturePrefetch::Clear()
         m_decoded.wait();
     m_decoded = {};
     m_path.clear();
+    m_bound = {};
 }

@@ -105,13 +105,16 @@ void PixelGridWindow::Load(const QWidget *mainWindow)
     m_image1->move(200, 100);
 
     if (mainWindow) {
-        if (mainWindow->isMaximized()) {
+        // The main window's place comes first, whatever its state: without
+        // a window manager a maximised window keeps the place it has, and
+        // the help window must then cover the main window all the same,
+        // not stay at its design size.
+        if (!mainWindow->isMinimized())
+            setGeometry(mainWindow->geometry());
+        if (mainWindow->isMaximized())
             showMaximized();
-        } else {
+        else
             setWindowState(mainWindow->windowState() & ~Qt::WindowMaximized);
-            if (!(mainWindow->windowState() & Qt::WindowMinimized))
-                setGeometry(mainWindow->geometry());
-        }
     }
     raise();
     activateWindow();

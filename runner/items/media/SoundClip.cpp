@@ -2,14 +2,18 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
+#include <QAudioDevice>
 #include <QAudioSink>
 #include <QEventLoop>
 #include <QFile>
-#include <QAudioDevice>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 #include <QtEndian>
+
+Q_LOGGING_CATEGORY(lcSound, "sorvanta.sound")
 
 namespace {
 
@@ -119,10 +123,21 @@ bool SoundClip::readWave(const QByteArray &bytes, QAudioFormat &format, QByteArr
 bool SoundClip::decode(const QString &path)
 {
     QAudioDecoder decoder;
-    QAudioFormat wanted;
+    // The decoder converts to a complete format only: a sample type alone
+    // leaves rate and channels open, and GStreamer then cannot link an MP3
+    // decoder's output. The output's own rate and channels also spare the
+    // sound server a conversion.
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    QAudioFormat wanted = output.isNull() ? QAudioFormat() : output.preferredFormat();
+    if (wanted.sampleRate() <= 0 || wanted.channelCount() <= 0) {
+        wanted.setSampleRate(44100);
+        wanted.setChannelCount(2);
+    }
     wanted.setSampleFormat(QAudioFormat::Int16);
     decoder.setAudioFormat(wanted);
-    decoder.setSource(QUrl::fromLocalFile(path));
+    // A relative name would become a URL without a path that the decoder
+    // cannot open.
+    decoder.setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     QEventLoop loop;
     bool failed = false;
     connect(&decoder, &QAudioDecoder::bufferReady, &loop, [&] {
@@ -135,10 +150,12 @@ bool SoundClip::decode(const QString &path)
     });
     connect(&decoder, &QAudioDecoder::finished, &loop, &QEventLoop::quit);
     connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &loop, [&] {
+        qCWarning(lcSound) << "cannot decode" << path << decoder.errorString();
         failed = true;
         loop.quit();
     });
     QTimer::singleShot(DecodeLimitMs, &loop, [&] {
+        qCWarning(lcSound) << "decoding" << path << "took longer than" << DecodeLimitMs << "ms";
         failed = true;
         loop.quit();
     });
@@ -168,8 +185,10 @@ bool SoundClip::load(const QString &path)
     m_format = {};
     m_pcm.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSound) << "cannot read" << path << file.errorString();
         return false;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     if (!readWave(bytes, m_format, m_pcm)) {
@@ -178,7 +197,11 @@ bool SoundClip::load(const QString &path)
         if (!decode(path))
             return false;
     }
-    return open();
+    if (!open()) {
+        qCWarning(lcSound) << "no sound output takes" << path << m_format;
+        return false;
+    }
+    return true;
 }
 
 bool SoundClip::open()

@@ -7,11 +7,15 @@
 #include "runner/items/media/PicturePrefetch.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+
+Q_LOGGING_CATEGORY(lcImage, "sorvanta.image")
 
 namespace {
 
@@ -25,23 +29,34 @@ QSize screenTwips()
     return QSize(qRound(Twips::fromPixelsX(pixels.width())), qRound(Twips::fromPixelsY(pixels.height())));
 }
 
-// The picture file of the item the sequencer presents next when no skip
-// intervenes, if that item is an image item; empty otherwise. A wrong guess
-// costs nothing but a decoding on the side.
-QString nextPictureFile()
+// The item the sequencer presents next when no skip intervenes, if it is an
+// image item; null otherwise. A wrong guess costs nothing but a decoding on
+// the side.
+const ItemRecord *nextPictureItem()
 {
     const SessionState &s = Session();
     const auto record = [&s](int index) -> const ItemRecord * {
         return index >= 1 && index < s.ItemTable.size() ? &s.ItemTable[index] : nullptr;
     };
     if (s.CurrentItem <= 0 || s.ItemPosition + 1 > s.ItemCount)
-        return {};
+        return nullptr;
     const ItemRecord *atPosition = record(s.ItemPosition + 1);
     const ItemRecord *group = atPosition ? record(atPosition->BGR2) : nullptr;
     const ItemRecord *next = group ? record(group->WGR2) : nullptr;
-    if (!next || next->Omit == 1 || next->Type.toLower() != u"image file")
+    if (!next || next->Omit == 1 || next->Type.toLower() != u"image file" || next->File.isEmpty())
+        return nullptr;
+    return next;
+}
+
+// A picture drawn stretched is decoded at no more than the screen's pixels;
+// one at its own size is drawn pixel for pixel and is decoded whole.
+QSize decodeBound(const ImagePlacement &placement)
+{
+    if (!placement.stretched())
         return {};
-    return next->File;
+    const QSize twips = screenTwips();
+    return QSize(qMax(1, Twips::toPixelsX(twips.width())),
+                 qMax(1, Twips::toPixelsY(twips.height())));
 }
 
 } // namespace
@@ -67,22 +82,30 @@ void fImage::Load()
     StartItemMedia();
     BuildItemToolbar(m_duration == 0);
 
-    // The whole picture is decoded here, before the onset; a file that is
-    // missing or cannot be decoded, or a picture without a height, is skipped.
+    // The whole picture is decoded here, before the onset. Only a file that
+    // is not there is "not found"; one that cannot be decoded is reported
+    // as the error it is. Either way the item is skipped.
     const QString path = locate(file);
-    QImage picture = PicturePrefetch::instance().Take(path);
-    m_prefetched = !picture.isNull();
-    if (!m_prefetched)
-        picture = PicturePrefetch::Decode(path);
-    if (picture.isNull() || picture.height() <= 0) {
+    if (!QFileInfo(path).isFile()) {
         skipMissing(file);
         return;
     }
     ImagePlacement placement{s.ImageLeft, s.ImageTop, s.ImageHeight, s.ImageWidth};
-    m_image2->setPixmap(QPixmap::fromImage(picture));
+    const QSize bound = decodeBound(placement);
+    PicturePrefetch::Picture picture = PicturePrefetch::instance().Take(path, bound);
+    m_prefetched = !picture.image.isNull();
+    if (!m_prefetched)
+        picture = PicturePrefetch::Decode(path, bound);
+    if (picture.image.isNull() || picture.size.height() <= 0) {
+        qCWarning(lcImage) << "cannot decode" << path << picture.error;
+        skipUnreadable(QStringLiteral("481Invalid picture"));
+        return;
+    }
+    m_image2->setPixmap(QPixmap::fromImage(std::move(picture.image)));
     m_image2->setScaledContents(placement.stretched());
     const QSize area(qRound(Twips::fromPixelsX(Picture1()->width())), qRound(Twips::fromPixelsY(Picture1()->height())));
-    const QRect twips = placement.place(picture.size(), area, screenTwips(), Twips::perPixelX(), Twips::perPixelY());
+    const QRect twips =
+        placement.place(picture.size, area, screenTwips(), Twips::perPixelX(), Twips::perPixelY());
     m_image2->setGeometry(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()), Twips::toPixelsX(twips.width()),
                           Twips::toPixelsY(twips.height()));
     m_image2->show();
@@ -95,9 +118,10 @@ void fImage::Load()
             Timer1()->start();
         // While this picture is up, the next one is decoded (its window is
         // made ahead as that of every item kind that allows it).
-        const QString next = nextPictureFile();
-        if (!next.isEmpty())
-            PicturePrefetch::instance().Prefetch(locate(next));
+        if (const ItemRecord *next = nextPictureItem())
+            PicturePrefetch::instance().Prefetch(
+                locate(next->File),
+                decodeBound(ImagePlacement{next->Left, next->Top, next->Height, next->Width}));
     });
 }
 

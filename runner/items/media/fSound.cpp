@@ -32,10 +32,16 @@ void fSound::Load()
     BuildItemToolbar(!record || m_duration < 1);
 
     // A sound that is missing or cannot be decoded was not heard: the item
-    // is skipped and nothing is stored.
+    // is skipped and nothing is stored. Only a missing file has a message;
+    // the decoder's reason for any other goes to the log.
     const QString path = locate(file);
-    if (FileExists(path) == 0 || !m_player->load(path)) {
+    if (FileExists(path) == 0) {
         skipMissing(file);
+        return;
+    }
+    if (!m_player->load(path)) {
+        if (!isUnloaded())
+            EndItem(QString());
         return;
     }
     PlaceItemForm();

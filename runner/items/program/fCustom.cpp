@@ -122,9 +122,10 @@ void fCustom::Timer2_Timer()
     const QString file = record ? record->File : QString();
     const QString text =
         m_pathErrorKind == ItemFileMissing
-            ? QString(u"Could not find or modify files in the custom item path: " + m_customFolder +
+            ? QString(u"Could not find or modify files in the custom item path: " +
+                      platform::PathHelper::toNative(m_customFolder) +
                       u".  Make sure the path exists and is not write protected.")
-            : QString(u"The requested custom item '" + file +
+            : QString(u"The requested custom item '" + platform::PathHelper::toNative(file) +
                       u"' was not found.  The required file 'current_question.txt' has been "
                       u"written to the folder "
                       u"so that the item can now be developed.");

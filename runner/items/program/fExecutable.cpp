@@ -152,7 +152,7 @@ void fExecutable::Executable()
     s.ItemOnsetTime = platform::timeGetTime();
     const QString program = locateProgram(s.ProgramFile);
     if (program.isEmpty()) {
-        platform::MsgBox(u"The file '" + s.ProgramFile +
+        platform::MsgBox(u"The file '" + platform::PathHelper::toNative(s.ProgramFile) +
                              u"' was requested but not found.  This item will be skipped.",
                          platform::Msg::OkOnly | platform::Msg::Information, QString());
         // Nothing ran, so nothing is stored: the data show the item as not answered.

@@ -26,7 +26,7 @@ void report(const QString &text)
 
 QString notFound(const QString &name)
 {
-    return u"Path "_s + name + u" not found."_s;
+    return u"Path "_s + platform::PathHelper::toNative(name) + u" not found."_s;
 }
 
 // The identification of a record as the essay files open it: the preference

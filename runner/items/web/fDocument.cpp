@@ -74,7 +74,7 @@ void fDocument::Load()
         path = platform::PathHelper::join(s.Identity.ExperimentFolder, name);
     path = platform::PathHelper::resolve(path);
     if (!QFileInfo(path).isFile()) {
-        fail(QStringLiteral("The file '") + name +
+        fail(QStringLiteral("The file '") + platform::PathHelper::toNative(name) +
              QStringLiteral("' was requested but not found.  This item will be skipped."));
         return;
     }

@@ -257,7 +257,7 @@ void fHtml::Load()
     m_firstUrl = pageUrl();
     if (m_firstUrl.isLocalFile() && !QFileInfo(m_firstUrl.toLocalFile()).isFile()) {
         endWithMessage(
-            QStringLiteral("The file '") + m_pageFile +
+            QStringLiteral("The file '") + platform::PathHelper::toNative(m_pageFile) +
             QStringLiteral("' was requested but not found.  This item will be skipped."));
         return;
     }

@@ -12,14 +12,15 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -52,6 +53,10 @@ private slots:
     void colourShownAndWrittenAtOnce();
     void fontReachesTheSessionOnlyBySave();
     void passwordRoundTrip();
+    void sampleNamesTheAreaUnderTheMouse_data();
+    void sampleNamesTheAreaUnderTheMouse();
+    void scaleLabelsShowTheirWholeText_data();
+    void scaleLabelsShowTheirWholeText();
 
 private:
     std::unique_ptr<fOptions> window(bool quickStyle)
@@ -242,6 +247,83 @@ void TestOptions::passwordRoundTrip()
     // Left alone, the stored hash stays.
     options->Save();
     QCOMPARE(storedPassword(styles(u"new.svp"_s)), saved);
+}
+
+void TestOptions::sampleNamesTheAreaUnderTheMouse_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("question text") << u"txQ(0)"_s << QPoint(5, 5) << u"Questionnaire Text"_s;
+    QTest::newRow("scale label") << u"txQ(2)"_s << QPoint(5, 5) << u"Questionnaire Text"_s;
+    QTest::newRow("question area")
+        << u"tbQ2"_s << QPoint(300, 120) << u"Questionnaire Background"_s;
+    QTest::newRow("question frame") << u"tbQ"_s << QPoint(2, 2) << u"Questionnaire Background"_s;
+    QTest::newRow("numbered button")
+        << u"bResponse(1)"_s << QPoint(5, 5) << u"Questionnaire Background"_s;
+    QTest::newRow("answer text") << u"txS"_s << QPoint(5, 5) << u"Input Text"_s;
+    QTest::newRow("input area") << u"tbS"_s << QPoint(395, 55) << u"Input Background"_s;
+    QTest::newRow("panel elsewhere")
+        << u"panSample"_s << QPoint(3, 155) << u"Click an area to modify"_s;
+}
+
+// Moving the mouse over the sample names the area under it in lTarget,
+// whichever of the areas around it sees the move last.
+void TestOptions::sampleNamesTheAreaUnderTheMouse()
+{
+    QFETCH(QString, area);
+    QFETCH(QPoint, at);
+    QFETCH(QString, target);
+    auto options = window(false);
+    options->findChild<QTabWidget *>()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(options.get()));
+    auto *widget = options->findChild<QWidget *>(area);
+    QVERIFY(widget);
+    auto *label = options->findChild<QLabel *>(u"lTarget"_s);
+    // From another area first, so that the move changes the name.
+    QWidget *other =
+        options->findChild<QWidget *>(target == u"Input Text" ? u"txQ(0)"_s : u"txS"_s);
+    QTest::mouseMove(other, QPoint(3, 3));
+    QTest::mouseMove(widget, at);
+    QTRY_COMPARE(label->text(), target);
+    QTest::mouseMove(widget, at + QPoint(1, 0));
+    QCOMPARE(label->text(), target);
+}
+
+void TestOptions::scaleLabelsShowTheirWholeText_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the preference file's font") << QFont();
+    QTest::newRow("a large bold font") << QFont(u"DejaVu Sans"_s, 16, QFont::Bold);
+}
+
+// The labels "Not confident" and "Very Confident" are drawn whole: each
+// looks as the same text drawn alone at its own size.
+void TestOptions::scaleLabelsShowTheirWholeText()
+{
+    QFETCH(QFont, font);
+    auto options = window(false);
+    if (font != QFont()) {
+        m_font = font;
+        QTest::mouseClick(options->findChild<QLabel *>(u"txQ(1)"_s), Qt::LeftButton);
+        options->findChild<QAction *>(u"mnuPrefFontFont"_s)->trigger();
+    }
+    options->findChild<QTabWidget *>()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(options.get()));
+    for (const auto &[name, text] : {std::pair{u"txQ(1)"_s, u"Not confident"_s},
+                                     std::pair{u"txQ(2)"_s, u"Very Confident"_s}}) {
+        auto *label = options->findChild<QLabel *>(name);
+        QCOMPARE(label->text(), text);
+        QLabel alone(text);
+        alone.setFont(label->font());
+        alone.setPalette(label->palette());
+        alone.setAutoFillBackground(label->autoFillBackground());
+        alone.resize(alone.sizeHint());
+        const QImage whole = alone.grab().toImage();
+        const QImage shown = label->grab(QRect(QPoint(0, 0), alone.size())).toImage();
+        QCOMPARE(shown.size(), whole.size());
+        QVERIFY2(shown == whole, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestOptions)

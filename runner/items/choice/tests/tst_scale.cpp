@@ -181,7 +181,7 @@ void TestScale::answerFileStaysInTheDataFolder()
     auto window = f.load<fScale>();
     f.clock.advance(300);
     press(window, Qt::Key_3);
-    QCOMPARE(f.dialogs.prompts(), QStringList{u"Path ..\\escape.txt not found."_s});
+    QCOMPARE(f.dialogs.prompts(), QStringList{u"Path ../escape.txt not found."_s});
     QVERIFY(!QFile::exists(f.folder.filePath(u"escape.txt"_s)));
     QCOMPARE(f.response(1, 1), QVariant(3)); // the answer itself is stored either way
     QVERIFY(fScale::AnswerFilePath(u"/etc/passwd.txt"_s).isEmpty());

@@ -238,7 +238,26 @@ void TestComPort::markersGoOutAndFailureIsToldOnce()
     missing.MSC_Send(QStringLiteral("S1"));
     missing.MSC_Send(QStringLiteral("S2"));
     QCOMPARE(dialogs.shown().size(), 1);
-    QVERIFY(!dialogs.shown().first().prompt.isEmpty());
+    // The error, then the port, its device and the setting that names it.
+    QCOMPARE(
+        dialogs.shown().first().prompt,
+        QStringLiteral(
+            "1No such file or directory\n\nSerial port COM9 is the device /dev/ttyS8 (COM9 in the "
+            "section [Serial Ports] of the Sorvanta settings names its device)."));
+
+    // A device set for the port that is not there.
+    dialogs.clear();
+    platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Serial Ports"),
+                                         QStringLiteral("COM9"),
+                                         m_dir.filePath(QStringLiteral("unplugged")));
+    fComPort unplugged;
+    unplugged.Load(m_dir.path());
+    unplugged.MSC_Send(QStringLiteral("S1"));
+    QCOMPARE(dialogs.prompts(),
+             QStringList{u"1No such file or directory\n\nSerial port COM9 is the device " +
+                         m_dir.filePath(QStringLiteral("unplugged")) +
+                         u" (COM9 in the section [Serial Ports] of the Sorvanta settings "
+                         u"names its device)."});
 }
 
 QTEST_MAIN(TestComPort)

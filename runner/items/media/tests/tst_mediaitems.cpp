@@ -20,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -100,6 +103,126 @@ bool writePicture(const QString &path, QSize size)
     return picture.save(path);
 }
 
+// A tone of `milliseconds` at 440 Hz encoded by GStreamer in the format of
+// the file's extension (mp3, ogg, flac).
+bool writeTone(const QString &path, int milliseconds)
+{
+    const QString extension = QFileInfo(path).suffix();
+    QStringList encoder;
+    if (extension == u"mp3")
+        encoder = {u"lamemp3enc"_s};
+    else if (extension == u"ogg")
+        encoder = {u"vorbisenc"_s, u"!"_s, u"oggmux"_s};
+    else if (extension == u"flac")
+        encoder = {u"flacenc"_s};
+    else
+        return false;
+    QStringList args = {u"-q"_s,
+                        u"audiotestsrc"_s,
+                        u"wave=sine"_s,
+                        u"freq=440"_s,
+                        u"samplesperbuffer=441"_s,
+                        u"num-buffers=%1"_s.arg(milliseconds / 10),
+                        u"!"_s,
+                        u"audio/x-raw,rate=44100,channels=1"_s,
+                        u"!"_s,
+                        u"audioconvert"_s,
+                        u"!"_s};
+    args << encoder << u"!"_s << u"filesink"_s << (u"location="_s + path);
+    return QProcess::execute(u"gst-launch-1.0"_s, args) == 0 && QFileInfo(path).size() > 0;
+}
+
+// What the null sink played, recorded from its monitor by the sound
+// server's own recorder as 16-bit mono at 44.1 kHz.
+class SinkRecorder
+{
+public:
+    ~SinkRecorder()
+    {
+        if (m_recorder.state() != QProcess::NotRunning) {
+            m_recorder.kill();
+            m_recorder.waitForFinished(3000);
+        }
+    }
+    // Returns once the recorder delivers samples.
+    bool start()
+    {
+        m_recorder.start(u"parec"_s,
+                         {u"--device=testsink.monitor"_s, u"--format=s16le"_s, u"--rate=44100"_s,
+                          u"--channels=1"_s, u"--latency-msec=20"_s, u"--raw"_s});
+        if (!m_recorder.waitForStarted(5000))
+            return false;
+        QElapsedTimer wait;
+        wait.start();
+        while (m_pcm.isEmpty() && wait.elapsed() < 5000) {
+            m_recorder.waitForReadyRead(100);
+            m_pcm += m_recorder.readAllStandardOutput();
+        }
+        return !m_pcm.isEmpty();
+    }
+    // Milliseconds of the recording (in steps of 10 ms) that hold a clear
+    // tone of about 440 Hz.
+    int toneMs()
+    {
+        m_pcm += m_recorder.readAllStandardOutput();
+        m_recorder.terminate();
+        m_recorder.waitForFinished(3000);
+        m_pcm += m_recorder.readAllStandardOutput();
+        const QByteArray &pcm = m_pcm;
+        const auto *samples = reinterpret_cast<const qint16 *>(pcm.constData());
+        const qsizetype count = pcm.size() / 2;
+        constexpr int step = 441;
+        int heard = 0;
+        for (qsizetype at = 0; at + 4 * step <= count; at += step) {
+            // A window of 40 ms: its level and its rising zero crossings.
+            double energy = 0;
+            int crossings = 0;
+            for (qsizetype i = at; i < at + 4 * step; ++i) {
+                energy += double(samples[i]) * samples[i];
+                if (i > at && samples[i - 1] < 0 && samples[i] >= 0)
+                    ++crossings;
+            }
+            const double rms = std::sqrt(energy / (4 * step));
+            if (rms > 1000 && crossings >= 16 && crossings <= 19)
+                heard += 10;
+        }
+        return heard;
+    }
+
+private:
+    QProcess m_recorder;
+    QByteArray m_pcm;
+};
+
+// A camera-sized picture (6000 by 6000 pixels, over the image reader's own
+// allocation limit) in four quadrants: red, blue above; green, yellow below.
+const QColor Quadrants[4] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0),
+                             QColor(255, 255, 0)};
+
+bool writeLargePicture(const QString &path)
+{
+    constexpr int side = 6000;
+    QImage picture(side, side, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect((i % 2) * side / 2, (i / 2) * side / 2, side / 2, side / 2, Quadrants[i]);
+    painter.end();
+    return picture.save(path, "JPEG", 80);
+}
+
+// The colour of the screen at a point, as the X server shows it.
+QColor screenColour(QPoint at)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return shot.pixelColor(at);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 &&
+           qAbs(a.blue() - b.blue()) <= 24;
+}
+
 } // namespace
 
 class TestMediaItems : public QObject
@@ -117,11 +240,15 @@ private slots:
     void unusablePicturesAreSkipped();
     void nextPictureDecodedAhead_data();
     void nextPictureDecodedAhead();
+    void largePicture_data();
+    void largePicture();
 
     void soundTimeLimit();
     void soundContinuesOnSpace();
     void missingSoundIsSkipped();
     void soundFileOfTheExperiment();
+    void soundFormats_data();
+    void soundFormats();
 
     void movieEndsWithItsPlaylist();
     void brokenMovieIsSkipped();
@@ -142,6 +269,9 @@ void TestMediaItems::initTestCase()
     QVERIFY(MediaTestEnvironment::makeClip(clip(u"small.ogv"_s), QSize(160, 120), 8));
     QVERIFY(MediaTestEnvironment::writeWav(clip(u"tone.wav"_s), 2000));
     QVERIFY(writePicture(clip(u"pic.png"_s), QSize(100, 80)));
+    QVERIFY(writeLargePicture(clip(u"large.jpg"_s)));
+    for (const QString &name : {u"tone.mp3"_s, u"tone.ogg"_s, u"tone.flac"_s})
+        QVERIFY2(writeTone(clip(name), 1500), qPrintable(name));
 }
 
 void TestMediaItems::imagePlacement_data()
@@ -236,12 +366,15 @@ void TestMediaItems::unusablePicturesAreSkipped()
     MediaRig rig;
     QVERIFY(rig.write(u"notapicture.jpg"_s, "this is not a picture"));
     QVERIFY(QFile::copy(clip(u"pic.png"_s), rig.file(u"pic.png"_s)));
-    QVERIFY(rig.run({media(1, u"Image File"_s, u"missing"_s, u"absent.png"_s),
+    // A document names its files with backslashes; a message shows them as
+    // this platform writes them.
+    QVERIFY(rig.run({media(1, u"Image File"_s, u"missing"_s, u"pics\\absent.png"_s),
                      media(2, u"Image File"_s, u"broken"_s, u"notapicture.jpg"_s),
                      media(3, u"Image File"_s, u"shown"_s, u"pic.png"_s, u"(d0.3)"_s)}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 10000);
-    QCOMPARE(rig.prompts(), (QStringList{u"The file 'absent.png"_s + NotFound,
-                                                 u"The file 'notapicture.jpg"_s + NotFound}));
+    // Only the missing file is "not found"; the other is the error it is.
+    QCOMPARE(rig.prompts(),
+             (QStringList{u"The file 'pics/absent.png"_s + NotFound, u"481Invalid picture"_s}));
     const SnapshotDataOutput &data = *rig.output;
     QVERIFY(!data.Responses(1, 1, 1).isValid());
     QCOMPARE(data.ResponseTimes(1, 1, 1), 0);
@@ -292,6 +425,67 @@ void TestMediaItems::nextPictureDecodedAhead()
     QCOMPARE(rig.output->Responses(1, 2, 1), QVariant(u"ok"_s));
 }
 
+void TestMediaItems::largePicture_data()
+{
+    // The screen (1024 by 768) at each quadrant's middle as the picture is
+    // drawn there, and whether the picture is the second item's, decoded
+    // while the first is up.
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<bool>("second");
+    // At its own size, centred: the middle of the picture is the screen's.
+    const QList<QPoint> centred = {{492, 364}, {532, 364}, {492, 404}, {532, 404}};
+    // Stretched to 320 by 240 at the corner: 512 by 384 on the screen.
+    const QList<QPoint> stretched = {{128, 96}, {384, 96}, {128, 288}, {384, 288}};
+    QTest::newRow("own size") << QString() << centred << false;
+    QTest::newRow("stretched") << u"(l1,t1,w320,h240)"_s << stretched << false;
+    QTest::newRow("own size, decoded ahead") << QString() << centred << true;
+    QTest::newRow("stretched, decoded ahead") << u"(l1,t1,w320,h240)"_s << stretched << true;
+}
+
+// A picture over Qt's default allocation limit is shown, in its own
+// colours where the placement puts them, whether the window or the
+// decoding ahead reads it.
+void TestMediaItems::largePicture()
+{
+    QFETCH(QString, codes);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(bool, second);
+    MediaRig rig;
+    QVERIFY(QFile::copy(clip(u"large.jpg"_s), rig.file(u"large.jpg"_s)));
+    QVERIFY(QFile::copy(clip(u"pic.png"_s), rig.file(u"pic.png"_s)));
+    QList<QVariantMap> items;
+    if (second)
+        items << media(1, u"Image File"_s, u"first"_s, u"pic.png"_s);
+    items << media(items.size() + 1, u"Image File"_s, u"large"_s, u"large.jpg"_s, codes);
+    // The session window is maximised: the item windows fill the screen.
+    Session().Geometry.WindowState = 2;
+    QVERIFY(rig.run(items));
+    if (second) {
+        QPointer<fImage> first = rig.waitFor<fImage>();
+        QVERIFY(first);
+        QTRY_VERIFY(!first->onsetPending());
+        QTest::qWait(250);
+        QTest::keyClick(first, Qt::Key_Space);
+        QTRY_VERIFY(!first);
+    }
+    auto *window = rig.waitFor<fImage>();
+    QVERIFY2(window, qPrintable(rig.prompts().join(u'|')));
+    QCOMPARE(window->prefetched(), second);
+    QTRY_VERIFY(!window->onsetPending());
+    for (int i = 0; i < 4; ++i)
+        QTRY_VERIFY2(near(screenColour(points[i]), Quadrants[i]),
+                     qPrintable(u"quadrant %1 at %2,%3 is %4"_s.arg(i)
+                                    .arg(points[i].x())
+                                    .arg(points[i].y())
+                                    .arg(screenColour(points[i]).name())));
+    QVERIFY(rig.prompts().isEmpty());
+    QTest::qWait(250);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!rig.sessionRunning());
+    QCOMPARE(rig.output->Responses(1, items.size(), 1), QVariant(u"ok"_s));
+}
+
 void TestMediaItems::soundTimeLimit()
 {
     MediaRig rig;
@@ -331,11 +525,11 @@ void TestMediaItems::missingSoundIsSkipped()
 {
     MediaRig rig;
     QVERIFY(rig.write(u"bad.wav"_s, "RIFF....WAVEjunk"));
-    QVERIFY(rig.run({media(1, u"Sound File"_s, u"gone"_s, u"gone.wav"_s),
+    QVERIFY(rig.run({media(1, u"Sound File"_s, u"gone"_s, u"sounds\\gone.wav"_s),
                      media(2, u"Sound File"_s, u"bad"_s, u"bad.wav"_s)}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
-    QCOMPARE(rig.prompts(),
-             (QStringList{u"The file 'gone.wav"_s + NotFound, u"The file 'bad.wav"_s + NotFound}));
+    // A sound that is there but cannot be decoded has no message.
+    QCOMPARE(rig.prompts(), QStringList{u"The file 'sounds/gone.wav"_s + NotFound});
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
     QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
 }
@@ -358,6 +552,45 @@ void TestMediaItems::soundFileOfTheExperiment()
     QTest::keyClick(window, Qt::Key_Space);
     QTRY_VERIFY(!rig.sessionRunning());
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
+}
+
+void TestMediaItems::soundFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("experimentLevel");
+    for (const char *name : {"tone.wav", "tone.mp3", "tone.ogg", "tone.flac"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+    QTest::newRow("tone.mp3 of the experiment") << u"tone.mp3"_s << true;
+}
+
+// Each format is heard: what the null sink played holds the tone.
+void TestMediaItems::soundFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, experimentLevel);
+    MediaRig rig;
+    QVERIFY(QFile::copy(clip(name), rig.file(name)));
+    SinkRecorder recorder;
+    QVERIFY(recorder.start());
+    if (experimentLevel)
+        QVERIFY(rig.run({media(1, u"Image File"_s, u"gone"_s, u"gone.png"_s)},
+                        {SessionRig::entry(u"1"_s, 0, name)}));
+    else
+        QVERIFY(rig.run({media(1, u"Sound File"_s, u"tone"_s, name)}));
+    auto *window = rig.waitFor<fSound>();
+    QVERIFY2(window, qPrintable(rig.prompts().join(u'|')));
+    QTRY_VERIFY(!window->onsetPending());
+    QTest::qWait(1800);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!rig.sessionRunning());
+    const int heard = recorder.toneMs();
+    QVERIFY2(heard >= 1000, qPrintable(u"%1 ms of the tone heard"_s.arg(heard)));
+    if (experimentLevel) {
+        QCOMPARE(rig.prompts(), QStringList{u"The file 'gone.png"_s + NotFound});
+    } else {
+        QVERIFY2(rig.prompts().isEmpty(), qPrintable(rig.prompts().join(u'|')));
+        QCOMPARE(rig.output->Responses(1, 1, 1), QVariant(u"ok"_s));
+    }
 }
 
 void TestMediaItems::movieEndsWithItsPlaylist()

@@ -1,13 +1,19 @@
 // The pixel-grid help screens: marks on their pixels in the question font,
-// the picture at top 100 and left 200, the window on the main window.
+// the picture at top 100 and left 200, the window on the main window, on a
+// real X server without a window manager.
+#include "MediaTestEnvironment.h"
+
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/media/PixelGridWindow.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,22 +85,35 @@ void TestPixelGrid::followsTheMainWindow_data()
 void TestPixelGrid::followsTheMainWindow()
 {
     QFETCH(bool, maximised);
+    // A white main window; the help window's own colour is black.
     QWidget main;
+    main.setAutoFillBackground(true);
+    QPalette white = main.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    main.setPalette(white);
     main.setGeometry(30, 40, 700, 500);
     if (maximised)
         main.showMaximized();
     else
         main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect covered = main.geometry();
     auto *window = new fPixels;
     window->Load(&main);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     if (maximised)
         QVERIFY(window->windowState() & Qt::WindowMaximized);
-    else
-        QCOMPARE(window->geometry(), main.geometry());
+    // No window manager maximises either window: the help window covers
+    // the main window where it is.
+    QTRY_COMPARE(window->windowHandle()->geometry(), covered);
+    const auto shown = [](QPoint at) {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(at);
+    };
+    QTRY_COMPARE(shown(covered.bottomRight() - QPoint(2, 2)), QColor(Qt::black));
     // The picture area keeps its design size whatever the window's.
     QCOMPARE(window->Picture1()->size(), QSize(9285 / 15, 6465 / 15));
     window->close();
 }
 
-QTEST_MAIN(TestPixelGrid)
+MEDIA_TEST_MAIN(TestPixelGrid)
 #include "tst_pixelgrid.moc"

@@ -62,7 +62,7 @@ void TestCustomWindow::pathErrors_data()
            "now be developed."_s;
     QTest::newRow("folder missing")
         << u"absent\\item.exe"_s << false
-        << u"Could not find or modify files in the custom item path: %1\\absent\\.  Make "
+        << u"Could not find or modify files in the custom item path: %1/absent/.  Make "
            "sure the path exists and is not write protected."_s;
 }
 

@@ -383,7 +383,10 @@ void TestFillBlank::answerFile()
     // The answer is stored either way.
     QCOMPARE(f.response(2, 1), QVariant(u"second last"_s));
     if (written.isEmpty()) {
-        QCOMPARE(f.dialogs.prompts(), QStringList(2, u"Path "_s + file + u" not found."_s));
+        // The document's name, with this platform's separator.
+        QString shown = file;
+        shown.replace(u'\\', u'/');
+        QCOMPARE(f.dialogs.prompts(), QStringList(2, u"Path "_s + shown + u" not found."_s));
         QCOMPARE(QDir(f.folder.path()).entryList(QDir::Files), QStringList());
         return;
     }

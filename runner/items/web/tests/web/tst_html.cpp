@@ -165,10 +165,9 @@ void TestHtml::missingPage()
     FrameworkFixture fixture;
     QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"gone.htm"_s);
     QVERIFY(ended(fixture));
-    QCOMPARE(
-        fixture.dialogs.prompts(),
-        QStringList{u"The file '"_s + fixture.folder.path() +
-                    u"\\gone.htm' was requested but not found.  This item will be skipped."_s});
+    QCOMPARE(fixture.dialogs.prompts(),
+             QStringList{u"The file '"_s + fixture.folder.path() +
+                         u"/gone.htm' was requested but not found.  This item will be skipped."_s});
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
 }
 
