@@ -1,15 +1,14 @@
 #include "runner/engine/SessionCodes.h"
 
+#include "runner/engine/TextFunctions.h"
+
 #include <algorithm>
 
 namespace SessionCodes {
 
 bool HasControlCharacter(const QString &code)
 {
-    return std::any_of(code.begin(), code.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph;
-    });
+    return std::any_of(code.begin(), code.end(), BreaksLine);
 }
 
 QString Refusal(const QString &subjectId, const QString &conditionCode)
