@@ -1,9 +1,12 @@
 #include "platform/DialogService.h"
 
+#include "platform/CodePageInput.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -230,6 +233,10 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title,
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(Msg::readable(prompt));
     dialog.setTextValue(defaultText);
+    // Every answer typed here (a specified choice, a subject ID) is stored in
+    // the Windows-1252 data files.
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        CodePageInput::restrict(box);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();

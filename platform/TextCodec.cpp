@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <unistd.h>
@@ -136,6 +137,25 @@ QByteArray TextCodec::encode(const QString &text)
         return text.toLatin1();
     }
     return bytes;
+}
+
+bool TextCodec::canEncode(QStringView text)
+{
+    // The characters that the 256 bytes decode to are the ones that can be
+    // stored; every one of them is a single UTF-16 unit.
+    static const QString stored = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            bytes[b] = char(b);
+        return decode(bytes);
+    }();
+    static const std::array<bool, 0x10000> storable = [] {
+        std::array<bool, 0x10000> table{};
+        for (const QChar c : stored)
+            table[c.unicode()] = true;
+        return table;
+    }();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return storable[c.unicode()]; });
 }
 
 bool TextCodec::readAll(const QString &path, QString &text)

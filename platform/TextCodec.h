@@ -14,6 +14,9 @@ class TextCodec
 public:
     static QString decode(const QByteArray &bytes); // Windows-1252 -> Unicode
     static QByteArray encode(const QString &text);  // Unicode -> Windows-1252 ('?' for unmappable)
+    // True when every character of the text has a byte of its own in
+    // Windows-1252, so that encode and decode give the text back unchanged.
+    static bool canEncode(QStringView text);
 
     // Lines of a text file, without their line ends. Returns false when the file cannot be read.
     static bool readLines(const QString &path, QStringList &lines);

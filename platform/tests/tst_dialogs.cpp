@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/testing/ForeignKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -244,6 +245,8 @@ private slots:
         QTest::newRow("typed") << true << u"S 17"_s << u"S 17"_s;
         QTest::newRow("default kept") << true << QString() << u"1"_s;
         QTest::newRow("cancelled") << false << u"S 17"_s << QString();
+        // The answers are stored in Windows-1252: other characters are not taken.
+        QTest::newRow("characters the data files cannot hold") << true << u"S Ж1λ7"_s << u"S 17"_s;
     }
     void qtInputBox()
     {
@@ -259,7 +262,7 @@ private slots:
             initial = edit->text();
             if (!typed.isEmpty()) {
                 edit->selectAll();
-                QTest::keyClicks(edit, typed);
+                typeAsKeys(edit, typed);
             }
             QTest::keyClick(edit, accept ? Qt::Key_Return : Qt::Key_Escape);
         });

@@ -52,6 +52,10 @@ private slots:
             << QByteArray("\x81\x8D\x8F\x90\x9D") << true;
         QTest::newRow("unmappable") << "ā中" << QByteArray("??") << false;
         QTest::newRow("outside the BMP is one character") << "a😀b" << QByteArray("a?b") << false;
+        QTest::newRow("Cyrillic, Greek") << "Жλ" << QByteArray("??") << false;
+        // The next-line control and a zero-width space look like nothing at all.
+        QTest::newRow("NEL and zero-width space")
+            << QString::fromUtf16(u"S\u0085Z\u200B") << QByteArray("S?Z?") << false;
         QTest::newRow("NUL kept") << QString(QChar(u'\0')) + u'x' << QByteArray("\0x", 2) << true;
         QTest::newRow("empty") << "" << QByteArray() << true;
     }
@@ -61,6 +65,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, decodesBack);
         QCOMPARE(TextCodec::encode(text), bytes);
+        QCOMPARE(TextCodec::canEncode(text), decodesBack);
         if (decodesBack)
             QCOMPARE(TextCodec::decode(bytes), text);
     }

@@ -122,11 +122,10 @@ void readFileEntry(DocumentRow &row, FileEntry &entry)
 void makeVoiceFolder()
 {
     const SessionState &s = Session();
-    const QString subject = s.Identity.SubjectId;
-    if (subject.contains(u'/') || subject.contains(u'\\') || subject.trimmed() == u".."
-        || subject.trimmed() == u".")
+    const std::optional<QString> subject = s.Identity.subject().pathName();
+    if (!subject)
         return;
-    QString folder = s.Identity.ExperimentFolder + QStringLiteral("\\data\\voice\\") + subject;
+    QString folder = s.Identity.ExperimentFolder + QStringLiteral("\\data\\voice\\") + *subject;
     MakeAndEnterFolder(folder, 0);
 }
 

@@ -126,12 +126,13 @@ FileSequencer::Pass FileSequencer::onePass()
     }
 
     if (s.FileOrderText.isEmpty())
-        s.FileOrderText =
-            CsvField(s.Identity.SubjectId) + u',' + CsvField(s.Identity.ConditionCode) + u',' + TimeOfDay();
+        s.FileOrderText = s.Identity.subject().csvField() + u',' +
+                          s.Identity.condition().csvField() + u',' + TimeOfDay();
     s.FileOrderText += u',' + CsvField(entry->File);
     if (ext == u"que")
-        s.ItemOrderText += QStringLiteral("\r\n") + CsvField(s.Identity.SubjectId) + u','
-                           + CsvField(s.Identity.ConditionCode) + u',' + TimeOfDay() + u',' + CsvField(entry->File);
+        s.ItemOrderText += QStringLiteral("\r\n") + s.Identity.subject().csvField() + u',' +
+                           s.Identity.condition().csvField() + u',' + TimeOfDay() + u',' +
+                           CsvField(entry->File);
     if (ext == u"exe" || ext == u"csv") {
         // The words that steer the item windows' mouse cursor never reach a program.
         entry->ComLinePar = RemoveAll(QStringLiteral("-mouse"), entry->ComLinePar);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/engine/SessionCode.h"
+
 #include <QString>
 
 // What is run and for whom. Set by the runner shell when a run is chosen and
@@ -13,4 +15,8 @@ struct SessionIdentity
     QString SubjectId;        // as entered, from the start list or the command line
     QString ConditionCode;    // as entered
     QString DataRoot;         // folder that holds the run's "data" folder
+
+    // The codes in the forms that lines and paths take them in.
+    SessionCode subject() const { return SessionCode(SubjectId); }
+    SessionCode condition() const { return SessionCode(ConditionCode); }
 };

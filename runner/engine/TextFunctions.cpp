@@ -32,3 +32,19 @@ QString CsvField(const QString &text)
     QString field = text;
     return field.replace(u',', u' ');
 }
+
+bool BreaksLine(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
+}
+
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (BreaksLine(c))
+            c = u' ';
+    }
+    return line;
+}

@@ -15,3 +15,11 @@ QString TrimBlanks(const QString &text);
 // every later value of the row into the wrong column. The files' readers
 // know no quoting, so the value is changed as a number answer is.
 QString CsvField(const QString &text);
+
+// A character that would end or split a line of a data file: a control
+// character (line breaks and tabs among them), DEL, or a Unicode line or
+// paragraph separator.
+bool BreaksLine(QChar c);
+
+// The text on one line: every character that BreaksLine becomes a blank.
+QString OneLine(const QString &text);

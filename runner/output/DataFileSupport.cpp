@@ -104,17 +104,6 @@ bool IsEmptyAnswer(const QVariant &answer)
     return answer.typeId() == QMetaType::QString && answer.toString().isEmpty();
 }
 
-QString OneLine(const QString &text)
-{
-    QString line = text;
-    for (QChar &c : line) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph)
-            c = u' ';
-    }
-    return line;
-}
-
 QString CsvNumberField(const QString &text)
 {
     return CsvField(OneLine(text));

@@ -3,6 +3,7 @@
 #include "runner/output/DataSession.h"
 
 #include "platform/FileAccess.h"
+#include "runner/engine/TextFunctions.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -54,7 +55,7 @@ QString Defused(const QString &text);
 
 // The data files are lines of text: every line break, tab or other control
 // character of a value becomes a blank, so that no value can split its row.
-QString OneLine(const QString &text);
+using ::OneLine;
 
 // A number column's answer that is not a plain number ("1,5", "25 years")
 // must not shift the columns after it: in a comma-separated file its commas

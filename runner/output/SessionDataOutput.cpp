@@ -124,8 +124,8 @@ DataSession SessionDataOutput::currentSession()
     DataSession session;
     // Codes are refused at entry when they hold a control character; a
     // path or file name that holds one still must not split a data row.
-    session.SubjectId = datafiles::OneLine(s.Identity.SubjectId);
-    session.ConditionCode = datafiles::OneLine(s.Identity.ConditionCode);
+    session.SubjectId = s.Identity.subject().oneLine();
+    session.ConditionCode = s.Identity.condition().oneLine();
     session.ExperimentPath = datafiles::OneLine(s.Identity.ExperimentPath);
     session.ExperimentTitle = s.Identity.ExperimentTitle;
     session.ExperimentFolder = s.Identity.ExperimentFolder;

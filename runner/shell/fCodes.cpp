@@ -259,7 +259,8 @@ void fCodes::bOK_Click()
         if (!refusal.isEmpty()) {
             DialogService::instance().MsgBox(refusal, Msg::Exclamation, QStringLiteral("Enter Codes"));
             // A code that came locked (from the command line) must be typed now.
-            QLineEdit *faulty = SessionCodes::HasControlCharacter(TextSubject->text()) ? TextSubject : TextCondition;
+            QLineEdit *faulty =
+                SessionCodes::IsAcceptable(TextSubject->text()) ? TextCondition : TextSubject;
             faulty->setEnabled(true);
             if (!isVisible())
                 showForTypedCodes();

@@ -82,16 +82,14 @@ QString tzbForm::Init(const QString &fileName, const QString &subject)
     ProbeFileContent content;
     if (!ProbeFile::read(fileName, content))
         return QStringLiteral("The probe task input file '%1' could not be read.").arg(fileName);
+    // A record that breaks the file's rules would shift or lose the probes
+    // after it: the file is refused before any of its notes is shown.
+    if (!content.Problems.isEmpty()) {
+        return QStringLiteral("The probe task input file '%1' is malformed: %2.")
+            .arg(fileName, content.Problems.first().Text);
+    }
     for (const ProbeFileMessage &note : std::as_const(content.Messages))
         platform::MsgBox(note.text, platform::Msg::Information, note.title);
-    for (const ProbeSet &set : std::as_const(content.Sets)) {
-        for (const ProbeRecord &probe : set.Probes) {
-            if (probe.Keys.isEmpty())
-                return QStringLiteral("A probe of variable '%1' in set %2 names no response key.")
-                    .arg(probe.Name)
-                    .arg(set.Number);
-        }
-    }
     m_content = content;
     m_ready = true;
     return {};

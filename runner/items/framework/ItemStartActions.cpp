@@ -148,11 +148,13 @@ QList<int> ItemStartActions::allowedMarkerPorts()
     return ports;
 }
 
-QString ItemStartActions::timeStampLine(const QString &subject, const QString &variable,
-                                        const QString &timeOfDay, qint64 sinceStart, qint64 sinceLast)
+QString ItemStartActions::timeStampLine(const SessionCode &subject, const QString &variable,
+                                        const QString &timeOfDay, qint64 sinceStart,
+                                        qint64 sinceLast)
 {
-    return CsvField(subject) + QLatin1Char(',') + CsvField(variable) + QLatin1Char(',') + timeOfDay + QLatin1Char(',')
-        + QString::number(sinceStart) + QLatin1Char(',') + QString::number(sinceLast);
+    return subject.csvField() + QLatin1Char(',') + CsvField(variable) + QLatin1Char(',') +
+           timeOfDay + QLatin1Char(',') + QString::number(sinceStart) + QLatin1Char(',') +
+           QString::number(sinceLast);
 }
 
 void ItemStartActions::writeTimeStamp()
@@ -174,10 +176,10 @@ void ItemStartActions::writeTimeStamp()
     // Clock readings are unsigned 32-bit; differences wrap correctly.
     const qint64 sinceStart = qint32(now - session.SessionStartTime);
     const qint64 sinceLast = qint32(now - session.LastStampTime);
-    const QString line = timeStampLine(session.Identity.SubjectId, record->VarName,
+    const QString line = timeStampLine(session.Identity.subject(), record->VarName,
                                        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
-                                       sinceStart, sinceLast)
-        + QStringLiteral("\r\n");
+                                       sinceStart, sinceLast) +
+                         QStringLiteral("\r\n");
     const QByteArray bytes = platform::TextCodec::encode(line);
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();

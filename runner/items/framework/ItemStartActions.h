@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runner/engine/SessionCode.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,6 @@ public:
     // standard parallel ports 888, 632 and 956.
     static QList<int> allowedMarkerPorts();
     // The time-stamp line's five fields, without its line end.
-    static QString timeStampLine(const QString &subject, const QString &variable,
+    static QString timeStampLine(const SessionCode &subject, const QString &variable,
                                  const QString &timeOfDay, qint64 sinceStart, qint64 sinceLast);
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 double ProbeRecord::parameter(int n) const
 {
@@ -27,45 +28,80 @@ const ProbeSet *ProbeFileContent::set(int number) const
     return &Sets.at(number);
 }
 
-QStringList ProbeFile::fields(const QString &text)
+namespace {
+
+struct Field
 {
-    QStringList out;
+    QString text;
+    int line = 0;          // the file's line (1 is the heading) on which the field starts
+    bool endsLine = false; // a line end (or the end of the text) follows it
+};
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Steps past one line end: CR LF, LF or a lone CR.
+void skipLineEnd(const QString &text, qsizetype &i, int &line)
+{
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
+    ++i;
+    ++line;
+}
+
+QList<Field> readFields(const QString &text)
+{
+    QList<Field> out;
     qsizetype i = text.indexOf(u'\n');
     if (i < 0)
         return out;
     ++i;
+    int line = 2;
     const qsizetype n = text.size();
-    while (i < n) {
-        // Blanks before a field, and empty lines, are passed over.
+    // After a comma the next field has begun: a line end (or the end of the
+    // text) then closes it empty, as the key list of "1,a,tone,0,0," is.
+    bool fieldOpen = false;
+    while (true) {
+        // Blanks before a field are passed over.
         while (i < n && (text[i] == u' ' || text[i] == u'\t'))
             ++i;
-        if (i < n && (text[i] == u'\r' || text[i] == u'\n')) {
-            ++i;
+        if (i >= n || isLineEnd(text[i])) {
+            if (fieldOpen)
+                out.append({QString(), line, true});
+            fieldOpen = false;
+            if (i >= n)
+                break;
+            skipLineEnd(text, i, line); // an empty line holds no field
             continue;
         }
-        if (i >= n)
-            break;
-        QString field;
+        Field field;
+        field.line = line;
         if (text[i] == u'"') {
             const qsizetype close = text.indexOf(u'"', i + 1);
-            field = text.mid(i + 1, (close < 0 ? n : close) - i - 1);
+            const qsizetype stop = close < 0 ? n : close;
+            field.text = text.mid(i + 1, stop - i - 1);
+            line += int(field.text.count(u'\n'));
             i = close < 0 ? n : close + 1;
-            while (i < n && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+            while (i < n && text[i] != u',' && !isLineEnd(text[i]))
                 ++i;
         } else {
             const qsizetype start = i;
-            while (i < n && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+            while (i < n && text[i] != u',' && !isLineEnd(text[i]))
                 ++i;
-            field = text.mid(start, i - start).trimmed();
+            field.text = text.mid(start, i - start).trimmed();
         }
-        out << field;
-        if (i < n && text[i] == u',')
+        fieldOpen = i < n && text[i] == u',';
+        if (fieldOpen) {
             ++i;
+        } else {
+            field.endsLine = true;
+        }
+        out.append(field);
     }
     return out;
 }
-
-namespace {
 
 qint32 wholeMs(const QString &text)
 {
@@ -73,17 +109,133 @@ qint32 wholeMs(const QString &text)
     return qint32(std::clamp(NumberRules::RoundHalfEven(value), -2147483648.0, 2147483647.0));
 }
 
+// The value of a text that is a number and nothing else, rounded to a whole
+// number within [low, high] (a set number must be whole as written);
+// nothing for any other text.
+std::optional<double> strictWhole(const QString &text, double low, double high,
+                                  bool asWritten = false)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || trimmed.isEmpty() || !std::isfinite(value))
+        return std::nullopt;
+    const double whole = NumberRules::RoundHalfEven(value);
+    if (whole < low || whole > high || (asWritten && whole != value))
+        return std::nullopt;
+    return whole;
+}
+
+// A field's text as a message quotes it: a long one is cut.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype Longest = 40;
+    return u'\'' + (text.size() > Longest ? text.left(Longest) + QStringLiteral("...") : text) +
+           u'\'';
+}
+
+// The first rule of the file that the record's six fields break, in the
+// order they are read; empty when it keeps them all.
+QString recordFault(const QStringList &f)
+{
+    if (!strictWhole(f.at(0), 1, 32767, true)) {
+        return QStringLiteral("the set number %1 is not a whole number from 1 to 32767")
+            .arg(quoted(f.at(0)));
+    }
+    QString stimulus = f.at(2);
+    stimulus.remove(u' ');
+    stimulus.remove(u')');
+    stimulus.replace(u'(', u',');
+    const QStringList pieces = stimulus.split(u',');
+    if (pieces.size() > 6)
+        return QStringLiteral("the stimulus %1 has more than five parameters").arg(quoted(f.at(2)));
+    for (qsizetype p = 1; p < pieces.size(); ++p) {
+        if (!strictWhole(pieces.at(p), -2147483648.0, 2147483647.0)) {
+            return QStringLiteral("parameter %1 of the stimulus %2 is not a number")
+                .arg(p)
+                .arg(quoted(f.at(2)));
+        }
+    }
+    // An unquoted "tone(800,100)" is cut at its comma and every later field
+    // moves on by one: the onset is then where the fault first shows.
+    const QString cutStimulus =
+        f.at(2).contains(u'(') && !f.at(2).contains(u')')
+            ? QStringLiteral(
+                  " (a stimulus with several parameters is enclosed in double quotation marks)")
+            : QString();
+    if (!strictWhole(f.at(3), -2147483648.0, 2147483647.0))
+        return QStringLiteral("the earliest onset %1 is not a number").arg(quoted(f.at(3))) +
+               cutStimulus;
+    if (!strictWhole(f.at(4), -2147483648.0, 2147483647.0))
+        return QStringLiteral("the latest onset %1 is not a number").arg(quoted(f.at(4))) +
+               cutStimulus;
+    if (f.at(5).trimmed().isEmpty())
+        return QStringLiteral("the probe names no response key");
+    for (const QString &piece : f.at(5).split(u',')) {
+        const std::optional<double> key = strictWhole(piece, -32768, 32767);
+        if (!key)
+            return QStringLiteral("the response key %1 is not a number").arg(quoted(piece));
+        const double code = *key >= 1 && *key <= 10 ? *key + 1 : *key;
+        if (code < 0 || code > 255) {
+            return QStringLiteral("the response key %1 is not a keyboard code from 0 to 255")
+                .arg(quoted(piece));
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+QStringList ProbeFile::fields(const QString &text)
+{
+    QStringList out;
+    for (const Field &field : readFields(text))
+        out << field.text;
+    return out;
+}
 
 ProbeFileContent ProbeFile::parse(const QString &text)
 {
     ProbeFileContent content;
-    const QStringList all = fields(text);
-    // The names as written before any change, so that two names that a cut
-    // would make one are told apart.
+    const QList<Field> all = readFields(text);
+    // The names as written before any change, by the name that is used
+    // without regard to case (as SPSS takes variable names), so that two
+    // names that a cut or a letter's case would make one are told apart.
     QHash<QString, QString> originalOf;
-    for (qsizetype at = 0; at + 6 <= all.size(); at += 6) {
-        const QStringList f = all.mid(at, 6);
+    QHash<QString, QString> usedOf;
+    int record = 0;
+    for (qsizetype at = 0, next = 0; at < all.size(); at = next) {
+        ++record;
+        const int line = all.at(at).line;
+        if (at + 6 > all.size()) {
+            content.Problems.append(
+                {record, line,
+                 QStringLiteral("record %1 (line %2) ends after %3 of its six fields")
+                     .arg(record)
+                     .arg(line)
+                     .arg(all.size() - at)});
+            break;
+        }
+        QStringList f;
+        for (qsizetype k = at; k < at + 6; ++k)
+            f << all.at(k).text;
+        // Commas after the last field of a record, up to its line's end (a
+        // sheet's empty columns), hold no record of their own.
+        next = at + 6;
+        const Field &last = all.at(at + 5);
+        if (!last.endsLine) {
+            while (next < all.size() && all.at(next).line == last.line &&
+                   all.at(next).text.isEmpty()) {
+                if (all.at(next++).endsLine)
+                    break;
+            }
+        }
+        if (const QString fault = recordFault(f); !fault.isEmpty()) {
+            content.Problems.append(
+                {record, line,
+                 QStringLiteral("record %1 (line %2): ").arg(record).arg(line) + fault});
+        }
+
         const double setValue = NumberRules::LeadingNumber(f.at(0));
         const int setNumber = int(NumberRules::RoundHalfEven(setValue));
         if (setNumber < 0 || setNumber > 32767)
@@ -106,18 +258,31 @@ ProbeFileContent ProbeFile::parse(const QString &text)
                                      QStringLiteral("Input File Error")});
             name = name.left(6);
         }
-        const auto known = originalOf.constFind(name);
+        const QString key = name.toCaseFolded();
+        const auto known = originalOf.constFind(key);
         if (known != originalOf.constEnd() && *known != original) {
-            // Two variables cut to one name would overwrite each other's data.
-            content.Messages.append({u"Probe variable '" + original + u"' becomes '" + name
-                                         + u"', the name of probe variable '" + *known
-                                         + u"'.  Its probes are left out for this session; give the two variables "
-                                           u"names that differ in their first six characters.",
-                                     QStringLiteral("Input File Error")});
+            // Two variables made one would overwrite each other's data.
+            const QString &other = usedOf.value(key);
+            if (other == name) {
+                content.Messages.append(
+                    {u"Probe variable '" + original + u"' becomes '" + name +
+                         u"', the name of probe variable '" + *known +
+                         u"'.  Its probes are left out for this session; give the two "
+                         u"variables names that differ in their first six characters.",
+                     QStringLiteral("Input File Error")});
+            } else {
+                content.Messages.append(
+                    {u"Probe variable '" + original + u"' differs from probe variable '" + *known +
+                         u"' only in the case of its letters, which SPSS does not tell "
+                         u"apart.  Its probes are left out for this session; give the two "
+                         u"variables names that differ in more than the case of letters.",
+                     QStringLiteral("Input File Error")});
+            }
             continue;
         }
         if (known == originalOf.constEnd()) {
-            originalOf.insert(name, original);
+            originalOf.insert(key, original);
+            usedOf.insert(key, name);
             content.Results.append({name, 0, 0, 0});
         }
         probe.Name = name;

@@ -41,11 +41,26 @@ struct ProbeFileMessage
     QString title;
 };
 
+// A record that breaks the file's rules: a set number that is not a whole
+// number from 1 to 32767, a stimulus parameter, onset or key that is not a
+// number, a sixth parameter, an empty key list, a key outside the keyboard's
+// codes 0 to 255, or a last record cut short. The record is still read as the
+// runner's probe task reads it (a text that is not a number counts as its
+// leading number, an empty key list times out); the probe server refuses the
+// file.
+struct ProbeFileProblem
+{
+    int Record = 0; // 1 for the first record after the heading
+    int Line = 0;   // the file's line on which the record starts
+    QString Text;   // "record 3 (line 4): the earliest onset 'abc' is not a number"
+};
+
 struct ProbeFileContent
 {
     QList<ProbeSet> Sets; // indexed by set number, from 0 to the highest read
     QList<ProbeResult> Results; // one per distinct name, sorted by SortProbes
     QList<ProbeFileMessage> Messages; // to show, in file order
+    QList<ProbeFileProblem> Problems; // at most one per record, in file order
     bool HasTtl = false;
 
     const ProbeSet *set(int number) const;
@@ -59,7 +74,8 @@ public:
     static ProbeFileContent parse(const QString &text);
 
     // The fields of the text after its heading line: separated by commas
-    // and line ends, a field holding commas enclosed in double quotes.
+    // and line ends, a field holding commas enclosed in double quotes. A line
+    // end right after a comma ends an empty field; empty lines hold none.
     static QStringList fields(const QString &text);
 
     // The onset delay: OnsetMin, or a whole number from OnsetMin + 1 to

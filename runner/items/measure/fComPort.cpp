@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/TextFunctions.h"
 #include "runner/items/framework/FrameworkSession.h"
 
 #include <QApplication>
@@ -49,7 +50,8 @@ QString markerLine(const QString &mark)
     const ItemRecord *record = FrameworkSession::currentRecord();
     const QString variable = record ? record->VarName : QString();
     const qint64 sinceOnset = qint64(platform::timeGetTime()) - qint64(s.ItemOnsetTime);
-    return mark + u',' + s.Identity.SubjectId + u',' + variable + u',' + QString::number(sinceOnset) + u'\n';
+    return mark + u',' + s.Identity.subject().csvField() + u',' + CsvField(variable) + u',' +
+           QString::number(sinceOnset) + u'\n';
 }
 
 } // namespace

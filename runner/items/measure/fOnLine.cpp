@@ -354,9 +354,10 @@ void fOnLine::writeLine()
         m_lastSecond = std::max(m_lastSecond, closing);
     }
     const QDateTime now = output::datafiles::Now();
-    QString line = s.Identity.SubjectId + u',' + s.Identity.ConditionCode + u",'" + output::datafiles::DateText(now)
-        + u"','" + output::datafiles::TimeText(now) + u"'," + QString::number(m_scaleLow) + u','
-        + QString::number(m_scaleHigh) + u',' + QString::number(m_lastSecond) + u',';
+    QString line = s.Identity.subject().csvField() + u',' + s.Identity.condition().csvField() +
+                   u",'" + output::datafiles::DateText(now) + u"','" +
+                   output::datafiles::TimeText(now) + u"'," + QString::number(m_scaleLow) + u',' +
+                   QString::number(m_scaleHigh) + u',' + QString::number(m_lastSecond) + u',';
     if (m_lastSecond > 0)
         line += SecondValues(m_lowValue, m_sums, m_counts, m_lastSecond);
     if (!platform::TextCodec::appendText(m_file, line + u"\r\n"))

@@ -41,7 +41,8 @@ int fVoiceResponse::optionCount() const
     return qBound(0, int(NumberRules::LeadingNumber(item().ParVal)), int(MaxPoints));
 }
 
-QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const QString &subjectId, const QString &file)
+QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const SessionCode &subject,
+                                      const QString &file)
 {
     if (file.isEmpty() || file.compare(u"none", Qt::CaseInsensitive) == 0 || file.contains(u':'))
         return {};
@@ -51,7 +52,15 @@ QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const QSt
         qCWarning(lcVoiceWindow) << "the recording name" << file << "is not a plain file name; nothing is recorded";
         return {};
     }
-    return platform::PathHelper::toNative(experimentFolder + u"\\data\\voice\\" + subjectId + u'\\' + file);
+    const std::optional<QString> folder = subject.pathName();
+    if (!folder) {
+        qCWarning(lcVoiceWindow)
+            << "the subject code" << subject.text()
+            << "cannot name a folder of the voice recordings; nothing is recorded";
+        return {};
+    }
+    return platform::PathHelper::toNative(experimentFolder + u"\\data\\voice\\" + *folder + u'\\' +
+                                          file);
 }
 
 void fVoiceResponse::Load()
@@ -117,7 +126,7 @@ void fVoiceResponse::startMeasurement()
         measurementEnded();
     });
     const SessionIdentity &identity = Session().Identity;
-    const QString path = RecordingPath(identity.ExperimentFolder, identity.SubjectId, item().File);
+    const QString path = RecordingPath(identity.ExperimentFolder, identity.subject(), item().File);
     if (!m_voiceKey.getVoxTime(path)) {
         reportOnce(u"The voice response could not be measured: " + m_voiceKey.errorText());
         if (!isUnloaded())

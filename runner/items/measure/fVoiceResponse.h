@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runner/engine/SessionCode.h"
 #include "runner/items/choice/RatingScaleWindow.h"
 
 #include <QFrame>
@@ -30,8 +31,10 @@ public:
 
     // Where a recording of `file` goes for this subject: the experiment's
     // "data\voice\<SubjectId>\<file>", or empty when none is to be written
-    // (no name, "none", a drive, or a name that would leave that folder).
-    static QString RecordingPath(const QString &experimentFolder, const QString &subjectId, const QString &file);
+    // (no name, "none", a drive, or a name or subject code that would leave
+    // that folder).
+    static QString RecordingPath(const QString &experimentFolder, const SessionCode &subject,
+                                 const QString &file);
 
 protected:
     void KeyDown(int &keyCode, int shift) override;

@@ -1,6 +1,7 @@
 #include "runner/items/text/fEssay.h"
 
 #include "platform/Clock.h"
+#include "platform/CodePageInput.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
@@ -28,6 +29,7 @@ fEssay::fEssay()
     m_question->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_text = addControl<QPlainTextEdit>(Picture1(), u"Text1"_s, 240, 1440, 8835, 4845);
     m_text->setTabChangesFocus(true);
+    platform::CodePageInput::restrict(m_text);
     PreviewKeys(m_text);
     // Pasted text may not carry the essay past its maximum length either.
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {

@@ -1,6 +1,8 @@
 #include "runner/items/text/fFillBlank.h"
 
 #include "platform/Clock.h"
+#include "platform/CodePageInput.h"
+#include "platform/TextCodec.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
@@ -63,9 +65,11 @@ fFillBlank::fFillBlank()
     }
     m_multi = addControl<QPlainTextEdit>(Picture1(), u"txFillBlankML"_s, 540, 1980, 8175, 495);
     m_multi->setTabChangesFocus(true);
+    platform::CodePageInput::restrict(m_multi);
     m_multi->hide();
     PreviewKeys(m_multi);
     m_single = addControl<QLineEdit>(Picture1(), u"txFillBlank"_s, 540, 1980, 8175, 495);
+    platform::CodePageInput::restrict(m_single);
     m_single->hide();
     PreviewKeys(m_single);
     for (int i = 1; i <= DesignBoxes; ++i)
@@ -78,6 +82,7 @@ QLineEdit *fFillBlank::addBox(int index)
                                       341, 495);
     box->setAlignment(Qt::AlignCenter);
     box->setMaxLength(1);
+    platform::CodePageInput::restrict(box);
     box->hide();
     PreviewKeys(box);
     m_boxes.append(box);
@@ -234,6 +239,10 @@ bool fFillBlank::ControlKey(QWidget *control, QKeyEvent *event)
     const bool character = keyCode > 46 || keyCode == VirtualKey::Space
         || (keyCode == 0 && !typed.isEmpty() && typed.at(0).isPrint());
     if (character) {
+        // A character that the data files cannot hold is refused as the
+        // other boxes refuse it; the box keeps what it held.
+        if (!platform::TextCodec::canEncode(typed.left(1)))
+            return true;
         // The typed character replaces what the box held.
         box->setText(typed.isEmpty() || !typed.at(0).isPrint() ? QString() : typed.left(1));
         MoveToBox(index, 1);

@@ -38,8 +38,8 @@ private slots:
     void dataRoot();
     void readOnlyDataWarns();
     void closeBoxAbandonsRun();
-    void controlCharactersRefused_data();
-    void controlCharactersRefused();
+    void codesTheFilesCannotHoldRefused_data();
+    void codesTheFilesCannotHoldRefused();
 
 private:
     std::unique_ptr<shelltest::ShellFixture> m_fixture;
@@ -288,30 +288,50 @@ void TestCodes::closeBoxAbandonsRun()
     QVERIFY(m_main->isVisible()); // a run from the main window goes back to it
 }
 
-void TestCodes::controlCharactersRefused_data()
+void TestCodes::codesTheFilesCannotHoldRefused_data()
 {
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<bool>("commandLine"); // both codes came with the command line
     QTest::addColumn<QString>("focus");
-    QTest::newRow("typed subject with a line feed") << QStringLiteral("7\n8") << QStringLiteral("1") << false
-                                                    << QStringLiteral("TextSubject");
-    QTest::newRow("typed condition with a carriage return") << QStringLiteral("7") << QStringLiteral("1\r")
-                                                             << false << QStringLiteral("TextCondition");
-    QTest::newRow("typed subject with a tab") << QStringLiteral("7\t8") << QStringLiteral("1") << false
-                                              << QStringLiteral("TextSubject");
-    QTest::newRow("command-line subject with a line feed") << QStringLiteral("7\n8") << QStringLiteral("1")
-                                                            << true << QStringLiteral("TextSubject");
+    QTest::addColumn<QString>("says");
+    const QString lineBreak = QStringLiteral("line break");
+    const QString codePage = QStringLiteral("Windows-1252");
+    QTest::newRow("typed subject with a line feed")
+        << QStringLiteral("7\n8") << QStringLiteral("1") << false << QStringLiteral("TextSubject")
+        << lineBreak;
+    QTest::newRow("typed condition with a carriage return")
+        << QStringLiteral("7") << QStringLiteral("1\r") << false << QStringLiteral("TextCondition")
+        << lineBreak;
+    QTest::newRow("typed subject with a tab")
+        << QStringLiteral("7\t8") << QStringLiteral("1") << false << QStringLiteral("TextSubject")
+        << lineBreak;
+    QTest::newRow("command-line subject with a line feed")
+        << QStringLiteral("7\n8") << QStringLiteral("1") << true << QStringLiteral("TextSubject")
+        << lineBreak;
+    // Characters the data files' code page cannot hold would be stored as
+    // "?": "S?Z" could be another participant's code.
+    QTest::newRow("typed subject with a zero-width space")
+        << QString::fromUtf16(u"S\u200BZ") << QStringLiteral("1") << false
+        << QStringLiteral("TextSubject") << codePage;
+    QTest::newRow("typed condition in Greek")
+        << QStringLiteral("7") << QString::fromUtf16(u"\u03B1") << false
+        << QStringLiteral("TextCondition") << codePage;
+    QTest::newRow("command-line subject with a next-line control")
+        << QString::fromUtf16(u"S\u00858") << QStringLiteral("1") << true
+        << QStringLiteral("TextSubject") << codePage;
 }
 
-// A code with a control character would split the rows of the data files:
+// A code with a control character would split the rows of the data files,
+// one with a character outside their code page would be stored changed:
 // refused with a message, the dialog stays (or comes up) for other codes.
-void TestCodes::controlCharactersRefused()
+void TestCodes::codesTheFilesCannotHoldRefused()
 {
     QFETCH(QString, subject);
     QFETCH(QString, condition);
     QFETCH(bool, commandLine);
     QFETCH(QString, focus);
+    QFETCH(QString, says);
     SessionState &state = Session();
     if (commandLine) {
         state.CommandLine = state.Identity.ExperimentPath + QStringLiteral(",x,") + condition;
@@ -328,7 +348,7 @@ void TestCodes::controlCharactersRefused()
     }
     QVERIFY(m_launcher->conditions.isEmpty());
     QCOMPARE(m_dialogs->shown().size(), 1);
-    QVERIFY2(m_dialogs->prompts().first().contains(QStringLiteral("line break")), qPrintable(m_dialogs->prompts().first()));
+    QVERIFY2(m_dialogs->prompts().first().contains(says), qPrintable(m_dialogs->prompts().first()));
     QCOMPARE(m_dialogs->shown().first().icon(), int(Msg::Exclamation));
     QTRY_VERIFY(codes->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(codes, qPrintable(focus)));

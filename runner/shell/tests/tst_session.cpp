@@ -43,7 +43,8 @@ private slots:
     void singleQuestionnaireSession();
     void startListGivenBackAfterAnEarlyEnd();
     void commandLineRunOfTheSample();
-    void commandLineCodeWithLineBreakRefused();
+    void commandLineCodesRefused_data();
+    void commandLineCodesRefused();
     void timings();
 
 private:
@@ -324,20 +325,39 @@ void TestSession::commandLineRunOfTheSample()
     RunnerStartup::SetProcessCommandLine(QString());
 }
 
-// A subject code with a line break would split the rows of the data files:
-// the command line starts no run, says why, and leaves the main window.
-void TestSession::commandLineCodeWithLineBreakRefused()
+void TestSession::commandLineCodesRefused_data()
 {
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("line break in the subject")
+        << QStringLiteral(",7\n8,1") << QStringLiteral("The subject ID contains a line break");
+    // Stored as "S?8", the code could be another participant's.
+    QTest::newRow("next-line control in the subject")
+        << QString::fromUtf16(u",S\u00858,1")
+        << QStringLiteral("The subject ID contains a character that the data files cannot hold");
+    QTest::newRow("zero-width space in the condition")
+        << QString::fromUtf16(u",S8,1\u200B")
+        << QStringLiteral("The condition contains a character that the data files cannot hold");
+}
+
+// A code with a line break would split the rows of the data files, one with
+// a character outside their code page would be stored changed: the command
+// line starts no run, says why, and leaves the main window.
+void TestSession::commandLineCodesRefused()
+{
+    QFETCH(QString, codes);
+    QFETCH(QString, refusal);
     fBlue *main = m_shell->mainWindow();
     main->hide();
     const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
-    const QString commandLine = experiment + QStringLiteral(",7\n8,1");
+    const QString commandLine = experiment + codes;
     RunnerStartup::SetProcessCommandLine(commandLine);
     Session().CommandLine = commandLine;
     RunnerStartup::StartCommandLineRun();
 
     QCOMPARE(m_fixture->dialogs().shown().size(), 1);
-    QVERIFY(m_fixture->dialogs().prompts().first().startsWith(QStringLiteral("The subject ID contains a line break")));
+    QVERIFY2(m_fixture->dialogs().prompts().first().startsWith(refusal),
+             qPrintable(m_fixture->dialogs().prompts().first()));
     QVERIFY(!main->CodesDialog() || !main->CodesDialog()->isVisible());
     QVERIFY(Session().Identity.SubjectId.isEmpty());
     QTRY_VERIFY(main->isVisible());

@@ -2,6 +2,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
 #include "platform/testing/PulseTestServer.h"
+#include "runner/items/measure/tests/support/MalformedProbeFiles.h"
 #include "utilities/probeserver/tzbForm.h"
 
 #include <QDateTime>
@@ -47,6 +48,8 @@ private slots:
     void onsetsCountFromTheSetStart();
     void refusedCalls();
     void names();
+    void malformedFilesFailInit_data();
+    void malformedFilesFailInit();
     void timedOutProbesWriteMinusOne();
     void dataFileBesideAnyProbeFile();
     void olderDataFileIsKeptAside();
@@ -164,7 +167,7 @@ void TestTamblor::escapeSaysQuitEarlyAndTheWaitGoesOn()
 {
     tzbForm engine;
     QSignalSpy spy(&engine, &tzbForm::message);
-    QCOMPARE(engine.Init(probeFile("1,T,tone(500;50),0,0,5\r\n"), "S01"), QString());
+    QCOMPARE(engine.Init(probeFile("1,T,\"tone(500,50)\",0,0,5\r\n"), "S01"), QString());
     QCOMPARE(engine.StartProbe(1), QString());
     answerWhenShown(engine, Qt::Key_Escape);
     QTest::keyClick(&engine, Qt::Key_A); // not a listed key
@@ -178,9 +181,11 @@ void TestTamblor::onsetsCountFromTheSetStart_data()
     QTest::addColumn<int>("answerAfter");
     QTest::addColumn<int>("secondOnset"); // as planned, from the set's start
     QTest::newRow("second onset from the set's start")
-        << QByteArray("1,A,tone(800;50),300,300,5\r\n1,B,tone(800;50),1200,1200,5\r\n") << 200 << 1200;
+        << QByteArray("1,A,\"tone(800,50)\",300,300,5\r\n1,B,\"tone(800,50)\",1200,1200,5\r\n")
+        << 200 << 1200;
     QTest::newRow("an overdue onset starts at once")
-        << QByteArray("1,A,tone(800;50),100,100,5\r\n1,B,tone(800;50),300,300,5\r\n") << 500 << 300;
+        << QByteArray("1,A,\"tone(800,50)\",100,100,5\r\n1,B,\"tone(800,50)\",300,300,5\r\n") << 500
+        << 300;
 }
 
 void TestTamblor::onsetsCountFromTheSetStart()
@@ -212,7 +217,7 @@ void TestTamblor::refusedCalls()
     QCOMPARE(engine.Init(missing, "S01"), "The probe task input file '" + missing + "' was not found.");
     QVERIFY(!engine.initialised());
 
-    QCOMPARE(engine.Init(probeFile("2,A,tone(800;50),0,0,5\r\n"), "S01"), QString());
+    QCOMPARE(engine.Init(probeFile("2,A,\"tone(800,50)\",0,0,5\r\n"), "S01"), QString());
     QVERIFY(engine.StartProbe(1).contains("Probe set 1 is not defined"));
     QVERIFY(engine.StartProbe(3).contains("Probe set 3 is not defined"));
     QSignalSpy spy(&engine, &tzbForm::message);
@@ -232,14 +237,42 @@ void TestTamblor::names()
                          "S01"),
              QString());
     const QStringList shown = m_dialogs.prompts();
-    QCOMPARE(shown.size(), 5);
-    QVERIFY(shown.at(0).startsWith("Probe variable '1stprobe' begins with a number"));
-    QVERIFY(shown.at(1).startsWith("Probe variable 'x1stprobe' is longer than six characters"));
-    QVERIFY(shown.at(4).startsWith("Probe variable 'longname2' becomes 'longna'"));
+    QCOMPARE(shown.size(), 6);
+    // SPSS names do not tell "A" from "a": the later one is left out.
+    QVERIFY(shown.at(0).startsWith(
+        "Probe variable 'a' differs from probe variable 'A' only in the case"));
+    QVERIFY(shown.at(1).startsWith("Probe variable '1stprobe' begins with a number"));
+    QVERIFY(shown.at(2).startsWith("Probe variable 'x1stprobe' is longer than six characters"));
+    QVERIFY(shown.at(5).startsWith("Probe variable 'longname2' becomes 'longna'"));
     QStringList names;
     for (const ProbeResult &result : engine.content().Results)
         names << result.Name;
-    QCOMPARE(names, (QStringList{"A", "a", "b", "longna", "x1stpr"}));
+    QCOMPARE(names, (QStringList{"A", "b", "longna", "x1stpr"}));
+}
+
+void TestTamblor::malformedFilesFailInit_data()
+{
+    addMalformedProbeFiles();
+}
+
+void TestTamblor::malformedFilesFailInit()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(int, record);
+    QFETCH(int, line);
+    QFETCH(QString, fault);
+    tzbForm engine;
+    const QString path = probeFile(records);
+    const QString error = engine.Init(path, "S01");
+    const QString named =
+        QStringLiteral("The probe task input file '%1' is malformed: record %2 (line %3)")
+            .arg(path)
+            .arg(record)
+            .arg(line);
+    QVERIFY2(error.startsWith(named) && error.endsWith(fault + "."), qPrintable(error));
+    QVERIFY(!engine.initialised());
+    QVERIFY(m_dialogs.prompts().isEmpty());
+    QVERIFY(engine.StartProbe(1).contains("call Init first"));
 }
 
 void TestTamblor::timedOutProbesWriteMinusOne()
@@ -248,8 +281,9 @@ void TestTamblor::timedOutProbesWriteMinusOne()
     QSignalSpy spy(&engine, &tzbForm::message);
     // A probe file deep enough that "Folder" keeps only its end.
     QDir(m_dir.path()).mkpath("a-folder-of-a-lab/with-a-long-name/for-its-sessions");
-    const QString path = probeFile("1,Tone1,\"tone(1000, 100)\",0,0,5\r\n2,Other,tone(500;50),0,0,5\r\n",
-                                   "a-folder-of-a-lab/with-a-long-name/for-its-sessions/probes.csv");
+    const QString path =
+        probeFile("1,Tone1,\"tone(1000, 100)\",0,0,5\r\n2,Other,\"tone(500,50)\",0,0,5\r\n",
+                  "a-folder-of-a-lab/with-a-long-name/for-its-sessions/probes.csv");
     QVERIFY(path.size() > 50);
     QCOMPARE(engine.Init(path, "S07"), QString());
     QCOMPARE(engine.StartProbe(1), QString());

@@ -127,9 +127,21 @@ void TestTamblorBus::aClientsProbeTask()
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(reply.errorMessage(), "The probe task input file '" + missing + "' was not found.");
 
+    // A malformed probe file fails Init with the record it breaks at.
     const QString probes = m_dir.filePath("probes.csv");
     QFile file(probes);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        "Set,Variable,Stimulus,Earliest,Latest,Keys\r\n1,Tone1,tone(1000,100),300,300,3\r\n");
+    file.close();
+    reply = tamblor.call("Init", probes, "S01");
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QVERIFY2(reply.errorMessage().startsWith(
+                 "The probe task input file '" + probes +
+                 "' is malformed: record 1 (line 2): the earliest onset '100)'"),
+             qPrintable(reply.errorMessage()));
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Set,Variable,Stimulus,Earliest,Latest,Keys\r\n1,Tone1,\"tone(1000, 100)\",300,300,3\r\n");
     file.close();
     reply = tamblor.call("Init", probes, "S01"); // the same server, still up

@@ -1,6 +1,8 @@
 // A whole session with the device windows: markers on items (a port pulse
 // and serial texts), a probe set over three items, and answers from a
 // response box on a real pseudo-terminal pair, to the data files on disk.
+// The subject code holds a comma, which must not split the serial
+// recording's marker lines.
 #include "SessionRig.h"
 
 #include "platform/ParallelPorts.h"
@@ -69,7 +71,10 @@ void TestDeviceSession::wholeSession()
     comport.close();
     QFile probes(experiment.filePath(u"probes.csv"_s));
     QVERIFY(probes.open(QIODevice::WriteOnly));
-    probes.write("set,name,stimulus,min,max,keys\r\n1,beep,\"tone(880,80,,2000)\",1000,1000,57\r\n");
+    // A probe without keys ends its record with an empty field; the record
+    // after it keeps its own set number.
+    probes.write("set,name,stimulus,min,max,keys\r\n2,quiet,\"tone(880,80,,1000)\",1000,1000,\r\n"
+                 "1,beep,\"tone(880,80,,2000)\",1000,1000,57\r\n");
     probes.close();
 
     rig.createQuestionnaire(u"devices.que"_s,
@@ -77,7 +82,7 @@ void TestDeviceSession::wholeSession()
                              SessionRig::item(2, u"Scale Response"_s, u"second"_s, {{u"Parameters"_s, u"(p5,<S2x)"_s}}),
                              SessionRig::item(3, u"Scale Response"_s, u"third"_s, {{u"Parameters"_s, u"(p5)"_s}})});
     rig.createExperiment(u"devices.exp"_s, {SessionRig::entry(u"1"_s, 1, u"devices.que"_s)});
-    QVERIFY(rig.start(u"devices.exp"_s, u"S4"_s, u"1"_s));
+    QVERIFY(rig.start(u"devices.exp"_s, u"S,4"_s, u"1"_s));
 
     // first: the pulse went out as the item came; the probe sounds 1 s into
     // the item and the space bar answers it; then the item's own answer.
@@ -122,17 +127,23 @@ void TestDeviceSession::wholeSession()
     QFile comdata(data + u"/comdata.txt"_s);
     QVERIFY(comdata.open(QIODevice::ReadOnly));
     const QByteArray recording = comdata.readAll();
-    QVERIFY2(recording.startsWith("{,S4,second,") && recording.contains("\nEEG 1},S4,second,"), recording.constData());
+    QVERIFY2(recording.startsWith("{,S 4,second,") && recording.contains("\nEEG 1},S 4,second,") &&
+                 recording.count(',') == 6,
+             recording.constData());
     const QString csv = pair.filePath(u"probes.csv"_s);
     QCOMPARE(QProcess::execute(convert, {data + u"/probes.sav"_s, csv}), 0);
     QFile cases(csv);
     QVERIFY(cases.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = cases.readAll().split('\n');
-    QCOMPARE(lines.first().trimmed(), QByteArray("Subject,Date,Time,Folder,beep_t,beep_k,beep_r"));
-    const QList<QByteArray> values = lines.at(1).trimmed().split(',');
-    QCOMPARE(values.first(), QByteArray("S4"));
-    QCOMPARE(values.at(5), QByteArray("57"));
-    QVERIFY2(values.at(4).toInt() >= 1000 && values.at(6).toInt() >= 150, lines.at(1).constData());
+    QCOMPARE(lines.first().trimmed(),
+             QByteArray("Subject,Date,Time,Folder,beep_t,beep_k,beep_r,quiet_t,quiet_k,quiet_r"));
+    // The data file holds the code as entered (PSPP quotes it for its comma).
+    QVERIFY2(lines.at(1).startsWith("\"S,4\","), lines.at(1).constData());
+    const QList<QByteArray> values = lines.at(1).trimmed().mid(6).split(',');
+    QCOMPARE(values.size(), 9);
+    QCOMPARE(values.at(4), QByteArray("57"));
+    QVERIFY2(values.at(3).toInt() >= 1000 && values.at(5).toInt() >= 150, lines.at(1).constData());
+    QCOMPARE(values.mid(6), (QList<QByteArray>{"0", "0", "0"}));
 
     ::close(box);
 }

@@ -1,7 +1,8 @@
 // A whole session with a voice-response item answered by voice (a tone
 // burst through a private PulseAudio server's pipe source) and a key, and an
 // on-line rating over the item after it, to the data files, the rating file
-// and the recording on disk.
+// and the recording on disk, for codes that a line or a path must not take
+// as they stand.
 #include "SessionRig.h"
 #include "runner/items/framework/ItemPresentation.h"
 
@@ -18,11 +19,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSlider>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cmath>
@@ -36,6 +38,7 @@ class TestVoiceSession : public QObject
 private slots:
     void init();
     void cleanup();
+    void wholeSession_data();
     void wholeSession();
     void earlyClickThenQuestionnaireLimit();
     void timeLimitSpecifyAndSkip();
@@ -167,33 +170,65 @@ void TestVoiceSession::timeLimitSpecifyAndSkip()
 
 void TestVoiceSession::recordingPath_data()
 {
+    QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain name") << u"answer1.wav"_s << u"/exp/data/voice/S1/answer1.wav"_s;
-    QTest::newRow("dots inside a name") << u"a..b"_s << u"/exp/data/voice/S1/a..b"_s;
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("none") << u"NONE"_s << QString();
-    QTest::newRow("drive") << u"c:\\rec.wav"_s << QString();
-    QTest::newRow("parent folder") << u"..\\..\\rec.wav"_s << QString();
-    QTest::newRow("slash") << u"sub/rec.wav"_s << QString();
-    QTest::newRow("backslash") << u"sub\\rec.wav"_s << QString();
-    QTest::newRow("dot dot") << u".."_s << QString();
+    QTest::newRow("plain name") << u"S1"_s << u"answer1.wav"_s
+                                << u"/exp/data/voice/S1/answer1.wav"_s;
+    QTest::newRow("dots inside a name") << u"S1"_s << u"a..b"_s << u"/exp/data/voice/S1/a..b"_s;
+    QTest::newRow("empty") << u"S1"_s << QString() << QString();
+    QTest::newRow("none") << u"S1"_s << u"NONE"_s << QString();
+    QTest::newRow("drive") << u"S1"_s << u"c:\\rec.wav"_s << QString();
+    QTest::newRow("parent folder") << u"S1"_s << u"..\\..\\rec.wav"_s << QString();
+    QTest::newRow("slash") << u"S1"_s << u"sub/rec.wav"_s << QString();
+    QTest::newRow("backslash") << u"S1"_s << u"sub\\rec.wav"_s << QString();
+    QTest::newRow("dot dot") << u"S1"_s << u".."_s << QString();
+    QTest::newRow("subject with a comma")
+        << u"S,1"_s << u"rec.wav"_s << u"/exp/data/voice/S,1/rec.wav"_s;
+    QTest::newRow("subject climbs out") << u"../../../evil"_s << u"rec.wav"_s << QString();
+    QTest::newRow("subject climbs out, Windows") << u"..\\evil"_s << u"rec.wav"_s << QString();
+    QTest::newRow("subject is the parent") << u".."_s << u"rec.wav"_s << QString();
+    QTest::newRow("subject is the folder") << u" . "_s << u"rec.wav"_s << QString();
 }
 
 void TestVoiceSession::recordingPath()
 {
+    QFETCH(QString, subject);
     QFETCH(QString, file);
     QFETCH(QString, path);
-    QCOMPARE(fVoiceResponse::RecordingPath(u"/exp"_s, u"S1"_s, file), path);
+    QCOMPARE(fVoiceResponse::RecordingPath(u"/exp"_s, SessionCode(subject), file), path);
+}
+
+void TestVoiceSession::wholeSession_data()
+{
+    QTest::addColumn<QString>("subject"); // %1: the experiment folder's name
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QByteArray>("ratingStart");
+    QTest::addColumn<QString>("recording"); // under data/voice; empty: none
+    QTest::newRow("plain codes") << u"S7"_s << u"1"_s << QByteArray("S7,1,'")
+                                 << u"S7/answer1.wav"_s;
+    // Commas in the codes would add fields to the rating line.
+    QTest::newRow("commas in the codes")
+        << u"S,7"_s << u"a,b"_s << QByteArray("S 7,a b,'") << u"S,7/answer1.wav"_s;
+    // The code would place the recording beside the experiment folder.
+    QTest::newRow("subject leading out of the folder")
+        << u"../../../%1-out"_s << u"1"_s << QByteArray("../../../%1-out,1,'") << QString();
 }
 
 void TestVoiceSession::wholeSession()
 {
+    QFETCH(QString, subject);
+    QFETCH(QString, condition);
+    QFETCH(QByteArray, ratingStart);
+    QFETCH(QString, recording);
     if (!m_pulseRunning)
         QSKIP("PulseAudio is needed");
     PulseTestServer &pulse = m_pulse;
 
     SessionRig rig;
+    const QString folderName = QFileInfo(rig.experimentFolder()).fileName();
+    subject = subject.arg(folderName);
+    ratingStart.replace("%1", folderName.toUtf8());
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
     InstalledDeviceServices installed(ports);
@@ -210,9 +245,9 @@ void TestVoiceSession::wholeSession()
          SessionRig::item(2, u"On-line Rating"_s, u"mood"_s, {{u"Parameters"_s, u"(p7)"_s}}),
          SessionRig::item(3, u"Scale Response"_s, u"rated"_s, {{u"Parameters"_s, u"(p5)"_s}}),
          SessionRig::item(4, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p5)"_s}})});
-    rig.createExperiment(u"voice.exp"_s, {SessionRig::entry(u"1"_s, 1, u"voice.que"_s)});
+    rig.createExperiment(u"voice.exp"_s, {SessionRig::entry(condition, 1, u"voice.que"_s)});
     pulse.hold(128);
-    QVERIFY(rig.start(u"voice.exp"_s, u"S7"_s, u"1"_s));
+    QVERIFY(rig.start(u"voice.exp"_s, subject, condition));
     QCOMPARE(Session().VoiceKeyReady, qint16(-1));
 
     // The voice item: the voice sets in 400 ms after the question's onset.
@@ -279,14 +314,22 @@ void TestVoiceSession::wholeSession()
     QCOMPARE(rig.output->Responses(1, 4, 1), QVariant(2));
 
     const QDir data(rig.experimentFolder() + u"/data"_s);
-    const QByteArray wave = readAll(data.filePath(u"voice/S7/answer1.wav"_s));
-    QVERIFY(wave.size() > 44 + clVoxTime::SampleRate / 2);
-    const quint32 samples = qFromLittleEndian<quint32>(wave.constData() + 40);
-    QCOMPARE(wave.left(44), WaveFile::header(samples, 44100));
-    QCOMPARE(wave.size(), qsizetype(44 + samples + (samples & 1)));
+    if (recording.isEmpty()) {
+        // Neither the recording nor its folder is made anywhere.
+        QVERIFY(!QFileInfo::exists(rig.experimentFolder() + u"/../"_s + folderName + u"-out"_s));
+        QCOMPARE(QDir(data.filePath(u"voice"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    } else {
+        const QByteArray wave = readAll(data.filePath(u"voice/"_s + recording));
+        QVERIFY(wave.size() > 44 + clVoxTime::SampleRate / 2);
+        const quint32 samples = qFromLittleEndian<quint32>(wave.constData() + 40);
+        QCOMPARE(wave.left(44), WaveFile::header(samples, 44100));
+        QCOMPARE(wave.size(), qsizetype(44 + samples + (samples & 1)));
+    }
     // The rating's line is in the rating item's own file: about two seconds.
     const QByteArray line = readAll(data.filePath(u"mood_online.csv"_s));
-    QVERIFY2(line.startsWith("S7,1,'") && line.contains("',1,7,") && line.endsWith("\r\n") && line.count('\n') == 1,
+    QVERIFY2(line.startsWith(ratingStart) && line.contains("',1,7,") && line.endsWith("\r\n") &&
+                 line.count('\n') == 1,
              line.constData());
     const QList<QByteArray> fields = line.trimmed().split(',');
     QVERIFY2(fields.at(6).toInt() >= 2 && fields.size() == 7 + fields.at(6).toInt(), line.constData());

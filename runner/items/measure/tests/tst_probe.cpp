@@ -6,6 +6,7 @@
 #include "runner/items/measure/ProbeFile.h"
 #include "runner/items/measure/fProbe.h"
 #include "runner/output/DataFileSupport.h"
+#include "support/MalformedProbeFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,9 +42,14 @@ private slots:
     void initTestCase();
     void init();
     void fileFields();
+    void records_data();
+    void records();
+    void malformedRecordsAreNamed_data();
+    void malformedRecordsAreNamed();
     void names_data();
     void names();
-    void cutNamesThatWouldMergeAreRefused();
+    void mergingNamesAreRefused_data();
+    void mergingNamesAreRefused();
     void onsetDelay_data();
     void onsetDelay();
     void readmeZones();
@@ -109,6 +115,11 @@ void TestProbe::fileFields()
     const QStringList fields = ProbeFile::fields(QStringLiteral("a,b\r\n1, beep ,\"tone(440, 100)\"\r\n2000,3000,\"1,2\"\r\n\r\n"));
     QCOMPARE(fields, (QStringList{QStringLiteral("1"), QStringLiteral("beep"), QStringLiteral("tone(440, 100)"),
                                   QStringLiteral("2000"), QStringLiteral("3000"), QStringLiteral("1,2")}));
+    // A line end right after a comma closes an empty field.
+    QCOMPARE(
+        ProbeFile::fields(QStringLiteral("h\r\n1,a,x,0,0,\r\n2")),
+        (QStringList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("x"),
+                     QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("2")}));
     const ProbeFileContent content = ProbeFile::parse(QStringLiteral("h\n2,beep,\"Tone (440,100,,1500)\",1,2,\"1,10,57\"\n"));
     const ProbeSet *set = content.set(2);
     QVERIFY(set);
@@ -118,6 +129,73 @@ void TestProbe::fileFields()
     QCOMPARE(probe.parameter(1), 440.0);
     QCOMPARE(probe.responseWindow(), 1500);
     QCOMPARE(probe.Keys, (QList<qint16>{2, 11, 57}));
+}
+
+void TestProbe::records_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("records"); // set, name and keys of each, in file order
+    // A line end after a comma ends an empty key list; the record after it
+    // keeps its own fields.
+    QTest::newRow("empty key list, then a record")
+        << QStringLiteral(
+               "h\r\n1,quiet,\"tone(440,50)\",1000,1000,\r\n2,beep,x,0,0,5\r\n3,last,x,0,0,57\r\n")
+        << QStringList{QStringLiteral("1 quiet"), QStringLiteral("2 beep 6"),
+                       QStringLiteral("3 last 57")};
+    QTest::newRow("empty key list at the end of the text")
+        << QStringLiteral("h\n1,beep,x,0,0,5\n1,quiet,x,0,0,")
+        << QStringList{QStringLiteral("1 beep 6"), QStringLiteral("1 quiet")};
+    QTest::newRow("empty key list followed by commas")
+        << QStringLiteral("h\n1,quiet,x,0,0,,,\n2,beep,x,0,0,5\n")
+        << QStringList{QStringLiteral("1 quiet"), QStringLiteral("2 beep 6")};
+    // A sheet saved with empty columns after the keys.
+    QTest::newRow("commas after the keys")
+        << QStringLiteral("h\r\n1,a,x,0,0,5,,\r\n2,b,x,0,0,\"1,57\",\r\n")
+        << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 2 57")};
+    QTest::newRow("a record over two lines")
+        << QStringLiteral("h\r\n1,a,x\r\n0,0,5\r\n2,b,x,0,0,5\r\n")
+        << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
+    QTest::newRow("empty lines") << QStringLiteral("h\r\n\r\n1,a,x,0,0,5\r\n\r\n \r\n2,b,x,0,0,5")
+                                 << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
+}
+
+void TestProbe::records()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, records);
+    const ProbeFileContent content = ProbeFile::parse(text);
+    QStringList read;
+    for (const ProbeSet &set : content.Sets) {
+        for (const ProbeRecord &probe : set.Probes) {
+            QString entry = QString::number(set.Number) + u' ' + probe.Name;
+            for (const qint16 key : probe.Keys)
+                entry += u' ' + QString::number(key);
+            read << entry;
+        }
+    }
+    QCOMPARE(read, records);
+    QCOMPARE(content.Results.size(), records.size());
+}
+
+void TestProbe::malformedRecordsAreNamed_data()
+{
+    addMalformedProbeFiles();
+}
+
+void TestProbe::malformedRecordsAreNamed()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(int, record);
+    QFETCH(int, line);
+    QFETCH(QString, fault);
+    const ProbeFileContent content = ProbeFile::parse(QString::fromLatin1(kHeading + records));
+    QVERIFY(!content.Problems.isEmpty());
+    const ProbeFileProblem &problem = content.Problems.first();
+    QCOMPARE(problem.Record, record);
+    QCOMPARE(problem.Line, line);
+    QVERIFY2(problem.Text.startsWith(QStringLiteral("record %1 (line %2)").arg(record).arg(line)) &&
+                 problem.Text.endsWith(fault),
+             qPrintable(problem.Text));
 }
 
 void TestProbe::names_data()
@@ -145,18 +223,47 @@ void TestProbe::names()
         QCOMPARE(content.Messages.first().title, QStringLiteral("Input File Error"));
 }
 
-void TestProbe::cutNamesThatWouldMergeAreRefused()
+void TestProbe::mergingNamesAreRefused_data()
 {
-    const ProbeFileContent content = ProbeFile::parse(QStringLiteral(
-        "h\n1,reaction1,\"tone(440,100)\",1000,1000,1\n1,reaction2,\"tone(440,100)\",1000,1000,1\n"
-        "2,reaction1,\"tone(440,100)\",1000,1000,1\n"));
-    QCOMPARE(content.Results.size(), 1);
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("cut to one")
+        << QStringLiteral("reaction1") << QStringLiteral("reaction2") << QStringLiteral("reacti")
+        << QStringLiteral("Probe variable 'reaction2' becomes 'reacti', the name of probe "
+                          "variable 'reaction1'.");
+    // SPSS takes "A_t" and "a_t" for one variable.
+    QTest::newRow("case only")
+        << QStringLiteral("A") << QStringLiteral("a") << QStringLiteral("A")
+        << QStringLiteral("Probe variable 'a' differs from probe variable 'A' only in the "
+                          "case of its letters, which SPSS does not tell apart.");
+    QTest::newRow("case after the cut")
+        << QStringLiteral("Reaction1") << QStringLiteral("reaction2") << QStringLiteral("Reacti")
+        << QStringLiteral("Probe variable 'reaction2' differs from probe variable "
+                          "'Reaction1' only in the case of its letters");
+}
+
+void TestProbe::mergingNamesAreRefused()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, kept);
+    QFETCH(QString, refusal);
+    const ProbeFileContent content =
+        ProbeFile::parse(u"h\n1," + first + u",\"tone(440,100)\",1000,1000,1\n1," + second +
+                         u",\"tone(440,100)\",1000,1000,1\n2," + first +
+                         u",\"tone(440,100)\",1000,1000,1\n3,z,x,0,0,5\n");
+    QCOMPARE(content.Results.size(), 2);
+    QCOMPARE(content.Results.first().Name, kept);
     QCOMPARE(content.set(1)->Probes.size(), 1);
+    QCOMPARE(content.set(1)->Probes.first().Name, kept);
     QCOMPARE(content.set(2)->Probes.size(), 1);
-    const auto refusal = std::find_if(content.Messages.cbegin(), content.Messages.cend(), [](const auto &message) {
-        return message.text.startsWith(u"Probe variable 'reaction2' becomes 'reacti'");
-    });
-    QVERIFY(refusal != content.Messages.cend());
+    const auto shown =
+        std::find_if(content.Messages.cbegin(), content.Messages.cend(), [&](const auto &message) {
+            return message.text.startsWith(refusal) && message.title == u"Input File Error";
+        });
+    QVERIFY2(shown != content.Messages.cend(), qPrintable(content.Messages.value(0).text));
 }
 
 void TestProbe::onsetDelay_data()

@@ -3,12 +3,17 @@
 #include "support/ChoiceFixture.h"
 
 #include "platform/FileAccess.h"
+#include "platform/testing/ForeignKeys.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fEssay.h"
 #include "runner/output/DataFileSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,6 +69,7 @@ private slots:
     void timeOutAndQuestionnaireLimit_data();
     void timeOutAndQuestionnaireLimit();
     void maximumLength();
+    void charactersTheFilesCannotHoldAreRefused();
     void codeKeyWritesNoFile();
     void writeFailuresAreReported();
 };
@@ -231,6 +237,35 @@ void TestEssay::maximumLength()
     QTest::keyClick(window->Text1(), Qt::Key_Escape);
     QVERIFY(window->isUnloaded());
     QVERIFY(f.file(u"mood.txt"_s).endsWith(u"\r\nabcde\r\n"_s));
+}
+
+// The essay file is Windows-1252: what it cannot hold is not taken, whether
+// typed on another script's keyboard, composed by an input method or pasted.
+void TestEssay::charactersTheFilesCannotHoldAreRefused()
+{
+    EssayFixture f;
+    f.item(1).Variables = 0;
+    QPointer<fEssay> window = f.essay();
+    QPlainTextEdit *text = window->Text1();
+    typeAsKeys(text, u"Жар"_s);
+    QTest::keyClicks(text, u"Hot"_s);
+    typeAsKeys(text, u" λ"_s);
+    QInputMethodEvent composed;
+    composed.setCommitString(u"中文 café"_s);
+    QApplication::sendEvent(text, &composed);
+    QApplication::clipboard()->setText(u" Ωmega"_s);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), u"Hot  café mega"_s);
+    QVERIFY(f.dialogs.prompts().isEmpty());
+    // Undo takes back the paste as it stood in the box.
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->toPlainText(), u"Hot  café"_s);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(window->isUnloaded());
+    QFile file(QDir(f.dataFolder()).filePath(u"mood.txt"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().endsWith("\r\nHot  caf\xE9\r\n"),
+             "the essay is written in Windows-1252");
 }
 
 void TestEssay::codeKeyWritesNoFile()

@@ -2,6 +2,8 @@
 // with a manual clock and scripted message boxes.
 #include "support/ChoiceFixture.h"
 
+#include "platform/testing/ForeignKeys.h"
+
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fFillBlank.h"
 
@@ -64,6 +66,8 @@ private slots:
     void timeOutEndsOnceWithWhatStands();
     void multiLineBox();
     void fullBoxShowsMessage122();
+    void charactersTheFilesCannotHoldAreRefused_data();
+    void charactersTheFilesCannotHoldAreRefused();
     void answerFile_data();
     void answerFile();
 };
@@ -351,6 +355,52 @@ void TestFillBlank::fullBoxShowsMessage122()
     QCOMPARE(window->txFillBlank()->text(), u"abcde"_s);
     QTest::keyClick(window->txFillBlank(), Qt::Key_Escape);
     QCOMPARE(f.response(1, 1), QVariant(u"abcde"_s));
+}
+
+void TestFillBlank::charactersTheFilesCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<QString>("stored");
+    // Typed in each: "a", Cyrillic, Greek, Chinese, "é", the euro sign, "b".
+    QTest::newRow("single line") << QString() << 1.0 << u"aé€b"_s;
+    QTest::newRow("multi-line") << QString() << 3.0 << u"aé€b"_s;
+    QTest::newRow("character boxes") << u"****"_s << 1.0 << u"aé€b"_s;
+}
+
+// The data files are Windows-1252: what they cannot hold would be stored as
+// "?", so the boxes do not take it, as they take nothing beyond their length.
+void TestFillBlank::charactersTheFilesCannotHoldAreRefused()
+{
+    QFETCH(QString, mask);
+    QFETCH(double, spacing);
+    QFETCH(QString, stored);
+    ChoiceFixture f;
+    ItemRecord &r = f.item(1);
+    r.Mask = mask;
+    r.Spacing = float(spacing);
+    r.ParVal = u"0"_s;
+    QPointer<fFillBlank> window = f.load<fFillBlank>();
+    for (const QString &typed : {u"a"_s, u"Ж"_s, u"λ"_s, u"中"_s, u"é"_s, u"€"_s, u"b"_s}) {
+        QWidget *focus = focused();
+        QVERIFY(focus);
+        typeAsKeys(focus, typed);
+    }
+    if (mask.isEmpty()) {
+        QWidget *box =
+            spacing > 1 ? static_cast<QWidget *>(window->txFillBlankML()) : window->txFillBlank();
+        QCOMPARE(focused(), box);
+        QCOMPARE(spacing > 1 ? window->txFillBlankML()->toPlainText()
+                             : window->txFillBlank()->text(),
+                 stored);
+    }
+    QVERIFY(f.dialogs.prompts().isEmpty());
+    if (spacing > 1)
+        pressFocused(Qt::Key_Escape);
+    else
+        pressFocused(Qt::Key_Return);
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(f.response(1, 1), QVariant(stored));
 }
 
 void TestFillBlank::answerFile_data()

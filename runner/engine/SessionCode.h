@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// One identification code of a session (the subject ID, the condition) in
+// the forms that the places holding it need. The code itself stays as it was
+// entered; every line the runner writes and every path it builds from a code
+// takes its form from here, so that no code can split a line, shift a
+// comma-separated row or lead out of the folder meant for it.
+class SessionCode
+{
+public:
+    SessionCode() = default;
+    explicit SessionCode(const QString &text) : m_text(text) {}
+
+    const QString &text() const { return m_text; }
+
+    // On one line: every line break, tab or other control character becomes
+    // a blank (the codes are refused with such characters where they enter;
+    // this is the last guard of the files).
+    QString oneLine() const;
+
+    // As one field of a comma-separated line: on one line, and every comma a
+    // blank, since the files' readers know no quoting.
+    QString csvField() const;
+
+    // As the name of one folder or file inside another: the code unchanged,
+    // or nothing when it would name another folder (a "/" or "\" in it, or
+    // "." or ".." alone). An empty code is an empty name.
+    std::optional<QString> pathName() const;
+
+private:
+    QString m_text;
+};
