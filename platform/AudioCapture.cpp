@@ -3,7 +3,12 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QDeadlineTimer>
 #include <QMediaDevices>
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +42,58 @@ quint8 toUnsigned8(const char *frame, QAudioFormat::SampleFormat format)
     }
 }
 
+// The name of the sound server's default input, asked afresh: Qt's own idea
+// of the default stays the one it found when it first listed the devices.
+// Empty when no PulseAudio server (PipeWire's included) answers in time.
+QString serverDefaultSource()
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    if (!loop)
+        return {};
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "Sorvanta sound input");
+    QString name;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        const auto answer = [](pa_context *, const pa_server_info *info, void *result) {
+            if (info && info->default_source_name)
+                *static_cast<QString *>(result) = QString::fromUtf8(info->default_source_name);
+        };
+        pa_operation *query = nullptr;
+        const QDeadlineTimer deadline(1000);
+        while (!deadline.hasExpired()) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (!PA_CONTEXT_IS_GOOD(state))
+                break;
+            if (state == PA_CONTEXT_READY && !query)
+                query = pa_context_get_server_info(context, answer, &name);
+            if (query && pa_operation_get_state(query) != PA_OPERATION_RUNNING)
+                break;
+            if (pa_mainloop_prepare(loop, 20000) < 0 || pa_mainloop_poll(loop) < 0 ||
+                pa_mainloop_dispatch(loop) < 0)
+                break;
+        }
+        if (query)
+            pa_operation_unref(query);
+        pa_context_disconnect(context);
+    }
+    if (context)
+        pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return name;
+}
+
+// The input device the system names as its default now.
+QAudioDevice defaultInput()
+{
+    const QString name = serverDefaultSource();
+    if (!name.isEmpty()) {
+        for (const QAudioDevice &device : QMediaDevices::audioInputs()) {
+            if (QString::fromUtf8(device.id()) == name)
+                return device;
+        }
+    }
+    return QMediaDevices::defaultAudioInput();
+}
+
 } // namespace
 
 AudioCapture::AudioCapture(int sampleRate, QObject *parent) : QObject(parent), m_sampleRate(sampleRate) {}
@@ -55,7 +112,7 @@ bool AudioCapture::start()
     m_recording.clear();
     m_partial.clear();
 
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    const QAudioDevice device = defaultInput();
     if (device.isNull()) {
         m_error = QStringLiteral("No sound input device was found.");
         return false;

@@ -16,7 +16,7 @@ PACKAGES=(
   libsdl2-dev libasound2-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
-  pulseaudio pulseaudio-utils socat
+  pulseaudio pulseaudio-utils socat libpulse-dev
   libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
   poppler-utils
   libreoffice-writer qt6-pdf-dev libreoffice-calc python3-uno

@@ -14,13 +14,6 @@ namespace editor {
 
 namespace {
 
-QSizeF orientedInches(const QPageSize &paper, qint16 orientation)
-{
-    const QSizeF size = paper.size(QPageSize::Inch);
-    const bool landscape = orientation != 1;
-    return landscape == (size.width() > size.height()) ? size : size.transposed();
-}
-
 void reportFailure(const QPrinter &printer)
 {
     const QString target = printer.outputFormat() == QPrinter::PdfFormat
@@ -39,7 +32,7 @@ GridPrintJob::GridPrintJob(frmDocument &window, const QPageSize &paper)
     : m_renderer(*window.Spread1(), GridPrintSettings::of(*window.Spread1()), window.DataRowCnt())
 {
     const GridPrintSettings &settings = GridPrintSettings::of(*window.Spread1());
-    m_page = orientedInches(paper, settings.Orientation);
+    m_page = GridPrintSettings::orientedInches(paper, settings.Orientation);
     m_content = settings.contentRect(m_page);
     m_renderer.layout(m_content.size());
 }

@@ -43,6 +43,13 @@ void GridPrintSettings::applySelectionColours(DocumentGrid &grid)
     grid.setPalette(palette);
 }
 
+QSizeF GridPrintSettings::orientedInches(const QPageSize &paper, qint16 orientation)
+{
+    const QSizeF size = paper.size(QPageSize::Inch);
+    const bool landscape = orientation != 1;
+    return landscape == (size.width() > size.height()) ? size : size.transposed();
+}
+
 QPageLayout GridPrintSettings::pageLayout(const QPageSize &size) const
 {
     // The margins are kept by the grid's own page layout (contentRect), so
@@ -56,7 +63,7 @@ QPageLayout GridPrintSettings::pageLayout(const QPageSize &size) const
 QRectF GridPrintSettings::contentRect(const QSizeF &pageInches) const
 {
     // What the margins leave, never less than half an inch each way.
-    constexpr double Least = 0.5;
+    constexpr double Least = LeastContent;
     double left = LeftMargin / 1440.0, top = TopMargin / 1440.0;
     double width = pageInches.width() - left - RightMargin / 1440.0;
     double height = pageInches.height() - top - BottomMargin / 1440.0;

@@ -40,6 +40,11 @@ struct GridPrintSettings
     // Gives the grid's selected cells the two selection colours on screen.
     static void applySelectionColours(DocumentGrid &grid);
 
+    // The least width and height (inches) printed inside the margins.
+    static constexpr double LeastContent = 0.5;
+
+    // A paper's size in inches, turned to the orientation (1 portrait, 2 landscape).
+    static QSizeF orientedInches(const QPageSize &paper, qint16 orientation);
     // The orientation on a page of the given size, taken whole.
     QPageLayout pageLayout(const QPageSize &size) const;
     // The part of a page (inches, orientation applied) inside the margins.

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -151,6 +152,26 @@ void frmPrintSetup::ok()
             m_margins[i]->setFocus();
             return;
         }
+    }
+    // Margins that leave (almost) nothing of the paper would print the grid
+    // in slivers over hundreds of pages.
+    const QSizeF page = GridPrintSettings::orientedInches(
+        m_printing.printer().pageLayout().pageSize(), m_portrait->isChecked() ? 1 : 2);
+    const double least = GridPrintSettings::LeastContent;
+    const bool noWidth = page.width() - inches[0] - inches[1] < least;
+    if (noWidth || page.height() - inches[2] - inches[3] < least) {
+        platform::MsgBox(
+            QStringLiteral(
+                "The page margins leave no room to print on: on this page, %1 inches wide "
+                "and %2 inches high, the left and right margins together may be at most "
+                "%3 inches and the top and bottom margins together at most %4 inches.")
+                .arg(page.width(), 0, 'f', 2)
+                .arg(page.height(), 0, 'f', 2)
+                .arg(std::floor((page.width() - least) * 100) / 100, 0, 'f', 2)
+                .arg(std::floor((page.height() - least) * 100) / 100, 0, 'f', 2),
+            platform::Msg::OkOnly | platform::Msg::Exclamation);
+        m_margins[noWidth ? 0 : 2]->setFocus();
+        return;
     }
     m_printing.SetPreviewZoom(m_zoom->currentIndex());
     if (window) {

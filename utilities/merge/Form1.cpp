@@ -21,6 +21,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryFile>
@@ -301,11 +302,13 @@ QStringList Form1::printLines() const
     return lines + m_list->entries();
 }
 
-void Form1::printOn(QPagedPaintDevice &device) const
+bool Form1::printOn(QPagedPaintDevice &device) const
 {
     const QStringList lines = printLines();
     const int headerLines = m_listFile.isEmpty() ? 4 : 5;
     QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
     const QRect page = painter.viewport();
     const int margin = page.width() / 10;
     QFont font(QStringLiteral("Arial"), 11);
@@ -325,16 +328,22 @@ void Form1::printOn(QPagedPaintDevice &device) const
         painter.drawText(margin, y + painter.fontMetrics().ascent(), lines.at(i));
         y += height;
     }
+    return painter.end();
 }
 
 void Form1::mPrint_Click()
 {
-    QPrinter printer;
-    if (!printer.isValid()) {
+    // A printer object is valid without any printer to print on: ask for the
+    // default printer itself.
+    if (QPrinterInfo::defaultPrinter().isNull()) {
         platform::MsgBox(QStringLiteral("No printer is set up on this computer."), Information);
         return;
     }
-    printOn(printer);
+    QPrinter printer;
+    if (!printer.isValid() || !printOn(printer))
+        platform::MsgBox(
+            QStringLiteral("The list could not be printed on %1.").arg(printer.printerName()),
+            Information);
 }
 
 void Form1::mMerge_Click()

@@ -41,9 +41,10 @@ public:
     QString mergedFile() const { return m_mergedFile; }
     bool includeHeaders() const;
 
-    // The lines of the printed page, and the page itself on any paged device.
+    // The lines of the printed page, and the page itself on any paged device
+    // (false when the device could not be printed on).
     QStringList printLines() const;
-    void printOn(QPagedPaintDevice &device) const;
+    bool printOn(QPagedPaintDevice &device) const;
 
     void mNewList_Click();
     void mOpenFile_Click();

@@ -47,6 +47,9 @@ frmMain::frmMain(platform::ParallelPorts &ports, QWidget *parent) : QWidget(pare
     m_cbPort->setEditable(true);
     m_cbPort->setInsertPolicy(QComboBox::NoInsert);
     m_cbPort->setEditText(QStringLiteral("0"));
+    // The box holds the focus for its line edit and hands keys to it
+    // directly, past any filter of the line edit: Enter is watched on both.
+    m_cbPort->installEventFilter(this);
     m_cbPort->lineEdit()->installEventFilter(this);
     m_cmdRead = new QPushButton(QStringLiteral("Read"), frame1);
     m_cmdRead->setObjectName(QStringLiteral("cmdRead"));
@@ -150,7 +153,8 @@ void frmMain::applyPortRule()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_cbPort->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_cbPort || watched == m_cbPort->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             applyPortRule();

@@ -6,26 +6,72 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 
 namespace {
 
+const QString Interface = QStringLiteral("org.sorvanta.Tamblor");
 const QString ErrorName = QStringLiteral("org.sorvanta.Tamblor.Error");
 constexpr int IdleExitMs = 60000;
 
 } // namespace
 
-Tamblor::Tamblor(const QString &owner, QObject *parent) : QObject(parent), m_owner(owner) {}
+// Counts one call on an object for as long as it runs.
+class Tamblor::Call
+{
+public:
+    explicit Call(TamblorFactory *factory) : m_factory(factory) { m_factory->beginCall(); }
+    ~Call() { m_factory->endCall(); }
+    Call(const Call &) = delete;
+    Call &operator=(const Call &) = delete;
+
+private:
+    TamblorFactory *m_factory;
+};
+
+Tamblor::Tamblor(const QString &owner, const QString &path, TamblorFactory *factory)
+    : QObject(factory), m_owner(owner), m_path(path), m_factory(factory)
+{
+}
 
 Tamblor::~Tamblor() = default;
+
+bool Tamblor::admit()
+{
+    if (!calledFromDBus())
+        return true;
+    if (message().service() != m_owner) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("The object %1 belongs to another client.").arg(m_path));
+        return false;
+    }
+    if (m_released) {
+        sendErrorReply(ErrorName, QStringLiteral("The object %1 has been released.").arg(m_path));
+        return false;
+    }
+    return true;
+}
 
 tzbForm &Tamblor::engine()
 {
     if (!m_engine) {
         m_engine = std::make_unique<tzbForm>();
-        connect(m_engine.get(), &tzbForm::message, this, &Tamblor::Message);
+        connect(m_engine.get(), &tzbForm::message, this, &Tamblor::deliver);
     }
     return *m_engine;
+}
+
+void Tamblor::deliver(const QString &text)
+{
+    if (m_owner.isEmpty()) {
+        emit Message(text);
+        return;
+    }
+    QDBusMessage out =
+        QDBusMessage::createTargetedSignal(m_owner, m_path, Interface, QStringLiteral("Message"));
+    out << text;
+    m_factory->bus().send(out);
 }
 
 void Tamblor::fail(const QString &error)
@@ -36,28 +82,37 @@ void Tamblor::fail(const QString &error)
 
 void Tamblor::Init(const QString &fileName, const QString &Subject)
 {
-    fail(engine().Init(fileName, Subject));
+    const Call call(m_factory);
+    if (admit())
+        fail(engine().Init(fileName, Subject));
 }
 
 void Tamblor::StartProbe(short probeSet)
 {
-    fail(engine().StartProbe(probeSet));
+    const Call call(m_factory);
+    if (admit())
+        fail(engine().StartProbe(probeSet));
 }
 
 void Tamblor::ShutDown()
 {
-    if (m_engine)
+    const Call call(m_factory);
+    if (admit() && m_engine)
         m_engine->ShutDown();
 }
 
 void Tamblor::WriteData()
 {
-    fail(engine().WriteData());
+    const Call call(m_factory);
+    if (admit())
+        fail(engine().WriteData());
 }
 
 void Tamblor::Release()
 {
-    deleteLater();
+    const Call call(m_factory);
+    if (admit())
+        m_factory->release(this);
 }
 
 TamblorFactory::TamblorFactory(QObject *parent) : QObject(parent)
@@ -83,6 +138,7 @@ bool TamblorFactory::registerOn(const QDBusConnection &bus, QString *error)
                      .arg(QString::fromLatin1(ServiceName), connection.lastError().message());
         return false;
     }
+    m_bus = connection;
     m_watcher = new QDBusServiceWatcher(this);
     m_watcher->setConnection(connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -94,37 +150,61 @@ QDBusObjectPath TamblorFactory::Create()
 {
     const QString owner = calledFromDBus() ? message().service() : QString();
     const QString path = QStringLiteral("%1/%2").arg(QString::fromLatin1(FactoryPath)).arg(++m_next);
-    auto *object = new Tamblor(owner, this);
-    QDBusConnection bus = connection();
-    if (!bus.registerObject(path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
+    auto *object = new Tamblor(owner, path, this);
+    // The signal is exported for introspection only: Tamblor sends its texts
+    // to the owner itself.
+    if (!m_bus.registerObject(
+            path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
         delete object;
         sendErrorReply(QDBusError::Failed, QStringLiteral("The object %1 could not be made.").arg(path));
         return {};
     }
-    m_objects.insert(object);
+    m_objects.insert(path, object);
     if (!owner.isEmpty())
         m_watcher->addWatchedService(owner);
-    connect(object, &QObject::destroyed, this, [this, object, bus, path] {
-        QDBusConnection(bus).unregisterObject(path);
-        objectGone(object);
-    });
     m_idle.stop();
     return QDBusObjectPath(path);
 }
 
-void TamblorFactory::objectGone(QObject *object)
+void TamblorFactory::endCall()
 {
-    m_objects.remove(static_cast<Tamblor *>(object));
-    if (m_objects.isEmpty())
+    if (--m_calls == 0)
+        endReleased();
+}
+
+void TamblorFactory::release(Tamblor *object)
+{
+    object->markReleased();
+    if (m_calls == 0)
+        endReleased();
+}
+
+void TamblorFactory::endReleased()
+{
+    bool ended = false;
+    for (auto it = m_objects.begin(); it != m_objects.end();) {
+        Tamblor *object = it.value();
+        if (!object->released()) {
+            ++it;
+            continue;
+        }
+        m_bus.unregisterObject(it.key());
+        it = m_objects.erase(it);
+        // The call that released it may still be returning.
+        object->deleteLater();
+        ended = true;
+    }
+    if (ended && m_objects.isEmpty())
         QCoreApplication::quit();
 }
 
 void TamblorFactory::clientLeft(const QString &service)
 {
     m_watcher->removeWatchedService(service);
-    const QSet<Tamblor *> objects = m_objects;
-    for (Tamblor *object : objects) {
+    for (Tamblor *object : std::as_const(m_objects)) {
         if (object->owner() == service)
-            object->deleteLater();
+            object->markReleased();
     }
+    if (m_calls == 0)
+        endReleased();
 }

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -13,8 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -105,6 +106,8 @@ fPlot::fPlot(std::shared_ptr<RatingFile> file, int tag, QWidget *parent)
     copy->setToolTip(QStringLiteral("Copy Values to Spreadsheet"));
     connect(copy, &QPushButton::clicked, this, &fPlot::copyValues);
 
+    // The lists on the left; the graph over two rows of boxes on the right.
+    // The row of plotted values takes the width that the window gives.
     auto *grid = new QGridLayout(this);
     auto *lists = new QVBoxLayout;
     lists->addWidget(new QLabel(QStringLiteral("Select if..."), this));
@@ -113,22 +116,27 @@ fPlot::fPlot(std::shared_ptr<RatingFile> file, int tag, QWidget *parent)
     lists->addWidget(new QLabel(QStringLiteral("AND Subject ID ="), this));
     lists->addWidget(m_ratings);
     grid->addLayout(lists, 0, 0, 3, 1);
-    grid->addWidget(m_view, 0, 1, 1, 8);
+    grid->addWidget(m_view, 0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Range:"), this), 1, 1);
-    grid->addWidget(m_range1, 1, 2);
-    grid->addLayout(upDown(0), 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("To:"), this), 1, 4);
-    grid->addWidget(m_range2, 1, 5);
-    grid->addLayout(upDown(1), 1, 6);
-    grid->addWidget(new QLabel(QStringLiteral("Mean:"), this), 1, 7);
-    grid->addWidget(m_mean, 1, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Plotted Values"), this), 2, 1);
-    grid->addWidget(m_values, 2, 2, 1, 4);
-    grid->addWidget(copy, 2, 6);
-    grid->addWidget(new QLabel(QStringLiteral("StDev:"), this), 2, 7);
-    grid->addWidget(m_stdev, 2, 8);
+    auto *rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(new QLabel(QStringLiteral("Range:"), this));
+    rangeRow->addWidget(m_range1);
+    rangeRow->addLayout(upDown(0));
+    rangeRow->addWidget(new QLabel(QStringLiteral("To:"), this));
+    rangeRow->addWidget(m_range2);
+    rangeRow->addLayout(upDown(1));
+    rangeRow->addStretch(1);
+    rangeRow->addWidget(new QLabel(QStringLiteral("Mean:"), this));
+    rangeRow->addWidget(m_mean);
+    grid->addLayout(rangeRow, 1, 1);
+    auto *valueRow = new QHBoxLayout;
+    valueRow->addWidget(new QLabel(QStringLiteral("Plotted Values"), this));
+    valueRow->addWidget(m_values, 1);
+    valueRow->addWidget(copy);
+    valueRow->addWidget(new QLabel(QStringLiteral("StDev:"), this));
+    valueRow->addWidget(m_stdev);
+    grid->addLayout(valueRow, 2, 1);
 }
 
 void fPlot::PreparePlot()

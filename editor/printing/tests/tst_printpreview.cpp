@@ -79,6 +79,8 @@ class TestPrintPreview : public QObject
 private slots:
     void pageSetupOpensWithTheWindowsDefaults();
     void badMarginAppliesNothing();
+    void marginsLeavingNoRoomAreRefused_data();
+    void marginsLeavingNoRoomAreRefused();
     void onePageHasBothButtonsDisabled();
     void counterAndSteps_data();
     void counterAndSteps();
@@ -161,6 +163,70 @@ void TestPrintPreview::badMarginAppliesNothing()
     QCOMPARE(settings.Orientation, qint16(2));
     QCOMPARE(env.context.PreviewZoomChoice, qint16(8));
     QVERIFY(!env.printing.preview());
+}
+
+void TestPrintPreview::marginsLeavingNoRoomAreRefused_data()
+{
+    // Left, right, top, bottom; the margins hold on Letter and on A4 alike
+    // (11 and 11.69 inches by 8.5 and 8.27).
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("9.99 left and right") << QStringLiteral("9.99 9.99 0.75 0.75") << false << true;
+    QTest::newRow("5 left and right, landscape")
+        << QStringLiteral("5.00 5.00 0.75 0.75") << false << false;
+    QTest::newRow("4.5 left and right, landscape")
+        << QStringLiteral("4.50 4.50 0.75 0.75") << false << false;
+    QTest::newRow("4.5 left and right, portrait")
+        << QStringLiteral("4.50 4.50 0.75 0.75") << true << true;
+    QTest::newRow("4.5 top and bottom, landscape")
+        << QStringLiteral("0.50 0.50 4.50 4.50") << false << true;
+    QTest::newRow("4.5 top and bottom, portrait")
+        << QStringLiteral("0.50 0.50 4.50 4.50") << true << false;
+}
+
+// Margins are refused, as a box that is no number is, when they leave no
+// room on the paper; others are taken.
+void TestPrintPreview::marginsLeavingNoRoomAreRefused()
+{
+    QFETCH(QString, texts);
+    const QStringList margins = texts.split(u' ');
+    QFETCH(bool, portrait);
+    QFETCH(bool, refused);
+    PrintingTestEnvironment env;
+    frmDocument *window = env.open(env.questionnaire(QStringLiteral("a.que"), 2));
+    bool stayedOpen = false;
+    onModal([&](QWidget *dialog) {
+        for (int i = 0; i < 4; ++i) {
+            auto *box = child<QLineEdit>(
+                dialog, QStringLiteral("pagemargin_%1").arg(i).toLatin1().constData());
+            box->selectAll();
+            QTest::keyClicks(box, QString(margins.at(i)).remove(u'.'));
+            QCOMPARE(box->text(), margins.at(i));
+        }
+        child<QRadioButton>(dialog, portrait ? "porientation_0" : "porientation_1")
+            ->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(dialog, "Command2_0"), Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            QTest::mouseClick(child<QPushButton>(dialog, "Command2_1"), Qt::LeftButton);
+    });
+    env.main->mnuFilePageSetup_Click();
+    QCOMPARE(stayedOpen, refused);
+    QCOMPARE(env.dialogs.prompts().size(), refused ? 1 : 0);
+    const GridPrintSettings &settings = GridPrintSettings::of(*window->Spread1());
+    if (refused) {
+        QVERIFY2(env.dialogs.prompts().first().startsWith(
+                     QStringLiteral("The page margins leave no room")),
+                 qPrintable(env.dialogs.prompts().first()));
+        QCOMPARE(QList<qint32>({settings.LeftMargin, settings.RightMargin, settings.TopMargin,
+                                settings.BottomMargin}),
+                 QList<qint32>({720, 720, 1080, 1080}));
+    } else {
+        QCOMPARE(settings.LeftMargin, qint32(std::lround(margins.at(0).toDouble() * 1440)));
+        QCOMPARE(settings.TopMargin, qint32(std::lround(margins.at(2).toDouble() * 1440)));
+        QCOMPARE(settings.Orientation, qint16(portrait ? 1 : 2));
+    }
 }
 
 void TestPrintPreview::onePageHasBothButtonsDisabled()

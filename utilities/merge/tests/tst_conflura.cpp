@@ -77,6 +77,7 @@ class TestConflura : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void merge_data();
@@ -91,6 +92,8 @@ private slots:
     void saveAsExtension();
     void headerOptionKeptOnCloseNotOnExit();
     void printListHoldsTheWholeList();
+    void printListWithoutAPrinterSaysSo();
+    void installedSamplesMerge();
     void dropsAddFilesOnly();
     void tutorialMissing();
 
@@ -103,6 +106,12 @@ private:
     ScriptedDialogService m_dialogs;
     std::unique_ptr<platform::ScopedDialogService> m_scope;
 };
+
+void TestConflura::initTestCase()
+{
+    // No print server: the tests never reach a printer of this machine.
+    qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath("no-cups-here")));
+}
 
 void TestConflura::init()
 {
@@ -380,8 +389,55 @@ void TestConflura::printListHoldsTheWholeList()
     for (int i = 0; i < 300; ++i)
         window.list()->addSorted(QStringLiteral("/d/more%1.csv").arg(i));
     QPdfWriter pdf(path("list.pdf"));
-    window.printOn(pdf);
+    QVERIFY(window.printOn(pdf));
     QVERIFY(readBytes(path("list.pdf")).count("/Type /Page") >= 3 + 1);
+}
+
+void TestConflura::printListWithoutAPrinterSaysSo()
+{
+    Form1 window;
+    window.Load();
+    window.list()->addSorted("/d/a.csv");
+    trigger(window, "mPrint");
+    QCOMPARE(messages(m_dialogs), QStringList{"No printer is set up on this computer."});
+}
+
+// The sample list written at start names the sample data files that the
+// program's folder holds in the installed tree, and they merge.
+void TestConflura::installedSamplesMerge()
+{
+    const QDir installed(QStringLiteral(SUITE_OUTPUT_DIR "/utilities/conflura/sample"));
+    QDir(m_program.path()).mkpath("sample");
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("SampleData%1.txt").arg(i);
+        QVERIFY2(installed.exists(name), qPrintable(installed.filePath(name)));
+        QFile::remove(m_program.filePath("sample/" + name));
+        QVERIFY(QFile::copy(installed.filePath(name), m_program.filePath("sample/" + name)));
+    }
+    Form1 window;
+    window.Load();
+    m_dialogs.queueText(m_program.filePath("sample/SampleFileList.txt"));
+    trigger(window, "mOpenFile");
+    QCOMPARE(window.list()->count(), 4);
+    trigger(window, "mSkipHeaders");
+    const QString output = path("samples merged.txt");
+    m_dialogs.clear();
+    m_dialogs.queueText(output);
+    trigger(window, "mMerge");
+    QCOMPARE(messages(m_dialogs).size(), 1);
+    QVERIFY2(messages(m_dialogs).first().startsWith(Merged + output),
+             qPrintable(messages(m_dialogs).first()));
+    // One header, then every file's rows in the list's order.
+    const QList<QByteArray> lines = readBytes(output).split('\n');
+    const QByteArray header = readBytes(installed.filePath("SampleData1.txt")).split('\n').first();
+    QCOMPARE(lines.first(), header);
+    QCOMPARE(lines.count(header), 1);
+    int rows = 0;
+    for (int i = 1; i <= 4; ++i)
+        rows += readBytes(installed.filePath(QStringLiteral("SampleData%1.txt").arg(i)))
+                    .trimmed()
+                    .count('\n');
+    QCOMPARE(readBytes(output).trimmed().count('\n'), rows);
 }
 
 void TestConflura::dropsAddFilesOnly()

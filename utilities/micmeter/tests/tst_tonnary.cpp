@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -28,12 +29,14 @@ private slots:
     void stopwatch();
     void monitorShowsLevel();
     void silentMonitorSaysNoInput();
+    void followsTheDefaultInput();
     void testRtEndsAtThreshold();
     void closeAsksToSave_data();
     void closeAsksToSave();
     void levelReadingCost();
 
 private:
+    static QString pactl(const QStringList &arguments);
     QTemporaryDir m_settings;
     PulseTestServer m_pulse{11025};
 };
@@ -124,6 +127,61 @@ void TestTonnary::silentMonitorSaysNoInput()
     QTRY_COMPARE(dialogs.prompts(),
                  QStringList{QStringLiteral("No microphone input was detected.  Make sure your microphone is plugged in.")});
     QCOMPARE(dialogs.shown().first().title, QStringLiteral("No Input Detected"));
+}
+
+QString TestTonnary::pactl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return QStringLiteral("pactl failed: ") +
+               QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The sound server's default input is changed while the window is open
+// (pactl set-default-source, as the system's sound settings do): each
+// Monitor run records from the input that is the default at its start.
+void TestTonnary::followsTheDefaultInput()
+{
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService scope(&dialogs);
+    m_pulse.hold(64);
+    Form1 window;
+    window.Load();
+    window.show();
+    auto *monitor = window.findChild<QPushButton *>(QStringLiteral("cbMonitor"));
+    auto *bar = window.findChild<QFrame *>(QStringLiteral("Shape1"));
+    const auto run = [&] {
+        QTest::mouseClick(monitor, Qt::LeftButton);
+        QTest::qWait(600);
+        const int width = bar->width();
+        QTest::mouseClick(monitor, Qt::LeftButton);
+        return width;
+    };
+    QCOMPARE(run(), 160);
+
+    const QString module =
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+               QStringLiteral("source_name=quiet")});
+    bool loaded = false;
+    module.toInt(&loaded);
+    QVERIFY2(loaded, qPrintable(module));
+    QCOMPARE(pactl({QStringLiteral("set-default-source"), QStringLiteral("quiet")}), QString());
+    QTest::qWait(300);
+    QCOMPARE(run(), 0);
+    QTRY_COMPARE(
+        dialogs.prompts(),
+        QStringList{QStringLiteral(
+            "No microphone input was detected.  Make sure your microphone is plugged in.")});
+
+    QCOMPARE(pactl({QStringLiteral("set-default-source"), QStringLiteral("testsource")}),
+             QString());
+    QTest::qWait(300);
+    QCOMPARE(run(), 160);
+    QCOMPARE(dialogs.prompts().size(), 1);
+    pactl({QStringLiteral("unload-module"), module});
+    m_pulse.hold(128);
 }
 
 void TestTonnary::testRtEndsAtThreshold()

@@ -21,6 +21,7 @@ private slots:
     void portList();
     void portRule_data();
     void portRule();
+    void monitorFollowsTypedPort_data();
     void monitorFollowsTypedPort();
     void sendWithoutDuration();
     void pulseRestoresOldValue();
@@ -95,19 +96,39 @@ void TestStrobix::portRule()
     QCOMPARE(frmMain::PortOf(text, ports), port);
 }
 
+void TestStrobix::monitorFollowsTypedPort_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
 void TestStrobix::monitorFollowsTypedPort()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     FakeParallelPorts ports({888, 632});
     ports.set(888, 17);
     ports.set(632, 3);
     frmMain window(ports);
     window.Load();
     window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *monitor = window.findChild<QLabel *>(QStringLiteral("lMonitor"));
     QTRY_COMPARE(monitor->text(), QStringLiteral("Port 888 = 17"));
+    // Keys go to the window as the display server's do, so they reach
+    // whichever widget holds the focus once the user has clicked into the box.
     auto *edit = window.findChild<QComboBox *>(QStringLiteral("cbPort"))->lineEdit();
-    type(edit, QStringLiteral("lpt2"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QStringLiteral("lpt"))
+        QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_A + (c.unicode() - 'a')),
+                        Qt::NoModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_2);
+    QCOMPARE(edit->text(), QStringLiteral("lpt2"));
+    QTest::keyClick(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(window.currentPort(), 632.0);
     QTRY_COMPARE(monitor->text(), QStringLiteral("Port 632 = 3"));
     type(edit, QStringLiteral("956"));

@@ -68,6 +68,7 @@ private slots:
     void copyPutsTheRowOnTheClipboard();
     void windowsTagsAndLastPath();
     void chartShowsTheMeanCurve();
+    void valueRowGrowsWithTheWindow();
 
 private:
     fPlot *open(frmMDI &window, const QByteArray &content);
@@ -383,6 +384,35 @@ void TestGlissard::chartShowsTheMeanCurve()
                  qPrintable(QStringLiteral("point %1,%2").arg(point.x()).arg(point.y())));
     // Away from the curve: at the top of the scale above second 2 there is none.
     QVERIFY(!redNear(plot->chart()->mapToPosition(QPointF(1.5, 9.5), series) * ratio));
+}
+
+// Maximised, the window gives its width to the graph and to the row of
+// plotted values, whose numbers would otherwise be cut.
+void TestGlissard::valueRowGrowsWithTheWindow()
+{
+    frmMDI window;
+    window.resize(1400, 900);
+    window.show();
+    QList<double> values;
+    for (int s = 1; s <= 40; ++s)
+        values << s % 9 + 0.25;
+    fPlot *plot = open(window, rating("1", "1", values));
+    QVERIFY(plot);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit *row = box(plot, "Text3");
+    const int plotBefore = plot->width();
+    const int rowBefore = row->width();
+    const int graphBefore = plot->chartView()->width();
+    window.area()->subWindowList().first()->showMaximized();
+    QTRY_VERIFY(plot->width() > plotBefore + 400);
+    const int grown = plot->width() - plotBefore;
+    QVERIFY2(row->width() - rowBefore >= grown * 9 / 10,
+             qPrintable(QStringLiteral("%1 to %2, the window %3 to %4")
+                            .arg(rowBefore)
+                            .arg(row->width())
+                            .arg(plotBefore)
+                            .arg(plot->width())));
+    QVERIFY(plot->chartView()->width() - graphBefore >= grown * 9 / 10);
 }
 
 QTEST_MAIN(TestGlissard)
