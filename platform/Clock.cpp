@@ -4,10 +4,6 @@
 
 namespace platform {
 
-namespace {
-Clock *installedClock = nullptr;
-}
-
 std::uint32_t SteadyClock::milliseconds() const
 {
     using namespace std::chrono;
@@ -19,15 +15,11 @@ std::uint32_t SteadyClock::milliseconds() const
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
 }
 
-Clock &Clock::instance()
+Clock &Clock::fallback()
 {
     static SteadyClock steadyClock;
-    return installedClock ? *installedClock : steadyClock;
+    return steadyClock;
 }
 
-void Clock::setInstance(Clock *clock)
-{
-    installedClock = clock;
-}
 
 } // namespace platform

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdint>
 
 namespace platform {
 
 // The system's millisecond clock (timeGetTime): a monotonic clock in
 // milliseconds. Tests replace it with a ManualClock.
-class Clock
+class Clock : public platform::ServiceSlot<Clock>
 {
 public:
     virtual ~Clock() = default;
     virtual std::uint32_t milliseconds() const = 0;
 
-    static Clock &instance();
-    static void setInstance(Clock *clock); // nullptr restores the steady clock
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the steady clock.
+    static Clock &fallback();
 };
 
 inline std::uint32_t timeGetTime()

@@ -15,7 +15,6 @@ namespace platform {
 
 namespace {
 
-DialogService *installedService = nullptr;
 
 constexpr int buttonsMask = 0x0f;
 constexpr int iconMask = 0x70;
@@ -178,16 +177,12 @@ int Msg::defaultResultOf(int flags)
     return results.value((flags & defaultMask) >> 8, results.first());
 }
 
-DialogService &DialogService::instance()
+DialogService &DialogService::fallback()
 {
     static QtDialogService qtService;
-    return installedService ? *installedService : qtService;
+    return qtService;
 }
 
-void DialogService::setInstance(DialogService *service)
-{
-    installedService = service;
-}
 
 int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &title)
 {

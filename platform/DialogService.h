@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,7 +48,7 @@ int defaultResultOf(int flags);
 QString readable(const QString &text);
 } // namespace Msg
 
-class DialogService
+class DialogService : public platform::ServiceSlot<DialogService>
 {
 public:
     virtual ~DialogService() = default;
@@ -69,8 +71,9 @@ public:
                                     const QString &filter) = 0;
     virtual QString GetExistingFolder(const QString &caption, const QString &folder) = 0;
 
-    static DialogService &instance();
-    static void setInstance(DialogService *service); // nullptr restores the Qt service
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the Qt service.
+    static DialogService &fallback();
 };
 
 inline int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {})

@@ -56,7 +56,6 @@ private:
     std::uint32_t m_serverTime;
 };
 
-DisplayServer *installed = nullptr;
 
 std::unique_ptr<DisplayServer> platformDisplay()
 {
@@ -69,10 +68,8 @@ std::unique_ptr<DisplayServer> platformDisplay()
 
 } // namespace
 
-DisplayServer &DisplayServer::instance()
+DisplayServer &DisplayServer::fallback()
 {
-    if (installed)
-        return *installed;
     static std::unique_ptr<DisplayServer> own = [] {
         auto display = platformDisplay();
         qCDebug(lcDisplayServer) << "display server:" << display->Name();
@@ -81,9 +78,5 @@ DisplayServer &DisplayServer::instance()
     return *own;
 }
 
-void DisplayServer::setInstance(DisplayServer *server)
-{
-    installed = server;
-}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -11,7 +13,7 @@ namespace platform {
 // has been taken), and the server's own clock, in which it stamps input
 // events. The choice of implementation is made once, from the platform the
 // application runs on; tests may install their own.
-class DisplayServer
+class DisplayServer : public platform::ServiceSlot<DisplayServer>
 {
 public:
     virtual ~DisplayServer() = default;
@@ -24,8 +26,9 @@ public:
     // A short name for the log.
     virtual const char *Name() const = 0;
 
-    static DisplayServer &instance();
-    static void setInstance(DisplayServer *server); // nullptr restores the platform's own
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the platform's own.
+    static DisplayServer &fallback();
 };
 
 } // namespace platform

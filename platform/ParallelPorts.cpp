@@ -11,10 +11,6 @@
 
 namespace platform {
 
-namespace {
-ParallelPorts *g_ports = nullptr;
-} // namespace
-
 bool ParallelPorts::isPort(std::uint16_t address)
 {
     if (address == 0)
@@ -26,18 +22,12 @@ bool ParallelPorts::isPort(std::uint16_t address)
     return false;
 }
 
-ParallelPorts &ParallelPorts::instance()
+ParallelPorts &ParallelPorts::fallback()
 {
-    if (g_ports)
-        return *g_ports;
     static PpdevPorts machine;
     return machine;
 }
 
-void ParallelPorts::setInstance(ParallelPorts *ports)
-{
-    g_ports = ports;
-}
 
 PpdevPorts::PpdevPorts(QString procRoot, QString devRoot)
     : m_procRoot(std::move(procRoot)), m_devRoot(std::move(devRoot))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -15,7 +17,7 @@ namespace platform {
 // researchers know them by (888 for LPT1 at 378H): LPT1 to LPT3, and the
 // data byte of a port read and written. Only the bases of ports that exist
 // can be read or written; any other address is refused.
-class ParallelPorts
+class ParallelPorts : public platform::ServiceSlot<ParallelPorts>
 {
 public:
     virtual ~ParallelPorts() = default;
@@ -33,8 +35,9 @@ public:
     // Whether `address` is the base of one of LPT1 to LPT3.
     bool isPort(std::uint16_t address);
 
-    static ParallelPorts &instance();
-    static void setInstance(ParallelPorts *ports); // nullptr restores the machine's ports
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the machine's ports.
+    static ParallelPorts &fallback();
 };
 
 // The machine's ports through the kernel's ppdev driver: bases from

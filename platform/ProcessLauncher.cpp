@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-ProcessLauncher *installedLauncher = nullptr;
 
 // "http://...", "mailto:..." are addresses; anything else, "C:\x" included, is a path.
 bool isAddress(const QString &text)
@@ -28,16 +27,12 @@ bool namesProgram(const QStringList &programs, const QString &program)
 
 } // namespace
 
-ProcessLauncher &ProcessLauncher::instance()
+ProcessLauncher &ProcessLauncher::fallback()
 {
     static QtProcessLauncher qtLauncher;
-    return installedLauncher ? *installedLauncher : qtLauncher;
+    return qtLauncher;
 }
 
-void ProcessLauncher::setInstance(ProcessLauncher *launcher)
-{
-    installedLauncher = launcher;
-}
 
 bool QtProcessLauncher::start(const QString &program, const QStringList &arguments,
                               const QString &workingFolder, Ended ended)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@
 namespace platform {
 
 // Starts outside programs with an argument list, never through a shell.
-class ProcessLauncher
+class ProcessLauncher : public platform::ServiceSlot<ProcessLauncher>
 {
 public:
     virtual ~ProcessLauncher() = default;
@@ -35,8 +37,9 @@ public:
     // Empty when none.
     virtual QString findProgram(const QString &name) const = 0;
 
-    static ProcessLauncher &instance();
-    static void setInstance(ProcessLauncher *launcher); // nullptr restores the real launcher
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the real launcher.
+    static ProcessLauncher &fallback();
 };
 
 class QtProcessLauncher final : public ProcessLauncher

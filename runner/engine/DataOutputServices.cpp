@@ -1,18 +1,8 @@
 #include "runner/engine/DataOutputServices.h"
 
-namespace {
-DataOutputServices *installed = nullptr;
-}
-
-DataOutputServices &DataOutputServices::instance()
+DataOutputServices &DataOutputServices::fallback()
 {
-    if (installed)
-        return *installed;
     static DataOutputServices doNothing;
     return doNothing;
 }
 
-void DataOutputServices::setInstance(DataOutputServices *services)
-{
-    installed = services;
-}

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 
 // The data output's services that the session engine calls (the data
 // layout, the data files, the response workbook). The data output
 // implements them and installs its implementation with setInstance(); until
 // then every call does nothing, so a session runs without writing data.
-class DataOutputServices
+class DataOutputServices : public platform::ServiceSlot<DataOutputServices>
 {
 public:
     virtual ~DataOutputServices() = default;
@@ -30,6 +32,7 @@ public:
     // page (html) the values are HTML-escaped.
     virtual void ReplaceTextXLS(QString &text, bool html = false) { (void)text, (void)html; }
 
-    static DataOutputServices &instance();
-    static void setInstance(DataOutputServices *services); // nullptr: the do-nothing default
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): a service that does nothing.
+    static DataOutputServices &fallback();
 };

@@ -1,18 +1,8 @@
 #include "runner/engine/DeviceServices.h"
 
-namespace {
-DeviceServices *installed = nullptr;
-}
-
-DeviceServices &DeviceServices::instance()
+DeviceServices &DeviceServices::fallback()
 {
-    if (installed)
-        return *installed;
     static DeviceServices doNothing;
     return doNothing;
 }
 
-void DeviceServices::setInstance(DeviceServices *services)
-{
-    installed = services;
-}

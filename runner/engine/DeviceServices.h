@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 // The services of the measurement items and devices that the session
 // engine calls: the voice key, the port and probe windows, the serial port
 // and the custom-item answer hook. Installed with setInstance() by the
 // measurement subsystem; until then every call does nothing.
-class DeviceServices
+class DeviceServices : public platform::ServiceSlot<DeviceServices>
 {
 public:
     virtual ~DeviceServices() = default;
@@ -26,6 +28,7 @@ public:
     virtual void UnloadProbeWindow() {}
     virtual void SaveComDump() {}
 
-    static DeviceServices &instance();
-    static void setInstance(DeviceServices *services); // nullptr: the do-nothing default
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): a service that does nothing.
+    static DeviceServices &fallback();
 };

@@ -36,7 +36,6 @@ private:
     std::mt19937 m_engine;
 };
 
-RandomSource *installed = nullptr;
 
 } // namespace
 
@@ -45,15 +44,9 @@ int RandomSource::draw(int n)
     return int(std::floor(double(n) * double(next()))) + 1;
 }
 
-RandomSource &RandomSource::instance()
+RandomSource &RandomSource::fallback()
 {
-    if (installed)
-        return *installed;
     static ClockRandomSource source;
     return source;
 }
 
-void RandomSource::setInstance(RandomSource *source)
-{
-    installed = source;
-}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdint>
 
 // The random generator behind the presentation order. The runner seeds it
 // from the clock at program start, at session start and in each block
 // randomisation; tests install a seeded or scripted source instead.
-class RandomSource
+class RandomSource : public platform::ServiceSlot<RandomSource>
 {
 public:
     virtual ~RandomSource() = default;
@@ -18,8 +20,9 @@ public:
     // floor(n * next()) + 1: a slot 1..n.
     int draw(int n);
 
-    static RandomSource &instance();
-    static void setInstance(RandomSource *source); // nullptr restores the clock-seeded source
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): the clock-seeded source.
+    static RandomSource &fallback();
 };
 
 // Installs a source for the lifetime of the object (tests).

@@ -1,18 +1,8 @@
 #include "runner/engine/SessionShell.h"
 
-namespace {
-SessionShell *installed = nullptr;
-}
-
-SessionShell &SessionShell::instance()
+SessionShell &SessionShell::fallback()
 {
-    if (installed)
-        return *installed;
     static SessionShell doNothing;
     return doNothing;
 }
 
-void SessionShell::setInstance(SessionShell *services)
-{
-    installed = services;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,7 +10,7 @@
 // preferences). The runner shell implements it and installs it with
 // setInstance() before the start-up routine runs; until then every call
 // does nothing (the engine's tests install a recording fake).
-class SessionShell
+class SessionShell : public platform::ServiceSlot<SessionShell>
 {
 public:
     virtual ~SessionShell() = default;
@@ -54,6 +56,7 @@ public:
     virtual void EndProgram() {}
 
     // The shell of the running program; a do-nothing shell until one is installed.
-    static SessionShell &instance();
-    static void setInstance(SessionShell *services); // nullptr restores the do-nothing shell
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): a shell that does nothing.
+    static SessionShell &fallback();
 };

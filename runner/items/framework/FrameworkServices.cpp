@@ -13,7 +13,6 @@ Q_LOGGING_CATEGORY(lcServices, "sorvanta.framework")
 
 namespace {
 
-FrameworkServices *installed = nullptr;
 
 std::function<void()> &itemVideoPlayer()
 {
@@ -119,13 +118,9 @@ void FrameworkServices::ReplaceTextXLSInPage(QString &text)
     DataOutputServices::instance().ReplaceTextXLS(text, true);
 }
 
-FrameworkServices &FrameworkServices::instance()
+FrameworkServices &FrameworkServices::fallback()
 {
-    static FrameworkServices fallback;
-    return installed ? *installed : fallback;
+    static FrameworkServices missing;
+    return missing;
 }
 
-void FrameworkServices::setInstance(FrameworkServices *services)
-{
-    installed = services;
-}

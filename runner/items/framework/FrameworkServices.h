@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,7 +12,7 @@
 // through SessionShell). Each of those libraries installs its
 // implementation at start-up; a call without one installed is logged as a
 // wiring fault and does nothing.
-class FrameworkServices
+class FrameworkServices : public platform::ServiceSlot<FrameworkServices>
 {
 public:
     virtual ~FrameworkServices() = default;
@@ -42,6 +44,7 @@ public:
     // The media library's player behind PlayItemVideo, installed at start-up.
     static void setItemVideoPlayer(std::function<void()> player);
 
-    static FrameworkServices &instance();
-    static void setInstance(FrameworkServices *services); // nullptr restores the default
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): services that log each call as a wiring fault.
+    static FrameworkServices &fallback();
 };
