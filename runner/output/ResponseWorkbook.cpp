@@ -156,8 +156,7 @@ bool ResponseWorkbook::restart()
                            << "cells of this session";
         if (!m_restartReported) {
             m_restartReported = true;
-            platform::MsgBox(restartedMessage(),
-                             platform::Msg::OkOnly | platform::Msg::Information,
+            platform::MsgBox(restartedMessage(), platform::Msg::OkOnly | platform::Msg::Information,
                              QStringLiteral("Sorvanta"));
         }
         return true;
@@ -377,10 +376,11 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
             // not its serial number), read only for a tag that is there.
             const QString shown =
                 ask([&] { return m_sheet->readTexts({cellB(index + 1)}); }).value(0);
-            text.replace(tag,
-                         html ? QString(shown.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
-                              : shown,
-                         Qt::CaseInsensitive);
+            text.replace(
+                tag,
+                html ? QString(shown.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
+                     : shown,
+                Qt::CaseInsensitive);
         }
         if (a.isEmpty())
             break;

@@ -41,9 +41,10 @@ void makeWorkbook(const char *spec, const QString &path)
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(platform::CalcSpreadsheet::pythonProgram(),
-                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-                  QString::fromUtf8(spec).arg(path)});
+    python.start(
+        platform::CalcSpreadsheet::pythonProgram(),
+        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+         QString::fromUtf8(spec).arg(path)});
     QVERIFY(python.waitForFinished(90000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     QVERIFY(QFile::exists(path));
@@ -207,7 +208,8 @@ void TestCalcWorkbook::answersGoInAsTheRunnerStoresThem_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("twice");
     // Texts that Python's float() takes for numbers stay texts.
-    for (const QString &text : {u"Nan"_s, u"inf"_s, u"infinity"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s})
+    for (const QString &text :
+         {u"Nan"_s, u"inf"_s, u"infinity"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s})
         QTest::newRow(qPrintable(text)) << QVariant(text) << u"text"_s << u"no number"_s;
     QTest::newRow("typed number") << QVariant(u"12"_s) << u"number"_s << u"24"_s;
     QTest::newRow("typed decimal") << QVariant(u"-2.5"_s) << u"number"_s << u"-5"_s;

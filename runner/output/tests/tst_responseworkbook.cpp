@@ -75,7 +75,7 @@ struct Rig
     QTemporaryDir folder;
     platform::ScriptedDialogService dialogs;
     FakeSpreadsheet *sheet = nullptr; // owned by the workbook until it unloads
-    QList<FakeSpreadsheet *> engines;  // not started yet
+    QList<FakeSpreadsheet *> engines; // not started yet
     std::shared_ptr<FakeSpreadsheet::Journal> journal;
     output::ResponseWorkbook workbook;
 };

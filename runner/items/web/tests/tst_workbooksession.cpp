@@ -37,9 +37,10 @@ void makeWorkbook(const QString &path)
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(platform::CalcSpreadsheet::pythonProgram(),
-                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-                  QString::fromUtf8(ScoresWorkbook).arg(path)});
+    python.start(
+        platform::CalcSpreadsheet::pythonProgram(),
+        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+         QString::fromUtf8(ScoresWorkbook).arg(path)});
     QVERIFY(python.waitForFinished(90000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
 }
@@ -147,9 +148,10 @@ void TestWorkbookSession::scoredAndSkippedWhileAnotherCalcHoldsIt()
 
     QTemporaryDir holderProfile;
     QProcess holder;
-    holder.start(platform::CalcSpreadsheet::officeProgram(),
-                 {u"-env:UserInstallation="_s + QUrl::fromLocalFile(holderProfile.path()).toString(),
-                  u"--headless"_s, u"--norestore"_s, u"--nologo"_s, workbook});
+    holder.start(
+        platform::CalcSpreadsheet::officeProgram(),
+        {u"-env:UserInstallation="_s + QUrl::fromLocalFile(holderProfile.path()).toString(),
+         u"--headless"_s, u"--norestore"_s, u"--nologo"_s, workbook});
     auto stopHolder = qScopeGuard([&] {
         holder.terminate();
         if (!holder.waitForFinished(15000))

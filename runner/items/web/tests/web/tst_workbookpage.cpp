@@ -54,9 +54,10 @@ void TestWorkbookPage::copyShownBehindTheWording()
     const QDir folder(rig.experimentFolder());
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(platform::CalcSpreadsheet::pythonProgram(),
-                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-                  QString::fromUtf8(ScoresWorkbook).arg(folder.filePath(u"responses.xls"_s))});
+    python.start(
+        platform::CalcSpreadsheet::pythonProgram(),
+        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+         QString::fromUtf8(ScoresWorkbook).arg(folder.filePath(u"responses.xls"_s))});
     QVERIFY(python.waitForFinished(90000) && python.exitCode() == 0);
     rig.createQuestionnaire(
         u"mood.que"_s,
@@ -86,9 +87,9 @@ void TestWorkbookPage::copyShownBehindTheWording()
     QVERIFY(page->parentWidget()->geometry().contains(last->Picture1()->rect()));
     const QString shown = folder.filePath(u"data/reports/P9_last.html"_s);
     QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl::fromLocalFile(shown), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(runScript(page, u"document.body ? document.body.innerText : ''"_s)
-                                 .contains(u"score\t40"_s),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        runScript(page, u"document.body ? document.body.innerText : ''"_s).contains(u"score\t40"_s),
+        20000);
     QVERIFY(QFile::exists(folder.filePath(u"data/reports/P9_last.xls"_s)));
     // The page lies behind the wording: what is on top where the wording
     // stands is the wording.
