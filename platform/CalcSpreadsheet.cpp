@@ -114,8 +114,18 @@ for line in sys.stdin:
         elif op == "texts":
             reply["texts"] = [sheet.getCellRangeByName(a).getString() for a in request["addresses"]]
         elif op == "savecopy":
-            kind = "HTML (StarCalc)" if request["path"].lower().endswith((".htm", ".html")) else "MS Excel 97"
-            doc.storeToURL(uno.systemPathToFileUrl(request["path"]), (prop("FilterName", kind),))
+            # Written beside the copy and renamed over it when whole: another
+            # station saving the same name ("!currentsession.xls") at the same
+            # moment neither fails this one nor tears the file.
+            path = request["path"]
+            kind = "HTML (StarCalc)" if path.lower().endswith((".htm", ".html")) else "MS Excel 97"
+            part = os.path.join(os.path.dirname(path), ".%s.%d.part" % (os.path.basename(path), os.getpid()))
+            try:
+                doc.storeToURL(uno.systemPathToFileUrl(part), (prop("FilterName", kind),))
+                os.replace(part, path)
+            finally:
+                if os.path.exists(part):
+                    os.remove(part)
         elif op == "activate":
             found = [n for n in doc.Sheets.ElementNames if n.lower() == request["name"].lower()]
             if not found:
