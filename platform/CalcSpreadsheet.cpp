@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 const char *HelperScript = R"PY(
-import json, os, subprocess, sys, time
+import json, os, socket, subprocess, sys, time
 import uno
 from com.sun.star.beans import PropertyValue
 
@@ -119,7 +119,8 @@ for line in sys.stdin:
             # moment neither fails this one nor tears the file.
             path = request["path"]
             kind = "HTML (StarCalc)" if path.lower().endswith((".htm", ".html")) else "MS Excel 97"
-            part = os.path.join(os.path.dirname(path), ".%s.%d.part" % (os.path.basename(path), os.getpid()))
+            part = os.path.join(os.path.dirname(path), ".%s.%s.%d.part" % (
+                os.path.basename(path), socket.gethostname(), os.getpid()))
             try:
                 doc.storeToURL(uno.systemPathToFileUrl(part), (prop("FilterName", kind),))
                 os.replace(part, path)

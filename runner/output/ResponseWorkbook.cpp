@@ -400,9 +400,9 @@ void ResponseWorkbook::Unload()
             qCWarning(lcWorkbook)
                 << "no report copy for a subject code that cannot stand in a file name:" << subject;
         currentSaved = ask([&] { return m_sheet->saveCopyAs(reportPath(CurrentSessionCopy)); });
+        // One request each, so that a restarted engine prints the same sheet.
         for (const QString &sheet : std::as_const(m_printSheets))
-            if (ask([&] { return m_sheet->activateSheet(sheet); }))
-                ask([this] { return m_sheet->printActiveSheet(); });
+            ask([&] { return m_sheet->activateSheet(sheet) && m_sheet->printActiveSheet(); });
         if (m_sheet)
             m_sheet->close();
     }
