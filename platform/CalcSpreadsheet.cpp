@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 const char *HelperScript = R"PY(
-import json, os, subprocess, sys, time
+import json, os, socket, subprocess, sys, time
 import uno
 from com.sun.star.beans import PropertyValue
 
@@ -61,11 +61,16 @@ doc = None
 sheet = None
 answer({"ok": True})
 
-def number(value):
+def office_alive():
+    # A failed request may be Calc's own refusal or the end of Calc: the
+    # bridge to a Calc that has gone refuses even the simplest call.
+    if proc.poll() is not None:
+        return False
     try:
-        return float(value.strip()) if value.strip() else None
-    except ValueError:
-        return None
+        desktop.getFrames()
+        return True
+    except Exception:
+        return False
 
 for line in sys.stdin:
     request = json.loads(line)
@@ -73,8 +78,12 @@ for line in sys.stdin:
     try:
         reply = {"ok": True}
         if op == "open":
+            # Read-only: the workbook is never saved, and a workbook opened for
+            # editing is locked against every other program, another runner's
+            # Calc on the same experiment folder among them.
             url = uno.systemPathToFileUrl(request["path"])
-            doc = desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
+            doc = desktop.loadComponentFromURL(url, "_blank", 0,
+                                               (prop("Hidden", True), prop("ReadOnly", True)))
             if doc is None or not hasattr(doc, "Sheets"):
                 raise RuntimeError("the file is not a workbook")
             sheet = doc.Sheets.getByIndex(0)
@@ -98,8 +107,6 @@ for line in sys.stdin:
                     cell.setString("")
                 elif isinstance(value, (int, float)) and not isinstance(value, bool):
                     cell.setValue(value)
-                elif number(str(value)) is not None:
-                    cell.setValue(number(str(value)))
                 else:
                     cell.setString(str(value))
         elif op == "calculate":
@@ -107,7 +114,19 @@ for line in sys.stdin:
         elif op == "texts":
             reply["texts"] = [sheet.getCellRangeByName(a).getString() for a in request["addresses"]]
         elif op == "savecopy":
-            doc.storeToURL(uno.systemPathToFileUrl(request["path"]), (prop("FilterName", "MS Excel 97"),))
+            # Written beside the copy and renamed over it when whole: another
+            # station saving the same name ("!currentsession.xls") at the same
+            # moment neither fails this one nor tears the file.
+            path = request["path"]
+            kind = "HTML (StarCalc)" if path.lower().endswith((".htm", ".html")) else "MS Excel 97"
+            part = os.path.join(os.path.dirname(path), ".%s.%s.%d.part" % (
+                os.path.basename(path), socket.gethostname(), os.getpid()))
+            try:
+                doc.storeToURL(uno.systemPathToFileUrl(part), (prop("FilterName", kind),))
+                os.replace(part, path)
+            finally:
+                if os.path.exists(part):
+                    os.remove(part)
         elif op == "activate":
             found = [n for n in doc.Sheets.ElementNames if n.lower() == request["name"].lower()]
             if not found:
@@ -139,6 +158,10 @@ for line in sys.stdin:
             break
         answer(reply)
     except Exception as error:
+        if not office_alive():
+            # Calc itself has gone (crashed or killed): nothing more can be asked of it.
+            answer({"ok": False, "ended": True, "error": "LibreOffice Calc has ended"})
+            sys.exit(1)
         answer({"ok": False, "error": str(error)})
 try:
     desktop.terminate()
@@ -154,6 +177,12 @@ QString &printFolder()
 {
     static QString folder;
     return folder;
+}
+
+int &profileGeneration()
+{
+    static int generation = 1;
+    return generation;
 }
 
 QString helperFolder()
@@ -235,7 +264,8 @@ bool CalcSpreadsheet::open(const QString &path, QString &reason)
                              .arg(QCoreApplication::applicationPid())
                              .arg(++instance);
     const QString profile =
-        QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile-%1").arg(profileGeneration())))
+            .toString();
     m_helper = std::make_unique<QProcess>();
     m_helper->setProcessChannelMode(QProcess::SeparateChannels);
     m_helper->setReadChannel(QProcess::StandardOutput);
@@ -296,6 +326,13 @@ QJsonObject CalcSpreadsheet::request(const QJsonObject &message, int timeoutMs)
     if (!reply.value(QStringLiteral("ok")).toBool())
         qCWarning(lcCalc) << message.value(QStringLiteral("op")).toString()
                           << reply.value(QStringLiteral("error")).toString();
+    if (reply.value(QStringLiteral("ended")).toBool()) {
+        // Calc crashed or was killed; the helper ends with it. Its profile
+        // may be left half written, so the next Calc gets a fresh one.
+        m_open = false;
+        ++profileGeneration();
+        m_helper->waitForFinished(5000);
+    }
     return reply;
 }
 

@@ -12,8 +12,10 @@ namespace platform {
 // The workbook engine: LibreOffice Calc, started headless once for the
 // workbook it holds, driven over its UNO bridge by a small helper (Python's
 // UNO binding, which Debian ships with LibreOffice) that answers one JSON
-// request per line. Values that read as numbers are written as numbers and
-// every other text as text, never as a formula.
+// request per line. The workbook is opened read-only, so that it is taken
+// from no one. Numbers are written as numbers and texts as texts, never as
+// formulas. When Calc ends under it (a crash, a kill), isOpen() turns false
+// at the first request that finds it gone.
 class CalcSpreadsheet final : public Spreadsheet
 {
 public:

@@ -26,7 +26,7 @@ public:
     struct CellWrite
     {
         QString address;
-        QVariant value; // a number, a text, or empty (the cell is cleared)
+        QVariant value; // a number, a text (stays a text), or empty (the cell is cleared)
     };
 
     virtual ~Spreadsheet() = default;
@@ -39,8 +39,10 @@ public:
     virtual void writeCells(const QList<CellWrite> &cells) = 0;
     // Recalculates every formula of the workbook.
     virtual void calculateAll() = 0;
+    // The cells' displayed texts, as their number formats show them.
     virtual QStringList readTexts(const QStringList &addresses) = 0;
-    // Saves a copy in the Excel 97 format; the open workbook stays as it is.
+    // Saves a copy in the Excel 97 format, or as a web page for a path
+    // ending ".htm" or ".html"; the open workbook stays as it is.
     virtual bool saveCopyAs(const QString &path) = 0;
     virtual bool activateSheet(const QString &name) = 0;
     virtual bool printActiveSheet() = 0;

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcWorkbook, "sorvanta.workbook")
 
@@ -28,6 +31,11 @@ QString reportPath(const QString &name)
 {
     return QDir(ResponseWorkbook::reportsFolder()).filePath(name);
 }
+
+// An engine that keeps ending is not started again without end.
+constexpr int MaxRestarts = 3;
+
+const QString CurrentSessionCopy = QStringLiteral("!currentsession.xls");
 
 } // namespace
 
@@ -94,11 +102,14 @@ void ResponseWorkbook::Load()
 {
     m_printSheetsCollected = false;
     m_printSheets.clear();
+    m_written.clear();
+    m_restarts = 0;
+    m_restartReported = m_lostReported = m_lost = false;
     m_sheet = platform::Spreadsheet::create();
-    const QString path = platform::PathHelper::resolve(platform::PathHelper::join(
+    m_path = platform::PathHelper::resolve(platform::PathHelper::join(
         Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
     QString reason;
-    if (!m_sheet->open(path, reason)) {
+    if (!m_sheet->open(m_path, reason)) {
         qCWarning(lcWorkbook) << "responses.xls not loaded:" << reason;
         platform::MsgBox(loadMessage(reason), platform::Msg::OkOnly | platform::Msg::Information,
                          QStringLiteral("Sorvanta"));
@@ -110,17 +121,86 @@ void ResponseWorkbook::Load()
 
 bool ResponseWorkbook::stillOpen()
 {
-    if (isOpen())
+    if (!m_sheet)
+        return false;
+    return m_sheet->isOpen() || restart();
+}
+
+bool ResponseWorkbook::restart()
+{
+    qCWarning(lcWorkbook) << "the spreadsheet engine ended during the session";
+    m_sheet->close();
+    m_sheet.reset();
+    if (m_restarts < MaxRestarts) {
+        ++m_restarts;
+        std::unique_ptr<platform::Spreadsheet> engine = platform::Spreadsheet::create();
+        QString reason;
+        if (engine && engine->open(m_path, reason)) {
+            // The workbook again as this session has filled it: its formulas
+            // then give what they gave before the engine ended.
+            QList<platform::Spreadsheet::CellWrite> cells;
+            for (auto it = m_written.cbegin(); it != m_written.cend(); ++it)
+                cells.append({it.key(), it.value()});
+            engine->writeCells(cells);
+            engine->calculateAll();
+            if (engine->isOpen())
+                m_sheet = std::move(engine);
+        } else {
+            qCWarning(lcWorkbook) << "the spreadsheet engine did not start again:" << reason;
+        }
+    }
+    // The box comes after the state is settled: the session's own event loop
+    // runs while it is up.
+    if (m_sheet) {
+        qCInfo(lcWorkbook) << "the spreadsheet engine was started again with" << m_written.size()
+                           << "cells of this session";
+        if (!m_restartReported) {
+            m_restartReported = true;
+            platform::MsgBox(restartedMessage(), platform::Msg::OkOnly | platform::Msg::Information,
+                             QStringLiteral("Sorvanta"));
+        }
         return true;
-    if (m_sheet && !m_lostReported) {
-        // The engine ended during the session: said once, then the session
-        // goes on without the workbook and still writes its data files.
+    }
+    // The session goes on without the workbook and still writes its data files.
+    m_lost = true;
+    if (!m_lostReported) {
         m_lostReported = true;
-        qCWarning(lcWorkbook) << "the spreadsheet engine ended during the session";
         platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information,
                          QStringLiteral("Sorvanta"));
     }
     return false;
+}
+
+template <typename Request> auto ResponseWorkbook::ask(Request request) -> decltype(request())
+{
+    using Result = decltype(request());
+    if (!m_sheet)
+        return Result();
+    Result result = request();
+    if (!m_sheet->isOpen()) {
+        if (!restart())
+            return Result();
+        result = request();
+    }
+    return result;
+}
+
+void ResponseWorkbook::writeCells(const QList<platform::Spreadsheet::CellWrite> &cells)
+{
+    for (const platform::Spreadsheet::CellWrite &cell : cells)
+        m_written.insert(cell.address.toUpper(), cell.value);
+    ask([&] {
+        m_sheet->writeCells(cells);
+        return true;
+    });
+}
+
+QString ResponseWorkbook::restartedMessage()
+{
+    return QStringLiteral(
+        "LibreOffice Calc, which held responses.xls, ended during the session. It has been "
+        "started again, and the answers of this session have been written into the workbook "
+        "again.");
 }
 
 QString ResponseWorkbook::lostMessage()
@@ -128,6 +208,24 @@ QString ResponseWorkbook::lostMessage()
     return QStringLiteral(
         "LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
         "workbook; its report copies and prints are not made.");
+}
+
+QVariant ResponseWorkbook::cellValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    static const QRegularExpression decimal(
+        QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
+    const QString text = value.toString();
+    if (decimal.match(text).hasMatch()) {
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return text;
 }
 
 void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
@@ -151,12 +249,13 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
     auto answer = [&](int col) {
         return s.Responses.contains(q, item, col) ? s.Responses(q, item, col) : QVariant();
     };
+    auto written = [&](int col) { return cellValue(answer(col)); };
     auto time = [&](int col) {
         return s.ResponseTimes.contains(q, item, col) ? QVariant(s.ResponseTimes(q, item, col))
                                                       : QVariant(0);
     };
 
-    const QList<platform::Spreadsheet::Row> rows = m_sheet->readRows();
+    const QList<platform::Spreadsheet::Row> rows = ask([this] { return m_sheet->readRows(); });
     QList<platform::Spreadsheet::CellWrite> writes;
     QMap<int, int> remembered; // position -> row
     int last = 0;
@@ -164,21 +263,21 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
         const int r = index + 1;
         const QString a = rows.at(index).a.toLower();
         if (a == u"subject")
-            writes.append({cellB(r), s.Identity.SubjectId});
+            writes.append({cellB(r), cellValue(s.Identity.SubjectId)});
         if (a == u"condition")
-            writes.append({cellB(r), s.Identity.ConditionCode});
+            writes.append({cellB(r), cellValue(s.Identity.ConditionCode)});
         if (a == v && record && record->Type == u"custom" && answer(1).toString().isEmpty() &&
             s.Responses.contains(q, item, 1))
             s.Responses(q, item, 1) = rows.at(index).b;
         if (a == v) {
-            writes.append({cellB(r), answer(1)});
+            writes.append({cellB(r), written(1)});
             remembered[0] = r;
         }
         if (a == u't' + v)
             writes.append({cellB(r), time(1)});
         for (int i = 1; i <= columns; ++i) {
             if (a == v + suffix(i)) {
-                writes.append({cellB(r), answer(i)});
+                writes.append({cellB(r), written(i)});
                 if (i <= 13)
                     remembered[i] = r;
                 last = i;
@@ -192,10 +291,13 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
         if (a.isEmpty())
             break;
     }
-    m_sheet->writeCells(writes);
+    writeCells(writes);
     // Column C is read after the answers are in and the workbook has
     // recalculated, so that its formulas see them.
-    m_sheet->calculateAll();
+    ask([this] {
+        m_sheet->calculateAll();
+        return true;
+    });
     QStringList addresses;
     QList<int> order;
     for (int p = 0; p <= last; ++p) {
@@ -204,7 +306,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
             order.append(p);
         }
     }
-    const QStringList targets = m_sheet->readTexts(addresses);
+    const QStringList targets = ask([&] { return m_sheet->readTexts(addresses); });
     for (const QString &target : targets) {
         const QString c = target.trimmed().toLower();
         if (!c.isEmpty() && c != u"none")
@@ -241,11 +343,16 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
             QDir().mkpath(reportsFolder());
             const QString copyName = subject + u'_' + var + QStringLiteral(".xls");
             const QString copy = reportPath(copyName);
-            if (m_sheet->saveCopyAs(copy)) {
+            if (ask([&] { return m_sheet->saveCopyAs(copy); })) {
                 if (!name.startsWith(u'!')) {
+                    // A web pane cannot show a workbook: the page opens the
+                    // copy as a web page, saved beside it.
+                    const QString shownName = subject + u'_' + var + QStringLiteral(".html");
+                    const bool shown =
+                        ask([&] { return m_sheet->saveCopyAs(reportPath(shownName)); });
                     QFile page(reportPath(QStringLiteral("redirect.htm")));
                     if (page.open(QIODevice::WriteOnly))
-                        page.write(redirectPage(copyName).toUtf8());
+                        page.write(redirectPage(shown ? shownName : copyName).toUtf8());
                     if (record)
                         record->BG.FileName = platform::PathHelper::join(
                             s.Identity.DataRoot, QStringLiteral("data/reports/redirect.htm"));
@@ -260,16 +367,21 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
             }
         }
     }
-    const QList<platform::Spreadsheet::Row> rows = m_sheet->readRows();
-    for (const platform::Spreadsheet::Row &row : rows) {
-        const QString a = row.a.toLower();
+    const QList<platform::Spreadsheet::Row> rows = ask([this] { return m_sheet->readRows(); });
+    for (int index = 0; index < rows.size(); ++index) {
+        const QString a = rows.at(index).a.toLower();
         const QString tag = u'<' + a + u'>';
-        if (text.contains(tag))
+        if (text.contains(tag)) {
+            // The text of column B as the cell shows it (a date as a date,
+            // not its serial number), read only for a tag that is there.
+            const QString shown =
+                ask([&] { return m_sheet->readTexts({cellB(index + 1)}); }).value(0);
             text.replace(
                 tag,
-                html ? QString(row.b.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
-                     : row.b,
+                html ? QString(shown.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
+                     : shown,
                 Qt::CaseInsensitive);
+        }
         if (a.isEmpty())
             break;
     }
@@ -278,22 +390,27 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
 
 void ResponseWorkbook::Unload()
 {
-    if (!stillOpen()) {
-        m_sheet.reset();
-        return;
+    bool currentSaved = false;
+    if (stillOpen()) {
+        const QString subject = Session().Identity.SubjectId;
+        QDir().mkpath(reportsFolder());
+        if (safeInFileName(subject))
+            ask([&] { return m_sheet->saveCopyAs(reportPath(subject + QStringLiteral(".xls"))); });
+        else
+            qCWarning(lcWorkbook)
+                << "no report copy for a subject code that cannot stand in a file name:" << subject;
+        currentSaved = ask([&] { return m_sheet->saveCopyAs(reportPath(CurrentSessionCopy)); });
+        // One request each, so that a restarted engine prints the same sheet.
+        for (const QString &sheet : std::as_const(m_printSheets))
+            ask([&] { return m_sheet->activateSheet(sheet) && m_sheet->printActiveSheet(); });
+        if (m_sheet)
+            m_sheet->close();
     }
-    const QString subject = Session().Identity.SubjectId;
-    QDir().mkpath(reportsFolder());
-    if (safeInFileName(subject))
-        m_sheet->saveCopyAs(reportPath(subject + QStringLiteral(".xls")));
-    else
-        qCWarning(lcWorkbook)
-            << "no report copy for a subject code that cannot stand in a file name:" << subject;
-    m_sheet->saveCopyAs(reportPath(QStringLiteral("!currentsession.xls")));
-    for (const QString &sheet : std::as_const(m_printSheets))
-        if (m_sheet->activateSheet(sheet))
-            m_sheet->printActiveSheet();
-    m_sheet->close();
+    if (m_lost && !currentSaved && QFile::remove(reportPath(CurrentSessionCopy)))
+        // The workbook of an earlier session under the fixed name would pass
+        // for this session's.
+        qCWarning(lcWorkbook) << "removed" << CurrentSessionCopy
+                              << "of an earlier session: this session's workbook was lost";
     m_sheet.reset();
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/Spreadsheet.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -39,7 +41,14 @@ public:
     static QString suffix(int column);
     static QString reportsFolder();
     static QString loadMessage(const QString &reason);
+    // Calc ended under the session: it was started again, or could not be.
+    static QString restartedMessage();
     static QString lostMessage();
+    // What goes into a cell for an answer, a time or a code: numbers stay
+    // numbers, and a text only when it is wholly a decimal number as the
+    // runner writes one ("12", "-2.5", "1E+20"); every other text ("Nan",
+    // "inf", "1_000", " 7") stays a text.
+    static QVariant cellValue(const QVariant &value);
     // The three-line page that opens a report copy at once.
     static QString redirectPage(const QString &copyName);
     // A subject code or variable name may stand in a file name: it holds no
@@ -50,11 +59,26 @@ public:
     static ResponseWorkbook *current();
 
 private:
-    // Whether the engine still holds the workbook; tells once when it ended.
+    // Whether the engine holds the workbook (after a restart, when it had ended).
     bool stillOpen();
+    // The engine ended: starts it again on the workbook with every cell
+    // this session has written, or ends the workbook's part of the session.
+    // Tells the experimenter once for each outcome.
+    bool restart();
+    void writeCells(const QList<platform::Spreadsheet::CellWrite> &cells);
+    // One request to the engine; when the engine has ended under it, the
+    // engine is started again and the request made once more.
+    template <typename Request> auto ask(Request request) -> decltype(request());
 
     std::unique_ptr<platform::Spreadsheet> m_sheet;
+    QString m_path;
+    // Every cell written in this session, by address: what a restarted
+    // engine needs to hold the workbook as it stood.
+    QMap<QString, QVariant> m_written;
+    int m_restarts = 0;
+    bool m_restartReported = false;
     bool m_lostReported = false;
+    bool m_lost = false;
     bool m_printSheetsCollected = false;
     QStringList m_printSheets;
 };

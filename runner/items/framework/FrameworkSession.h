@@ -27,6 +27,7 @@ public:
     }
 
     static QString experimentFolder() { return Session().Identity.ExperimentFolder; }
+    static QString dataRoot() { return Session().Identity.DataRoot; }
     static const MainWindowGeometry &mainWindowGeometry() { return Session().Geometry; }
     static const PreferenceSet &preferences() { return Session().Preferences; }
     static const RunnerSettings &runnerSettings() { return Session().Settings; }

@@ -6,6 +6,7 @@
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/ItemControls.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -25,6 +26,21 @@ bool climbsOut(const QString &file)
     return parts.contains(QStringLiteral(".."));
 }
 
+// The runner names its own pages (the workbook's redirect page in the data
+// folder) by their full paths; a full path into the experiment or the data
+// folder is opened as it stands. Any other name is taken as relative to the
+// experiment folder ("\intro.htm" among them, as Windows joins it).
+bool fullPathInside(const QString &file, const QStringList &folders)
+{
+    const QString native = QDir::cleanPath(platform::PathHelper::toNative(file));
+    for (const QString &folder : folders) {
+        const QString root = QDir::cleanPath(platform::PathHelper::toNative(folder));
+        if (!folder.isEmpty() && native.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void HtmlPanes::AddHtmlPane(qint16 left, qint16 top, qint16 width, qint16 height, QString &file)
@@ -38,7 +54,8 @@ void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, int le
 {
     FrameworkState &state = FrameworkState::instance();
     const bool refused = climbsOut(file);
-    file = experimentFolder + QLatin1Char('\\') + file;
+    if (refused || !fullPathInside(file, {experimentFolder, FrameworkSession::dataRoot()}))
+        file = experimentFolder + QLatin1Char('\\') + file;
     if (state.HtmlPaneCount == std::numeric_limits<qint16>::max()) {
         qCWarning(lcPanes) << "too many web panes; no pane for" << file;
         return;

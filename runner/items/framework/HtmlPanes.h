@@ -14,7 +14,8 @@ class HtmlPanes
 {
 public:
     // left, top, width, height: twips in Picture1 of ActiveItemForm; file
-    // relative to the experiment folder, changed into the full path.
+    // relative to the experiment folder (or a full path into the experiment
+    // or the data folder), changed into the full path.
     static void AddHtmlPane(qint16 left, qint16 top, qint16 width, qint16 height, QString &file);
     // Forgets the panes (the controls stay with their window).
     static void ClearHtmlPanes();

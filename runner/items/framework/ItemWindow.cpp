@@ -92,7 +92,16 @@ void ItemWindow::SetTimer1Enabled(bool enabled)
 void ItemWindow::AddHtmlPane(int left, int top, int width, int height, const QString &pageFile)
 {
     QString file = pageFile;
+    const qint16 before = HtmlPanes::HtmlPaneCount();
     HtmlPanes::addPane(this, FrameworkSession::experimentFolder(), left, top, width, height, file);
+    // A background page lies behind the item's wording and controls, above
+    // a background picture only; screen-sized, it would hide them all.
+    const QList<QPointer<QWidget>> boxes = HtmlPanes::HtmlPaneBoxes();
+    if (HtmlPanes::HtmlPaneCount() > before && !boxes.isEmpty() && boxes.last()) {
+        boxes.last()->lower();
+        if (m_image1)
+            m_image1->lower();
+    }
 }
 
 void ItemWindow::SetActiveItemForm()

@@ -53,15 +53,18 @@ struct Rig
             sheet->cells()[u"A%1"_s.arg(r + 1)] = columnA.at(r);
         sheet->failOpen = failOpen;
         journal = sheet->journal;
+        // Each engine the workbook starts is the next of `engines`; none
+        // when they are used up.
+        engines.append(sheet);
         platform::Spreadsheet::setFactory([this] {
-            return std::unique_ptr<platform::Spreadsheet>(std::exchange(sheet, nullptr));
+            return std::unique_ptr<platform::Spreadsheet>(engines.isEmpty() ? nullptr
+                                                                            : engines.takeFirst());
         });
-        FakeSpreadsheet *held = sheet;
         workbook.Load();
-        sheet = held;
     }
     ~Rig()
     {
+        qDeleteAll(engines);
         platform::Spreadsheet::setFactory({});
         platform::SettingsStore::setRoot(QString());
         platform::DialogService::setInstance(nullptr);
@@ -72,6 +75,7 @@ struct Rig
     QTemporaryDir folder;
     platform::ScriptedDialogService dialogs;
     FakeSpreadsheet *sheet = nullptr; // owned by the workbook until it unloads
+    QList<FakeSpreadsheet *> engines; // not started yet
     std::shared_ptr<FakeSpreadsheet::Journal> journal;
     output::ResponseWorkbook workbook;
 };
@@ -98,6 +102,9 @@ private slots:
     void unsafeNamesStayInTheReports();
     void failedLoad();
     void engineEndsDuringTheSession();
+    void engineStartedAgain();
+    void cellValues_data();
+    void cellValues();
 };
 
 void TestResponseWorkbook::answersByColumnA()
@@ -232,17 +239,19 @@ void TestResponseWorkbook::showxls()
     rig.workbook.ReplaceTextXLS(text);
     QCOMPARE(text, u"See  and <showxls:!other> "_s);
     const QDir reports(rig.folder.filePath(u"data/reports"_s));
-    QCOMPARE(rig.journal->saved, QStringList{reports.filePath(u"7_mood.xls"_s)});
+    // The page opens the copy as a web page, saved with it.
+    QCOMPARE(rig.journal->saved,
+             (QStringList{reports.filePath(u"7_mood.xls"_s), reports.filePath(u"7_mood.html"_s)}));
     QFile page(reports.filePath(u"redirect.htm"_s));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), QByteArray("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; "
-                                        "url=7_mood.xls\">\r\n</html>\r\n"));
+                                        "url=7_mood.html\">\r\n</html>\r\n"));
     QCOMPARE(Session().ItemTable[1].BG.FileName, reports.filePath(u"redirect.htm"_s));
     QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()),
              u"chart"_s);
 
     rig.workbook.Unload();
-    QCOMPARE(rig.journal->saved.mid(1), (QStringList{reports.filePath(u"7.xls"_s),
+    QCOMPARE(rig.journal->saved.mid(2), (QStringList{reports.filePath(u"7.xls"_s),
                                                      reports.filePath(u"!currentsession.xls"_s)}));
 }
 
@@ -294,9 +303,16 @@ void TestResponseWorkbook::failedLoad()
     QCOMPARE(rig.dialogs.prompts().size(), 1);
 }
 
+// The engine ends and cannot be started again: said once, texts stay as
+// they are, and no copy of an earlier session passes for this one.
 void TestResponseWorkbook::engineEndsDuringTheSession()
 {
     Rig rig({u"score"_s, u"mood"_s});
+    const QDir reports(rig.folder.filePath(u"data/reports"_s));
+    QVERIFY(reports.mkpath(u"."_s));
+    QFile earlier(reports.filePath(u"!currentsession.xls"_s));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
     rig.sheet->cells()[u"B1"_s] = 42;
     rig.sheet->crash();
     QString text = u"<score>"_s;
@@ -305,6 +321,59 @@ void TestResponseWorkbook::engineEndsDuringTheSession()
     rig.workbook.Unload();
     QCOMPARE(rig.dialogs.prompts(), QStringList{output::ResponseWorkbook::lostMessage()});
     QVERIFY(rig.journal->saved.isEmpty());
+    QVERIFY(!earlier.exists());
+}
+
+// The engine ends after the first item: a new one gets every cell written
+// so far, so its formulas and the session's path go on as before.
+void TestResponseWorkbook::engineStartedAgain()
+{
+    Rig rig({u"mood"_s, u"tmood"_s, u"score"_s});
+    auto *second = new FakeSpreadsheet;
+    second->cells() = rig.sheet->cells();
+    auto score = [](const QMap<QString, QVariant> &cells) {
+        return QVariant(cells.value(u"B1"_s).toString() + u"!"_s);
+    };
+    rig.sheet->formulas[u"B3"_s] = score;
+    second->formulas[u"B3"_s] = score;
+    rig.engines.append(second);
+    rig.workbook.UpdateResponsesXLS(u"mood"_s);
+    rig.sheet->crash();
+
+    QString text = u"Score <score>"_s;
+    QCOMPARE(rig.workbook.ReplaceTextXLS(text), u"Score a1!"_s);
+    QCOMPARE(second->cells().value(u"B1"_s), QVariant(u"a1"_s));
+    QCOMPARE(second->cells().value(u"B2"_s), QVariant(100));
+    rig.sheet = second;
+    second->crash();
+    rig.workbook.UpdateResponsesXLS(u"mood"_s); // a third engine cannot be had
+    rig.workbook.Unload();
+    QCOMPARE(rig.dialogs.prompts(), (QStringList{output::ResponseWorkbook::restartedMessage(),
+                                                 output::ResponseWorkbook::lostMessage()}));
+}
+
+void TestResponseWorkbook::cellValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("cell");
+    QTest::newRow("whole number") << QVariant(u"12"_s) << QVariant(12.0);
+    QTest::newRow("decimal") << QVariant(u"-2.5"_s) << QVariant(-2.5);
+    QTest::newRow("exponent") << QVariant(u"1E+20"_s) << QVariant(1e20);
+    QTest::newRow("point first") << QVariant(u".5"_s) << QVariant(0.5);
+    QTest::newRow("stored number") << QVariant(4) << QVariant(4);
+    QTest::newRow("empty") << QVariant() << QVariant();
+    for (const QString &text : {u"Nan"_s, u"inf"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s, u"0x10"_s,
+                                u"1e999"_s, u"1,5"_s, u"&H10"_s, QString()})
+        QTest::newRow(qPrintable(u"text " + text)) << QVariant(text) << QVariant(text);
+}
+
+void TestResponseWorkbook::cellValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, cell);
+    const QVariant got = output::ResponseWorkbook::cellValue(value);
+    QCOMPARE(got.typeId(), cell.typeId());
+    QCOMPARE(got, cell);
 }
 
 QTEST_MAIN(TestResponseWorkbook)

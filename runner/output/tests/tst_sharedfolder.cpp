@@ -22,7 +22,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace fixture;
 using namespace Qt::StringLiterals;
@@ -38,9 +40,9 @@ const QList<std::pair<QString, QList<ItemSpec>>> &layout()
     return spec;
 }
 
-// The experiment both stations run: one questionnaire of two rating scales
-// that end on their time limit, without the time-out's message.
-void createStudy(const QString &folder)
+// The experiment both stations run: one questionnaire of two (or more)
+// rating scales that end on their time limit, without the time-out's message.
+void createStudy(const QString &folder, int items = 2)
 {
     using docfiles::DocumentKind;
     using docfiles::DocumentSchema;
@@ -53,7 +55,7 @@ void createStudy(const QString &folder)
     platform::Database questionnaire = platform::Database::create(folder + u"/rate.que"_s);
     questionnaire.createTable(DocumentSchema::QuestionnaireRow());
     questionnaire.createTable(DocumentSchema::DocumentInfoRow(DocumentKind::Questionnaire));
-    for (int i = 1; i <= 2; ++i)
+    for (int i = 1; i <= items; ++i)
         questionnaire.addRow(DocumentSchema::rowTableName(),
                              QVariantMap{{u"QuestionNumber"_s, i}, {u"VariableName"_s, QString(u"r"_s + QString::number(i))},
                               {u"QuestionType"_s, u"Scale Response"_s}, {u"QuestionWording"_s, u"How?"_s},
@@ -68,8 +70,9 @@ void createStudy(const QString &folder)
 class Station
 {
 public:
-    Station(const QString &folder, const QString &name, const QString &home)
-        : m_folder(folder), m_name(name)
+    Station(const QString &folder, const QString &name, const QString &home,
+            int sessions = SessionsPerStation)
+        : m_folder(folder), m_name(name), m_sessions(sessions)
     {
         QDir(home).mkpath(u"runtime"_s);
         QFile::setPermissions(home + u"/runtime"_s,
@@ -82,15 +85,24 @@ public:
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
-            if (status != QProcess::NormalExit || code != 0)
-                m_failures.append(m_name + QString::number(m_session) + u": exit "_s + QString::number(code));
-            startNext();
-        });
+        m_next = QObject::connect(&m_process, &QProcess::finished,
+                                  [this](int code, QProcess::ExitStatus status) {
+                                      if (status != QProcess::NormalExit || code != 0)
+                                          m_failures.append(m_name + QString::number(m_session) +
+                                                            u": exit "_s + QString::number(code));
+                                      startNext();
+                                  });
+    }
+    // A runner that never ends (stopped on a box) is ended with the test.
+    ~Station()
+    {
+        QObject::disconnect(m_next);
+        m_process.kill();
+        m_process.waitForFinished(10000);
     }
     void startNext()
     {
-        if (m_session == SessionsPerStation) {
+        if (m_session == m_sessions) {
             m_done = true;
             return;
         }
@@ -105,7 +117,9 @@ public:
 private:
     QString m_folder;
     QString m_name;
+    int m_sessions;
     QProcess m_process;
+    QMetaObject::Connection m_next;
     int m_session = 0;
     bool m_done = false;
     QStringList m_failures;
@@ -172,6 +186,7 @@ class tst_sharedfolder : public QObject
 
 private slots:
     void twoStationsOneFolder();
+    void twoStationsOneWorkbook();
     void liveHolderIsWaitedForAndNamed();
 };
 
@@ -215,6 +230,78 @@ void tst_sharedfolder::twoStationsOneFolder()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().trimmed().split('\n').size(), qsizetype(expected.size()) + 1);
     QVERIFY(!QFileInfo::exists(output::DataFolderLock::lockPath(root.path(), u"study"_s)));
+}
+
+// Both stations run sessions with the response workbook at the same time:
+// neither keeps the other from loading it (a station that could not would
+// stop on the load message and never end), every session takes the
+// workbook's skip and gets its report copy.
+void tst_sharedfolder::twoStationsOneWorkbook()
+{
+    const QString office = QStandardPaths::findExecutable(u"soffice"_s);
+    if (office.isEmpty())
+        QSKIP("LibreOffice is not installed (scripts/install-deps.sh installs it)");
+    QTemporaryDir root;
+    createStudy(root.path(), 3);
+    // Made in Calc: r1 skips to r3 by a formula on the subject code the
+    // session writes.
+    const QString spec = uR"JSON({"%1": [["Scores", {"A1": "Subject", "A2": "r1",
+      "C2": "=IF(LEN(B1)>0;\u0022r3\u0022;\u0022None\u0022)"}]]})JSON"_s;
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.start(
+        u"/usr/bin/python3"_s,
+        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+         spec.arg(root.filePath(u"responses.xls"_s))});
+    QVERIFY(maker.waitForFinished(90000) && maker.exitCode() == 0);
+    constexpr int Sessions = 3;
+    Station a(root.path(), u"A"_s, root.filePath(u"station-a"_s), Sessions);
+    Station b(root.path(), u"B"_s, root.filePath(u"station-b"_s), Sessions);
+    a.startNext();
+    b.startNext();
+    QTRY_VERIFY_WITH_TIMEOUT(a.done() && b.done(), 60000);
+    QCOMPARE(a.failures() + b.failures(), QStringList());
+
+    QStringList subjects = rowSubjects(root.filePath(u"data/byquestionnaire/study.csv"_s));
+    subjects.sort();
+    QCOMPARE(subjects, (QStringList{u"A1"_s, u"A2"_s, u"A3"_s, u"B1"_s, u"B2"_s, u"B3"_s}));
+    // Every session went from r1 to r3, as the workbook said.
+    QFile order(root.filePath(u"data/byquestionnaire/question_order.csv"_s));
+    QVERIFY(order.open(QIODevice::ReadOnly));
+    QStringList paths;
+    for (const QByteArray &line : order.readAll().split('\n'))
+        if (line.count(',') > 3)
+            paths.append(QString::fromLatin1(line.left(line.indexOf(',')) +
+                                             line.mid(line.lastIndexOf(".que,") + 4).trimmed()));
+    paths.sort();
+    QCOMPARE(paths, (QStringList{u"A1,r1,r3"_s, u"A2,r1,r3"_s, u"A3,r1,r3"_s, u"B1,r1,r3"_s,
+                                 u"B2,r1,r3"_s, u"B3,r1,r3"_s}));
+
+    // The report copies, read back by Calc.
+    const QDir reports(root.filePath(u"data/reports"_s));
+    QStringList copies = reports.entryList({u"*.xls"_s}, QDir::Files, QDir::Name);
+    QCOMPARE(copies, (QStringList{u"!currentsession.xls"_s, u"A1.xls"_s, u"A2.xls"_s, u"A3.xls"_s,
+                                  u"B1.xls"_s, u"B2.xls"_s, u"B3.xls"_s}));
+    QTemporaryDir converted;
+    QStringList arguments{u"-env:UserInstallation="_s +
+                              QUrl::fromLocalFile(converted.filePath(u"profile"_s)).toString(),
+                          u"--headless"_s,
+                          u"--convert-to"_s,
+                          u"csv"_s,
+                          u"--outdir"_s,
+                          converted.path()};
+    for (const QString &copy : copies)
+        arguments.append(reports.filePath(copy));
+    QCOMPARE(QProcess::execute(office, arguments), 0);
+    for (const QString &subject : subjects) {
+        QFile rows(converted.filePath(subject + u".csv"_s));
+        QVERIFY2(rows.open(QIODevice::ReadOnly), qPrintable(subject));
+        const QList<QByteArray> cells = rows.readAll().split('\n');
+        QVERIFY(cells.size() >= 3);
+        QCOMPARE(cells.at(0).trimmed(), "Subject," + subject.toLatin1() + ",");
+        QVERIFY2(cells.at(1).startsWith("r1,") && cells.at(1).trimmed().endsWith(",r3"),
+                 cells.at(1).constData());
+    }
 }
 
 // Another station holds the lock (and lives): the writer waits, then a box

@@ -141,6 +141,15 @@ void TestHtmlPanes::namesThatLeaveTheFolder()
     QWebEngineView *view = browser(window, 1);
     QVERIFY(view);
     QVERIFY(view->url().isEmpty());
+    // A full path is opened as it stands only inside the experiment (or the
+    // data) folder; any other gets the experiment folder put in front.
+    const QString inside = f.folder.filePath(QStringLiteral("page.htm"));
+    QString full = inside;
+    HtmlPanes::AddHtmlPane(0, 0, 1500, 1500, full);
+    QCOMPARE(full, inside);
+    QString outside = QStringLiteral("/etc/page.htm");
+    HtmlPanes::AddHtmlPane(0, 0, 1500, 1500, outside);
+    QCOMPARE(outside, f.folder.path() + QStringLiteral("\\/etc/page.htm"));
 }
 
 void TestHtmlPanes::panesScaleWithTheWindow()
