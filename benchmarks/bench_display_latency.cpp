@@ -30,6 +30,7 @@
 // floor window at the watcher's real-time priority too, as on a machine given
 // to the session.
 #include "docfiles/DocumentSchema.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"

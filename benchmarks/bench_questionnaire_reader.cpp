@@ -1,9 +1,10 @@
 // Reads a 2,000-item questionnaire, every item carrying a parameter list,
 // into the item table and reports the time per reading (target: below 100 ms).
 #include "support/FixtureDocuments.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "runner/engine/QuestionnaireReader.h"
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 

@@ -32,6 +32,8 @@ endfunction()
 # and with SOURCES (shared fixtures of other folders). Tests run headless;
 # tests/data is reachable through SUITE_TEST_DATA.
 # WEBENGINE marks tests that start Qt WebEngine (skipped under sanitizers).
+# Tests and benchmarks link suite_testing: the test doubles of the platform
+# layers and of the session engine, which no program links.
 function(suite_tests prefix)
   if(NOT SUITE_BUILD_TESTS)
     return()
@@ -53,7 +55,7 @@ function(suite_tests prefix)
     set(target ${prefix}_${base})
     add_executable(${target} ${test} ${support} ${ARG_SOURCES})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE suite_common Qt6::Test ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE suite_common Qt6::Test suite_testing ${ARG_DEPS})
     target_include_directories(${target} PRIVATE ${here} ${tests_dir} ${ARG_INCLUDES})
     target_compile_definitions(${target} PRIVATE
       SUITE_TEST_DATA="${tests_dir}/data"

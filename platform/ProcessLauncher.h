@@ -53,34 +53,6 @@ public:
     QString findProgram(const QString &name) const override;
 };
 
-// Records every start, also those that fail; programs named in `missing`
-// (by path or by file name) fail to start and are not found, and paths named
-// there fail to open.
-class FakeProcessLauncher final : public ProcessLauncher
-{
-public:
-    struct Started
-    {
-        QString program;
-        QStringList arguments;
-        QString workingFolder;
-        bool waited = false;
-        Ended ended; // what start() was given, for a test to end the program
-    };
-
-    bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder = {}, Ended ended = {}) override;
-    int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
-                     const QString &workingFolder) override;
-    bool openWithDesktop(const QString &pathOrUrl) override;
-    QString findProgram(const QString &name) const override;
-
-    QStringList missing; // programs that cannot be started / found
-    int exitCode = 0;
-    QList<Started> started;
-    QStringList opened; // openWithDesktop arguments
-};
-
 // Installs a launcher for the lifetime of the object (tests).
 class ScopedProcessLauncher
 {

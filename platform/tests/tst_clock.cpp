@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 
 #include <QElapsedTimer>
 #include <QTest>

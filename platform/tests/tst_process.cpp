@@ -1,4 +1,5 @@
 #include "platform/ProcessLauncher.h"
+#include "platform/testing/FakeProcessLauncher.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
 
 // The services of the neighbouring subsystems that the session engine's
 // readers and the session reset call: the data output, the measurement
 // devices, the runner shell and the session window. The runner installs one
 // implementation at start-up that forwards to each of them; tests install a
-// RecordingSessionHooks. Without an installed one, a recording one answers.
+// RecordingSessionHooks. Without an installed one, every call does nothing
+// and logs a wiring fault.
 //
 // A call may throw (RoutineError, platform::DatabaseError): the caller's own
 // error handling applies, as it does for the original's unguarded calls.
-class SessionHooks
+class SessionHooks : public platform::ServiceSlot<SessionHooks>
 {
 public:
     virtual ~SessionHooks() = default;
@@ -49,8 +52,10 @@ public:
     // so that the participant is never left before an empty session window.
     virtual void EndSession() = 0;
 
-    static SessionHooks &instance();
-    static void setInstance(SessionHooks *hooks); // nullptr restores the recording default
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): hooks that log each call as a
+    // wiring fault.
+    static SessionHooks &fallback();
 };
 
 inline SessionHooks &Hooks()

@@ -1,16 +1,29 @@
 #include "runner/shell/SessionLauncher.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSessionLauncher, "sorvanta.shell")
+
 namespace {
-SessionLauncher *installed = nullptr;
-}
 
-SessionLauncher &SessionLauncher::instance()
+class MissingSessionLauncher final : public SessionLauncher
 {
-    static RecordingSessionLauncher recording;
-    return installed ? *installed : recording;
-}
+public:
+    void LoadSessionWindow() override { missing("LoadSessionWindow"); }
+    void ReadExperimentInfo(const QString &) override { missing("ReadExperimentInfo"); }
 
-void SessionLauncher::setInstance(SessionLauncher *launcher)
+private:
+    static void missing(const char *call)
+    {
+        qCCritical(lcSessionLauncher,
+                   "%s: no session launcher is installed (a wiring fault of the program)", call);
+    }
+};
+
+} // namespace
+
+SessionLauncher &SessionLauncher::fallback()
 {
-    installed = launcher;
+    static MissingSessionLauncher missing;
+    return missing;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/ServiceSlot.h"
+
 #include <QString>
-#include <QStringList>
 
 // Where the codes dialog hands a run to the session engine: it loads the
 // session window before the codes are settled and calls the experiment
 // reader once they are. The runner installs the engine's implementation;
-// until one is installed (and in the shell's own tests) a recording one answers.
-class SessionLauncher
+// until one is installed, the calls do nothing and log a wiring fault.
+class SessionLauncher : public platform::ServiceSlot<SessionLauncher>
 {
 public:
     virtual ~SessionLauncher() = default;
@@ -17,17 +18,8 @@ public:
     // The experiment reader: reads ExperimentPath for the condition and starts the session.
     virtual void ReadExperimentInfo(const QString &condition) = 0;
 
-    static SessionLauncher &instance();
-    static void setInstance(SessionLauncher *launcher); // nullptr restores the recording default
-};
-
-// Records the calls (the default, and the shell's tests).
-class RecordingSessionLauncher final : public SessionLauncher
-{
-public:
-    void LoadSessionWindow() override { ++sessionWindowLoads; }
-    void ReadExperimentInfo(const QString &condition) override { conditions.append(condition); }
-
-    int sessionWindowLoads = 0;
-    QStringList conditions;
+    // instance() and setInstance() come from ServiceSlot; while nothing is
+    // installed, instance() answers fallback(): a launcher that logs each call
+    // as a wiring fault.
+    static SessionLauncher &fallback();
 };

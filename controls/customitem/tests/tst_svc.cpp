@@ -1,6 +1,8 @@
 // The custom-item control in an item program: reading the handed-over item,
 // the answer slots, the Continue signal and the answer it sends.
 #include "controls/customitem/SVC.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "platform/Clock.h"
 #include "platform/CopyDataChannel.h"

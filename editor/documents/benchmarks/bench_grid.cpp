@@ -1,6 +1,8 @@
 // Times a 2,000-item questionnaire in a document window: from the open
 // request to the grid shown, a full Sort plus Renum, and one typed edit.
 #include "docfiles/DocumentTable.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/FileOperations.h"
 #include "editor/documents/DocumentGridModel.h"
 #include "editor/documents/frmDocument.h"

@@ -1,4 +1,5 @@
 #include "support/DocumentTestEnvironment.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "docfiles/DocumentTable.h"
 #include "editor/documents/DocumentGrid.h"

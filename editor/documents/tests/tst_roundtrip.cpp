@@ -1,4 +1,5 @@
 #include "support/DocumentTestEnvironment.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "editor/documents/DocumentGrid.h"
 #include "editor/documents/DocumentGridModel.h"
@@ -6,7 +7,7 @@
 #include "editor/shell/frmMain.h"
 #include "runner/engine/ExperimentTable.h"
 #include "runner/engine/QuestionnaireReader.h"
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
 
 #include <QDir>

@@ -2,6 +2,8 @@
 // opening print settings, and its print preview from the call to the
 // first page on screen.
 #include "docfiles/FileOperations.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "editor/documents/frmDocument.h"
 #include "editor/documents/frmDocumentFactory.h"
 #include "editor/printing/GridPrintJob.h"

@@ -3,6 +3,7 @@
 // atomically). Reports the median of several runs; target below 200 ms each.
 
 #include "docfiles/DocumentHost.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/DocumentOperations.h"
 #include "docfiles/DocumentTable.h"
 #include "docfiles/FileOperations.h"

@@ -2,6 +2,7 @@
 // desktop entries with their open command, and the user's defaults.
 
 #include "support/EditorTestEnvironment.h"
+#include "platform/testing/FakeProcessLauncher.h"
 
 #include "editor/shell/FileAssociations.h"
 #include "platform/ProcessLauncher.h"

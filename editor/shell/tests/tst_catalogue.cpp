@@ -2,6 +2,7 @@
 // catalogues, and the rows of the installed "Settings.mdb".
 
 #include "support/EditorTestEnvironment.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "editor/shell/EditorCatalogue.h"
 #include "platform/Database.h"

@@ -3,6 +3,7 @@
 // document first and then empties the editor's own temporary folder.
 
 #include "support/EditorTestEnvironment.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "docfiles/DocumentTable.h"
 #include "editor/shell/DocumentWindow.h"

@@ -6,7 +6,7 @@
 #include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
 
 #include "platform/DialogService.h"

@@ -1,4 +1,5 @@
 #include "support/FixtureDocuments.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"

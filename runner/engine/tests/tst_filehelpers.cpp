@@ -1,4 +1,5 @@
 #include "runner/engine/FileHelpers.h"
+#include "platform/testing/FakeProcessLauncher.h"
 #include "runner/engine/RoutineError.h"
 
 #include "platform/PathHelper.h"

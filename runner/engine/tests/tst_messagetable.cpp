@@ -1,4 +1,5 @@
 #include "runner/engine/MessageFile.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/MessageLoader.h"
 #include "runner/engine/SessionState.h"
 

@@ -1,4 +1,5 @@
 #include "runner/engine/PresentationOrder.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"

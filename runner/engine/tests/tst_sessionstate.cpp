@@ -1,4 +1,4 @@
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
 

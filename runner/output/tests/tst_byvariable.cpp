@@ -1,6 +1,7 @@
 // The by-variable list (sort and merge of equal names) and the column rule
 // of the by-variable syntax file.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "runner/output/ByVariableFiles.h"
 

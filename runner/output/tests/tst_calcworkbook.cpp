@@ -2,6 +2,7 @@
 // itself makes at test time: formulas in columns B and C that depend on the
 // answers, number formats that tags must show as the cells show them.
 #include "platform/CalcSpreadsheet.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/SessionState.h"

@@ -3,6 +3,7 @@
 // ".sav" that cannot be read. No file is left torn or emptied, the
 // experimenter learns which file lacks the session, and no case is lost.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "support/SavReader.h"
 
 #include "runner/output/ByQuestionnaireFiles.h"

@@ -3,6 +3,7 @@
 // expected/<data folder>/<file>); "{ROOT}" in an expected file stands for the
 // data root. OUTPUT_GOLDEN_UPDATE=1 rewrites the expected files.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "platform/DialogService.h"
 

@@ -1,6 +1,7 @@
 // A data file that another program holds: the message names it, and the
 // session's lines for the files of that writer are not written.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "runner/output/ByQuestionnaireFiles.h"
 #include "runner/output/ByVariableFiles.h"

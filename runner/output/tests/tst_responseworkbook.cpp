@@ -1,6 +1,9 @@
 // The response workbook over an in-memory spreadsheet: answers into column
 // B, skip targets from column C, tags, report copies and prints.
 #include "platform/DialogService.h"
+#include "platform/testing/FakeSpreadsheet.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/SessionState.h"

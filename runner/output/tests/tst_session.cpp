@@ -2,6 +2,7 @@
 // questionnaire files into the session state, and a session's answers
 // written to every data file, "vertical.mdb" included.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "support/SavReader.h"
 
 #include "runner/output/SessionDataOutput.h"

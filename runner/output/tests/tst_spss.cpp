@@ -1,6 +1,7 @@
 // The SPSS data file: the case of a session, appending by rewriting, and
 // what a failure in the middle of a rewrite leaves behind.
 #include "support/OutputFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "support/SavReader.h"
 
 #include "runner/output/DataFileSupport.h"

@@ -7,6 +7,7 @@
 // headless); the child times its own codes-to-item step and reports it.
 // Prints the figures and whether the targets are met.
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/RunnerStartup.h"

@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionIdentity.h"
 #include "runner/shell/AutoStartList.h"
 #include "support/ShellTestSupport.h"

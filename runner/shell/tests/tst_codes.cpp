@@ -1,4 +1,6 @@
 #include "platform/DialogService.h"
+#include "support/RecordingSessionLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/shell/SessionLauncher.h"
 #include "runner/shell/fBlue.h"

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 #include "runner/shell/fTimer.h"
 
 #include <QLabel>

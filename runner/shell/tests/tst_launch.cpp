@@ -1,6 +1,7 @@
 // The main window's launches: through a recording process layer, and as
 // real child processes where their start matters.
 #include "support/ShellTestSupport.h"
+#include "platform/testing/FakeProcessLauncher.h"
 
 #include "platform/InstanceLink.h"
 #include "platform/DialogService.h"

@@ -1,4 +1,7 @@
 #include "platform/Database.h"
+#include "support/RecordingSessionLauncher.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"

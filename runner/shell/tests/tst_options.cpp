@@ -1,6 +1,7 @@
 // The preference editor on a throw-away program folder, with scripted file
 // boxes and scripted font and colour choices.
 #include "support/ShellTestSupport.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "platform/Database.h"
 #include "platform/DialogService.h"

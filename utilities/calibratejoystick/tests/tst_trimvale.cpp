@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Joystick.h"
 #include "utilities/calibratejoystick/fOnLine.h"
 

@@ -1,6 +1,8 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"

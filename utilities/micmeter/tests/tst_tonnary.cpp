@@ -1,4 +1,6 @@
 #include "platform/AudioCapture.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"

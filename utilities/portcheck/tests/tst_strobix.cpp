@@ -1,4 +1,6 @@
 #include "platform/DialogService.h"
+#include "platform/testing/FakeParallelPorts.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/ParallelPorts.h"
 #include "utilities/portcheck/frmMain.h"
 

@@ -1,6 +1,7 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/testing/PulseTestServer.h"
 #include "runner/items/measure/tests/support/MalformedProbeFiles.h"
 #include "utilities/probeserver/tzbForm.h"

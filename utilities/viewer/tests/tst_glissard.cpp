@@ -1,6 +1,7 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "utilities/viewer/RatingData.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "docfiles/DocumentKind.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "editor/documents/frmDocumentFactory.h"
 #include "editor/shell/EditorContext.h"
 #include "platform/Database.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/shell/EditorContext.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "support/StandInDocumentWindow.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"

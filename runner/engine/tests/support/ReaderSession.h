@@ -1,6 +1,7 @@
 #pragma once
 
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SeededRandomSource.h"
 
 #include "platform/DialogService.h"

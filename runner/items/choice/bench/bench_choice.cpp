@@ -3,6 +3,7 @@
 // sequencer; and the response time recorded for keys sent at known clock
 // times. Prints the figures and whether the targets are met.
 #include "support/SessionRig.h"
+#include "platform/testing/ManualClock.h"
 
 #include "runner/items/choice/fScale.h"
 

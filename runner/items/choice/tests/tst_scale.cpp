@@ -1,5 +1,6 @@
 // The rating-scale window driven as a participant drives it.
 #include "support/ChoiceFixture.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "runner/items/choice/fScale.h"
 #include "runner/engine/Twips.h"

@@ -1,6 +1,7 @@
 // A whole session of choice items from fixture documents, through the real
 // session window and sequencers, answered by script.
 #include "support/ChoiceFixture.h"
+#include "platform/testing/ManualClock.h"
 #include "support/SessionRig.h"
 
 #include "runner/items/choice/fMultResp.h"

@@ -3,6 +3,7 @@
 // the input event's own timestamp. The display server is a stand-in on the
 // manual clock: its round trip takes time, its clock runs apart.
 #include "support/FrameworkFixture.h"
+#include "platform/testing/ManualClock.h"
 #include "support/TestItemWindow.h"
 
 #include "platform/DisplayServer.h"

@@ -9,6 +9,7 @@
 //            tone's first sample read back from the null sink's monitor.
 // Run it from the build folder: ./benchmarks/bench_devices [markers] [tones]
 #include "MediaBenchProbes.h"
+#include "platform/testing/FakeParallelPorts.h"
 #include "MediaTestEnvironment.h"
 #include "SessionRig.h"
 

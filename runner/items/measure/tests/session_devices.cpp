@@ -4,6 +4,7 @@
 // The subject code holds a comma, which must not split the serial
 // recording's marker lines.
 #include "SessionRig.h"
+#include "platform/testing/FakeParallelPorts.h"
 
 #include "platform/ParallelPorts.h"
 #include "platform/SettingsStore.h"

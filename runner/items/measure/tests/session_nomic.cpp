@@ -1,6 +1,7 @@
 // A session with two voice-response items on a machine without any sound
 // input: one message for the session, and each item still ends.
 #include "SessionRig.h"
+#include "platform/testing/FakeParallelPorts.h"
 
 #include "platform/ParallelPorts.h"
 #include "runner/items/measure/DeviceWindows.h"

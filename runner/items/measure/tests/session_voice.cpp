@@ -4,6 +4,8 @@
 // and the recording on disk, for codes that a line or a path must not take
 // as they stand.
 #include "SessionRig.h"
+#include "platform/testing/FakeParallelPorts.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/items/framework/ItemPresentation.h"
 
 #include "platform/ParallelPorts.h"

@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
 #include "runner/engine/SessionState.h"

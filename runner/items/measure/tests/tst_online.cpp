@@ -1,10 +1,12 @@
 // The on-line rating window with SDL's virtual joystick, read by the
 // platform layer as it reads a real device.
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/Joystick.h"
 #include "platform/PathHelper.h"
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/measure/fOnLine.h"
 

@@ -1,4 +1,5 @@
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PulseTestServer.h"
 #include "runner/engine/SeededRandomSource.h"

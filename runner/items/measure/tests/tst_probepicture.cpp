@@ -1,6 +1,7 @@
 // A picture probe as the participant sees it: shown on a real X server at
 // its place, in its own colours.
 #include "MediaTestEnvironment.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "platform/DialogService.h"
 #include "runner/engine/SessionState.h"

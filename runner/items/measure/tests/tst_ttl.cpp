@@ -1,4 +1,5 @@
 #include "platform/ParallelPorts.h"
+#include "platform/testing/FakeParallelPorts.h"
 #include "platform/SettingsStore.h"
 #include "runner/items/measure/fTTL.h"
 

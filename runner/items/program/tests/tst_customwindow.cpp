@@ -1,6 +1,8 @@
 // The custom item window on its own: the path errors, the program start and
 // "customPath", and Continue by button and by key.
 #include "support/SessionRig.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/FakeProcessLauncher.h"
 
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"

@@ -2,6 +2,8 @@
 // program, the Continue lock, the time limit, the launch wait and the
 // blinking bar, through whole sessions.
 #include "support/ChildLauncher.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/FakeProcessLauncher.h"
 #include "support/SessionRig.h"
 
 #include "platform/ProcessLauncher.h"

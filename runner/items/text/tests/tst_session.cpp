@@ -1,6 +1,7 @@
 // A whole session of the three text windows from fixture documents, through
 // the real session window, sequencers and data output, to the files on disk.
 #include "support/SessionRig.h"
+#include "platform/testing/ManualClock.h"
 
 #include "platform/TextCodec.h"
 #include "runner/items/text/TextWindows.h"

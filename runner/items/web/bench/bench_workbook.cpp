@@ -2,6 +2,7 @@
 // recalculated, column C read) on a workbook of 500 rows with formulas,
 // median of 200; and the engine's start, paid once per session.
 #include "platform/CalcSpreadsheet.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/ResponseWorkbook.h"

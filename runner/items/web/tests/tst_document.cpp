@@ -1,5 +1,6 @@
 // The document item window: documents shown through LibreOffice and Qt PDF.
 #include "support/DocumentFixtures.h"
+#include "platform/testing/ManualClock.h"
 #include "support/FrameworkFixture.h"
 
 #include "runner/items/framework/ItemButtonBar.h"

@@ -3,6 +3,7 @@
 // while another LibreOffice holds the workbook, and with Calc killed in the
 // middle of the session.
 #include "support/SessionRig.h"
+#include "platform/testing/ManualClock.h"
 
 #include "platform/CalcSpreadsheet.h"
 #include "runner/items/choice/fScale.h"

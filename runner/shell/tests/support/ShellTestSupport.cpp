@@ -1,4 +1,6 @@
 #include "support/ShellTestSupport.h"
+#include "support/RecordingSessionLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/FrameworkServices.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/RunnerSessionHooks.h"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/SessionShell.h"

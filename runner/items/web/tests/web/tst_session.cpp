@@ -1,6 +1,7 @@
 // A whole session of web-page and document items, from fixture documents
 // through the real session window and sequencers to the data files.
 #include "support/DocumentFixtures.h"
+#include "platform/testing/ManualClock.h"
 #include "support/PageDriver.h"
 #include "support/SessionRig.h"
 

@@ -2,6 +2,7 @@
 // the copy of the workbook as filled so far, behind the item's wording,
 // through the real session window and a real LibreOffice Calc.
 #include "support/PageDriver.h"
+#include "platform/testing/ManualClock.h"
 #include "support/SessionRig.h"
 
 #include "platform/CalcSpreadsheet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runner/engine/ItemWindowFactory.h"
-#include "runner/engine/ScriptedItemWindow.h"
+#include "runner/engine/testing/ScriptedItemWindow.h"
 
 #include <QHash>
 #include <QList>

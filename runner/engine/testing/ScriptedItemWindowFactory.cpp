@@ -1,4 +1,4 @@
-#include "runner/engine/ScriptedItemWindowFactory.h"
+#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 
 const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 {

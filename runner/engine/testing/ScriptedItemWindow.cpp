@@ -1,8 +1,8 @@
-#include "runner/engine/ScriptedItemWindow.h"
+#include "runner/engine/testing/ScriptedItemWindow.h"
 
 #include "platform/Clock.h"
 #include "runner/engine/ExperimenterKeys.h"
-#include "runner/engine/ScriptedItemWindowFactory.h"
+#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/engine/fMain.h"

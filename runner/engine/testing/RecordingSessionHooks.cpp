@@ -1,4 +1,4 @@
-#include "runner/engine/RecordingSessionHooks.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 void RecordingSessionHooks::BuildDataLayout()
 {
