@@ -3,6 +3,7 @@
 // defaults, files that must not be opened, and unique working copies.
 
 #include "support/DocumentLifecycleSupport.h"
+#include "platform/testing/ManualClock.h"
 
 #include "docfiles/DocumentSchema.h"
 #include "docfiles/DocumentTable.h"

@@ -3,6 +3,7 @@
 // leave the user's file as it was and the document marked modified.
 
 #include "support/DocumentLifecycleSupport.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include "docfiles/DocumentTable.h"
 #include "docfiles/FileOperations.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docfiles/DocumentHost.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/DocumentKind.h"
 #include "docfiles/DocumentOperations.h"
 #include "docfiles/WorkingFolder.h"
