@@ -4,7 +4,6 @@
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/RunnerCommandLine.h"
 #include "runner/engine/SessionCodes.h"
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/fSplash.h"
@@ -48,9 +47,6 @@ void RunnerStartup::SetProcessCommandLine(const QString &raw)
 
 void RunnerStartup::Run(const QStringList &arguments)
 {
-    static RunnerSessionHooks hooks;
-    SessionHooks::setInstance(&hooks);
-
     Session().CursorState = 1;
     processCommandLine = RawCommandLine(arguments);
     auto *splash = new fSplash;

@@ -92,14 +92,13 @@ void countsToSession(const DataLayout &layout)
 
 } // namespace
 
-SessionDataOutput::SessionDataOutput()
-{
-    DataOutputServices::setInstance(this);
-}
+SessionDataOutput::SessionDataOutput() = default;
 
 SessionDataOutput::~SessionDataOutput()
 {
-    DataOutputServices::setInstance(nullptr);
+    // A program that goes before its data output leaves no dangling service.
+    if (&DataOutputServices::instance() == this)
+        DataOutputServices::setInstance(nullptr);
 }
 
 DataLayout &SessionDataOutput::Layout()

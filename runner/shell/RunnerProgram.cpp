@@ -3,6 +3,7 @@
 #include "runner/items/choice/ChoiceWindows.h"
 #include "runner/items/measure/MeasureWindows.h"
 #include "platform/ParallelPorts.h"
+#include "runner/items/program/CustomAnswerReceiver.h"
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
 #include "runner/items/web/WebWindows.h"
@@ -17,9 +18,13 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     TextWindows::Register();
     WebWindows::Register();
     MediaWindows::Register();
-    // The custom items' answer receiver installed itself as the device
-    // services; the runner's own services pass its hook calls on to it.
-    m_deviceServices.setCopyDataHook(&DeviceServices::instance());
+    // The runner's device services pass the copy-data hook calls on to the
+    // custom items' answer receiver. The receiver lives as long as the
+    // process: the session window may stop it at exit.
+    m_deviceServices.setCopyDataHook(new CustomAnswerReceiver);
+    // Every service the engine and the item windows reach, in one place.
+    SessionHooks::setInstance(&m_hooks);
+    DataOutputServices::setInstance(&m_dataOutput);
     FrameworkServices::setInstance(&m_frameworkServices);
     DeviceServices::setInstance(&m_deviceServices);
     SessionShell::setInstance(&m_shell);
@@ -32,5 +37,7 @@ RunnerProgram::~RunnerProgram()
     SessionShell::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
     FrameworkServices::setInstance(nullptr);
+    DataOutputServices::setInstance(nullptr);
+    SessionHooks::setInstance(nullptr);
     MeasureWindows::ReleaseVoiceKey();
 }

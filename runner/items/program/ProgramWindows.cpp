@@ -1,7 +1,6 @@
 #include "runner/items/program/ProgramWindows.h"
 
 #include "runner/engine/ItemWindowFactory.h"
-#include "runner/items/program/CustomAnswerReceiver.h"
 #include "runner/items/program/fCustom.h"
 #include "runner/items/program/fExecutable.h"
 
@@ -14,7 +13,4 @@ void ProgramWindows::Register(ItemWindowFactory &factory)
 void ProgramWindows::Register()
 {
     Register(ItemWindowFactory::instance());
-    // Lives as long as the program: the session window may stop it at exit.
-    static CustomAnswerReceiver *receiver = new CustomAnswerReceiver;
-    DeviceServices::setInstance(receiver);
 }

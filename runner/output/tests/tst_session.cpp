@@ -93,6 +93,7 @@ void tst_session::init()
 {
     m_fixture = std::make_unique<OutputFixture>();
     m_output = std::make_unique<output::SessionDataOutput>();
+    DataOutputServices::setInstance(m_output.get());
     m_dialogs.clear();
     platform::DialogService::setInstance(&m_dialogs);
     Session().reset();

@@ -73,6 +73,7 @@ void TestSession::init()
     m_shell = std::make_unique<RunnerShell>();
     SessionShell::setInstance(m_shell.get());
     m_output = std::make_unique<output::SessionDataOutput>();
+    DataOutputServices::setInstance(m_output.get());
     m_study = std::make_unique<QTemporaryDir>();
     copySample(m_study->path());
     // Message 106 comes from the installed message file.
