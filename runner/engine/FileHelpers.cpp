@@ -47,6 +47,19 @@ QString registryText(QString text)
 
 } // namespace
 
+QString MissingValueCode(const QStringList &lines)
+{
+    QString code;
+    if (!lines.isEmpty()) {
+        code = lines.first().section(u',', 0, 0).trimmed();
+        if (code.size() >= 2 && code.startsWith(u'"') && code.endsWith(u'"'))
+            code = code.mid(1, code.size() - 2);
+    }
+    if (code.isEmpty() || NumberRules::LeadingNumber(code) == 0)
+        code = QStringLiteral("99");
+    return code.trimmed();
+}
+
 qint32 FileExists(const QString &path)
 {
     const QString native = platform::PathHelper::toNative(path);
