@@ -164,7 +164,10 @@ qint32 ProbeFile::OnsetDelay(const ProbeRecord &probe, double r)
 {
     if (probe.OnsetMin == probe.OnsetMax)
         return probe.OnsetMin;
-    return qint32(std::floor(r * (double(probe.OnsetMax) - probe.OnsetMin))) + 1 + probe.OnsetMin;
+    // In 64 bits: the span between two onsets of the file need not fit in 32.
+    const qint64 step = qint64(std::floor(r * (double(probe.OnsetMax) - probe.OnsetMin)));
+    const auto [low, high] = std::minmax(probe.OnsetMin, probe.OnsetMax);
+    return qint32(std::clamp<qint64>(step + 1 + probe.OnsetMin, low, high));
 }
 
 void ProbeFile::SortProbes(QList<ProbeResult> &results)

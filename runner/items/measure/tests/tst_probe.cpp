@@ -168,6 +168,10 @@ void TestProbe::onsetDelay_data()
     QTest::newRow("fixed") << 2000 << 2000 << 0.7 << 2000;
     QTest::newRow("lowest draw") << 1000 << 2000 << 0.0 << 1001;
     QTest::newRow("highest draw") << 1000 << 2000 << 0.99999 << 2000;
+    // Onsets as far apart as the file's numbers go: their span is beyond 32 bits.
+    QTest::newRow("widest span, highest draw") << -5 << 2147483647 << 0.9999999999 << 2147483647;
+    QTest::newRow("widest span, middle draw")
+        << int(-2147483647 - 1) << 2147483647 << 0.75 << 1073741824;
 }
 
 void TestProbe::onsetDelay()
