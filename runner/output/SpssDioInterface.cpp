@@ -132,19 +132,23 @@ int onMetadata(readstat_metadata_t *metadata, void *ctx)
     auto *contents = static_cast<SavContents *>(ctx);
     if (const char *label = readstat_get_file_label(metadata))
         contents->fileLabel = label;
-    const int rows = readstat_get_row_count(metadata);
-    if (rows > 0)
-        contents->rows.reserve(size_t(rows) + 1);
+    // No room is made for the case count of the header: a damaged one may
+    // claim two thousand million cases. The rows grow as they are read.
     return READSTAT_HANDLER_OK;
 }
 
 int onVariable(int index, readstat_variable_t *variable, const char *valLabels, void *ctx)
 {
     auto *contents = static_cast<SavContents *>(ctx);
+    // A variable without a name (a damaged dictionary) could not be written
+    // again: the file counts as one that cannot be read.
+    const char *name = readstat_variable_get_name(variable);
+    if (!name)
+        return READSTAT_HANDLER_ABORT;
     if (size_t(index) >= contents->variables.size())
         contents->variables.resize(size_t(index) + 1);
     FileVariable &v = contents->variables[size_t(index)];
-    v.name = readstat_variable_get_name(variable);
+    v.name = name;
     v.type = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING ? READSTAT_TYPE_STRING
                                                                                       : READSTAT_TYPE_DOUBLE;
     v.width = v.isString() ? readstat_variable_get_storage_width(variable) : 0;
@@ -255,6 +259,7 @@ struct Sink
 {
     platform::ReplacingFile *file = nullptr;
     qint64 written = 0;
+    bool failed = false; // a write of the file failed (not ReadStat refusing the contents)
 };
 
 // A failure is reported as 0 bytes written: ReadStat compares the result as
@@ -262,10 +267,11 @@ struct Sink
 ssize_t writeBytes(const void *data, size_t len, void *ctx)
 {
     auto *sink = static_cast<Sink *>(ctx);
-    if (writeProbe() && !writeProbe()(sink->written))
+    if ((writeProbe() && !writeProbe()(sink->written)) ||
+        !sink->file->write(static_cast<const char *>(data), qint64(len))) {
+        sink->failed = true;
         return 0;
-    if (!sink->file->write(static_cast<const char *>(data), qint64(len)))
-        return 0;
+    }
     sink->written += qint64(len);
     return ssize_t(len);
 }
@@ -282,14 +288,18 @@ bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, cons
     return readstat_insert_double_value(writer, variable, cell.number) == READSTAT_OK;
 }
 
-bool writeSav(const QString &path, const SavContents &contents, QString *reason)
+// Refused: ReadStat does not write these contents (names or values of a
+// damaged file that it read all the same); the file is left as it was.
+enum class WriteResult { Written, Failed, Refused };
+
+WriteResult writeSav(const QString &path, const SavContents &contents, QString *reason)
 {
     platform::ReplacingFile file;
-    auto failed = [&] {
+    auto failed = [&](WriteResult result = WriteResult::Failed) {
         if (reason)
             *reason = file.errorString().isEmpty() ? u"the SPSS file could not be written"_s : file.errorString();
         file.cancel();
-        return false;
+        return result;
     };
     if (!file.open(path))
         return failed();
@@ -355,11 +365,13 @@ bool writeSav(const QString &path, const SavContents &contents, QString *reason)
         ok = ok && readstat_end_row(writer.get()) == READSTAT_OK;
     }
     ok = ok && readstat_end_writing(writer.get()) == READSTAT_OK;
+    if (!ok)
+        return failed(sink.failed ? WriteResult::Failed : WriteResult::Refused);
     // Every write, the sync and the rename over the old file are checked:
     // only a complete file on the disk takes the old one's place.
-    if (!ok || !file.commit())
+    if (!file.commit())
         return failed();
-    return true;
+    return WriteResult::Written;
 }
 
 // ---- one case ------------------------------------------------------------
@@ -434,7 +446,8 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
 
     const QString absolute = QFileInfo(path).absoluteFilePath();
     SavContents contents;
-    if (QFileInfo(absolute).isFile()) {
+    const bool existing = QFileInfo(absolute).isFile();
+    if (existing) {
         for (;;) {
             QFile probe;
             const auto opened = platform::FileAccess::open(probe, absolute, platform::FileAccess::Mode::ReadWrite);
@@ -460,7 +473,19 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
     }
 
     contents.rows.push_back(caseCells(variables, contents.variables));
-    return writeSav(absolute, contents, reason) ? SpssAppendResult::Written : SpssAppendResult::Failed;
+    switch (writeSav(absolute, contents, reason)) {
+    case WriteResult::Written:
+        return SpssAppendResult::Written;
+    case WriteResult::Refused:
+        // What was read cannot be written again: the file is as damaged as
+        // one that cannot be read, and is kept as such.
+        if (existing)
+            return appendBesideDamaged(absolute, variables, reason);
+        break;
+    case WriteResult::Failed:
+        break;
+    }
+    return SpssAppendResult::Failed;
 }
 
 QString ContinuationPath(const QString &damagedPath, int number)
@@ -479,7 +504,8 @@ SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVaria
     for (int number = 1; number < 1000; ++number) {
         const QString continuation = ContinuationPath(damagedPath, number);
         SavContents contents;
-        if (QFileInfo(continuation).isFile()) {
+        const bool existing = QFileInfo(continuation).isFile();
+        if (existing) {
             if (!readSav(continuation, contents))
                 continue;
         } else {
@@ -487,7 +513,10 @@ SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVaria
         }
         contents.rows.push_back(caseCells(variables, contents.variables));
         QString why;
-        const bool written = writeSav(continuation, contents, &why);
+        const WriteResult result = writeSav(continuation, contents, &why);
+        if (result == WriteResult::Refused && existing)
+            continue;
+        const bool written = result == WriteResult::Written;
         platform::MsgBox(u"The SPSS data file "_s + QDir::toNativeSeparators(damagedPath)
                              + u" cannot be read (it is damaged or cut short). It was left untouched. "_s
                              + (written ? QString(u"This session's case was written to "_s

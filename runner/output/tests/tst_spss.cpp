@@ -78,6 +78,8 @@ private slots:
     void failedRewriteKeepsTheOldFile();
     void killedRewriteKeepsTheOldFile();
     void fileHeldElsewhere();
+    void unwritableFileIsKeptAndContinued_data();
+    void unwritableFileIsKeptAndContinued();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -333,6 +335,34 @@ void tst_spss::fileHeldElsewhere()
     QCOMPARE(m_dialogs.shown().size(), 1);
     QCOMPARE(digest(path()), two);
     Q_UNUSED(before);
+}
+
+// Damaged files the fuzzer found, which ReadStat reads in part or whole but
+// which cannot be written again as they are: left untouched, the case goes
+// to the continuation beside them, as with any file that cannot be read.
+void tst_spss::unwritableFileIsKeptAndContinued_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("a variable without a name") << u"unnamed_variable.sav"_s;
+    QTest::newRow("a name SPSS refuses") << u"unwritable_name.sav"_s;
+    QTest::newRow("a case count beyond its cases") << u"case_count_beyond_cases.sav"_s;
+}
+
+void tst_spss::unwritableFileIsKeptAndContinued()
+{
+    QFETCH(QString, fixture);
+    QVERIFY(QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/") + fixture, path()));
+    const QByteArray before = digest(path());
+    const SpssVariableList session{text(u"Subject"_s, u"s1"_s), numeric(u"score"_s, 1.5)};
+
+    QString reason;
+    QCOMPARE(output::AppendSpssCase(path(), session, &reason), SpssAppendResult::WrittenBeside);
+    QCOMPARE(digest(path()), before);
+    const SavFile continued = ReadSav(output::ContinuationPath(path(), 1));
+    QVERIFY(continued.ok);
+    QCOMPARE(continued.rows.size(), 1);
+    QCOMPARE(continued.value(0, u"Subject"_s).toString().trimmed(), u"s1"_s);
+    QVERIFY(m_dialogs.prompts().join(u'\n').contains(u"cannot be read"_s));
 }
 
 // The child of killedRewriteKeepsTheOldFile: appends to the file and dies at
