@@ -51,9 +51,12 @@ QString numericForm(const QString &subject)
     return ok ? QString::number(value, 'g', 15) : subject;
 }
 
+// Quoted where the list input would read it otherwise: a comma would split
+// it, blanks around it would be trimmed (and a condition "B* " read back as a
+// used "B*"). An item read from the file never holds a quote and a comma.
 QString writtenItem(const QString &item)
 {
-    if (item.contains(QLatin1Char(',')))
+    if (item.contains(QLatin1Char(',')) || item != item.trimmed())
         return QLatin1Char('"') + item + QLatin1Char('"');
     return item;
 }
