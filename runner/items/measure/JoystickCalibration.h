@@ -7,7 +7,8 @@
 class JoystickCalibration
 {
 public:
-    // The first line of the file. False when it holds fewer than two fields:
-    // left and right then stay as they were.
+    // The first line of the file, each value cut to a whole number. False
+    // when it holds fewer than two fields or a value beyond 32 bits: left
+    // and right then stay as they were.
     static bool parse(const QByteArray &firstLine, qint32 &left, qint32 &right);
 };
