@@ -127,6 +127,13 @@ void TestComPort::settingsLine()
     QVERIFY(ComPortConfig::parseSettings(config.settings(), line));
     QCOMPARE(line.baud, 9600);
     QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("2,9600,N")}).settings(), QString());
+    // A port number no port has is no port number, whatever its size.
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("99999999999,9600,N,8,1")})
+                 .portNumber(),
+             0);
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("-5e30,9600,N,8,1")})
+                 .portNumber(),
+             0);
 }
 
 void TestComPort::keyMap_data()
