@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 bool endsWithSeparator(const QString &path)
@@ -55,7 +57,8 @@ QString MissingValueCode(const QStringList &lines)
         if (code.size() >= 2 && code.startsWith(u'"') && code.endsWith(u'"'))
             code = code.mid(1, code.size() - 2);
     }
-    if (code.isEmpty() || NumberRules::LeadingNumber(code) == 0)
+    const double number = NumberRules::LeadingNumberOrInfinity(code);
+    if (code.isEmpty() || number == 0 || !std::isfinite(number))
         code = QStringLiteral("99");
     return code.trimmed();
 }

@@ -16,7 +16,8 @@ qint32 FileExists(const QString &path);
 
 // The missing-value code of "missing.txt" (its lines; none when the file is
 // missing or unreadable): the first field of the first line, without its
-// quotes, trimmed; "99" when that is empty, 0 or no number.
+// quotes, trimmed; "99" when that is empty, 0, no number or one beyond a
+// double's range.
 QString MissingValueCode(const QStringList &lines);
 
 // Creates an absolute folder path level by level (at most 20 levels) and,

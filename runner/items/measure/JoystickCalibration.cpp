@@ -13,7 +13,8 @@ namespace {
 // The position a field holds, cut to a whole number; none beyond 32 bits.
 bool position(const QByteArray &field, qint32 &value)
 {
-    const double number = std::trunc(NumberRules::LeadingNumber(QString::fromLatin1(field)));
+    const double number =
+        std::trunc(NumberRules::LeadingNumberOrInfinity(QString::fromLatin1(field)));
     if (!(number >= std::numeric_limits<qint32>::min() &&
           number <= std::numeric_limits<qint32>::max()))
         return false;

@@ -11,7 +11,9 @@
 
 double ProbeRecord::parameter(int n) const
 {
-    return NumberRules::LeadingNumber(parameterText(n));
+    // A number beyond a double's range is as unusable as none.
+    const double value = NumberRules::LeadingNumberOrInfinity(parameterText(n));
+    return std::isfinite(value) ? value : 0;
 }
 
 qint32 ProbeRecord::responseWindow() const
@@ -69,7 +71,7 @@ namespace {
 
 qint32 wholeMs(const QString &text)
 {
-    const double value = NumberRules::LeadingNumber(text);
+    const double value = NumberRules::LeadingNumberOrInfinity(text);
     return qint32(std::clamp(NumberRules::RoundHalfEven(value), -2147483648.0, 2147483647.0));
 }
 
@@ -84,10 +86,11 @@ ProbeFileContent ProbeFile::parse(const QString &text)
     QHash<QString, QString> originalOf;
     for (qsizetype at = 0; at + 6 <= all.size(); at += 6) {
         const QStringList f = all.mid(at, 6);
-        const double setValue = NumberRules::LeadingNumber(f.at(0));
-        const int setNumber = int(NumberRules::RoundHalfEven(setValue));
-        if (setNumber < 0 || setNumber > 32767)
+        const double setValue =
+            NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(f.at(0)));
+        if (!(setValue >= 0 && setValue <= 32767))
             continue; // a set that no item can name
+        const int setNumber = int(setValue);
 
         ProbeRecord probe;
         const QString original = f.at(1).trimmed();
@@ -134,7 +137,8 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         probe.OnsetMin = wholeMs(f.at(3));
         probe.OnsetMax = wholeMs(f.at(4));
         for (const QString &piece : f.at(5).split(u',', Qt::SkipEmptyParts)) {
-            const double value = NumberRules::RoundHalfEven(NumberRules::LeadingNumber(piece));
+            const double value =
+                NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(piece));
             qint16 code = qint16(std::clamp(value, -32768.0, 32767.0));
             if (code >= 1 && code <= 10)
                 ++code;

@@ -149,6 +149,7 @@ void TestComPort::keyMap_data()
     QTest::newRow("text") << QStringLiteral("abc") << 0;
     QTest::newRow("mapped 65") << QStringLiteral("65") << 3;
     QTest::newRow("256 has no entry") << QStringLiteral("256") << 0;
+    QTest::newRow("beyond any number") << QStringLiteral("170e888") << 0;
 }
 
 void TestComPort::keyMap()
@@ -182,7 +183,7 @@ void TestComPort::codesPressKeys()
     QTRY_COMPARE(window.pressed.size(), 2);
     QCOMPARE(window.pressed.last(), int(Qt::Key_F12));
     // Presses come apart in time, as a participant's do.
-    for (const char *nothing : {"13", "0", "abc", "5"}) {
+    for (const char *nothing : {"13", "0", "abc", "5", "1e999"}) {
         writeDevice(nothing);
         QTest::qWait(40);
     }

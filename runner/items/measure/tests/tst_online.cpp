@@ -244,6 +244,7 @@ void TestOnLine::calibrationLine_data()
     QTest::newRow("one field") << QByteArray("1200\r\n") << false << 0 << 0;
     QTest::newRow("right beyond 32 bits") << QByteArray("12000,99999999999\r\n") << false << 0 << 0;
     QTest::newRow("left beyond 32 bits") << QByteArray("-5e30,7\r\n") << false << 0 << 0;
+    QTest::newRow("beyond a double's range") << QByteArray("1e999,7\r\n") << false << 0 << 0;
 }
 
 void TestOnLine::calibrationLine()

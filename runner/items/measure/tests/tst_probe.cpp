@@ -44,6 +44,7 @@ private slots:
     void names_data();
     void names();
     void cutNamesThatWouldMergeAreRefused();
+    void numbersBeyondTheirRange();
     void onsetDelay_data();
     void onsetDelay();
     void readmeZones();
@@ -157,6 +158,24 @@ void TestProbe::cutNamesThatWouldMergeAreRefused()
         return message.text.startsWith(u"Probe variable 'reaction2' becomes 'reacti'");
     });
     QVERIFY(refusal != content.Messages.cend());
+}
+
+// Numbers no field can hold, up to ones beyond a double's range: a set no
+// item can name, onsets and keys at the end of their range, a parameter
+// that is no usable number; the file is read all the same.
+void TestProbe::numbersBeyondTheirRange()
+{
+    const ProbeFileContent content =
+        ProbeFile::parse(QStringLiteral("h\n1e20,a,tone,1000,1000,1\n1e999,b,tone,1000,1000,1\n"
+                                        "3,c,\"tone(1e999,50)\",1e999,-1e999,\"1e999,2\"\n"));
+    QCOMPARE(content.Sets.size(), 4);
+    QVERIFY(!content.set(1));
+    const ProbeRecord &probe = content.set(3)->Probes.first();
+    QCOMPARE(probe.OnsetMin, 2147483647);
+    QCOMPARE(probe.OnsetMax, -2147483647 - 1);
+    QCOMPARE(probe.Keys, (QList<qint16>{32767, 3}));
+    QCOMPARE(probe.parameter(1), 0.0);
+    QCOMPARE(probe.parameter(2), 50.0);
 }
 
 void TestProbe::onsetDelay_data()
