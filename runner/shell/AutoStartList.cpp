@@ -69,7 +69,9 @@ QStringList AutoStartList::splitItems(const QString &line)
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (true) {
-        while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
+        // Every blank that an unquoted item loses, so that an item never
+        // begins with a quote that it would be read back as opening.
+        while (i < n && line[i].isSpace())
             ++i;
         QString item;
         if (i < n && line[i] == QLatin1Char('"')) {

@@ -65,6 +65,10 @@ void TestAutoStart::parse_data()
     QTest::newRow("dropped pairs") << L({"", "0,A", "00,B", "6,", ",C", "7,D"}) << L({"7|D"}) << false;
     QTest::newRow("one item") << L({"1,A", "2"}) << QStringList() << true;
     QTest::newRow("three items") << L({"1,A,extra"}) << QStringList() << true;
+    // Whatever blank a code may lose also comes before its opening quote.
+    QTest::newRow("other blank before a quote") << L({"\v\"x, y\",B"}) << L({"x, y|B"}) << false;
+    QTest::newRow("other blank before an open quote")
+        << L({"1,A", "\v\"x,B"}) << QStringList() << true;
     QTest::newRow("select form keeps every pair") << L({"Select Subject", "12,B", "0,C"}) << L({"12|B", "0|C"})
                                                   << false;
 }
