@@ -4,11 +4,13 @@
 
 #include "platform/DialogService.h"
 #include "platform/FileAccess.h"
+#include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QDir>
+#include <QStringDecoder>
 
 #include <readstat.h>
 
@@ -127,11 +129,24 @@ struct SavContents
 
 // ---- reading -------------------------------------------------------------
 
+// A text of the file as the writer takes it, UTF-8. ReadStat gives the texts
+// of a file that names no encoding as they are stored: those are read in the
+// documents' code page, as the lab machines wrote them, since written back
+// as they are they would make the file unreadable.
+std::string storedText(const char *text)
+{
+    if (!text)
+        return {};
+    const QByteArray bytes(text);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return (utf8.hasError() ? platform::TextCodec::decode(bytes) : decoded).toUtf8().toStdString();
+}
+
 int onMetadata(readstat_metadata_t *metadata, void *ctx)
 {
     auto *contents = static_cast<SavContents *>(ctx);
-    if (const char *label = readstat_get_file_label(metadata))
-        contents->fileLabel = label;
+    contents->fileLabel = storedText(readstat_get_file_label(metadata));
     // No room is made for the case count of the header: a damaged one may
     // claim two thousand million cases. The rows grow as they are read.
     return READSTAT_HANDLER_OK;
@@ -148,12 +163,11 @@ int onVariable(int index, readstat_variable_t *variable, const char *valLabels, 
     if (size_t(index) >= contents->variables.size())
         contents->variables.resize(size_t(index) + 1);
     FileVariable &v = contents->variables[size_t(index)];
-    v.name = name;
+    v.name = storedText(name);
     v.type = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING ? READSTAT_TYPE_STRING
                                                                                       : READSTAT_TYPE_DOUBLE;
     v.width = v.isString() ? readstat_variable_get_storage_width(variable) : 0;
-    if (const char *label = readstat_variable_get_label(variable))
-        v.label = label;
+    v.label = storedText(readstat_variable_get_label(variable));
     if (const char *format = readstat_variable_get_format(variable))
         v.format = format;
     // The declared width ("A50"), not the storage, which is rounded up to 8 bytes.
@@ -171,18 +185,15 @@ int onVariable(int index, readstat_variable_t *variable, const char *valLabels, 
         MissingValue m;
         m.isString = readstat_value_type_class(lo) == READSTAT_TYPE_CLASS_STRING;
         if (m.isString) {
-            const char *l = readstat_string_value(lo);
-            const char *h = readstat_string_value(hi);
-            m.textLo = l ? l : "";
-            m.textHi = h ? h : "";
+            m.textLo = storedText(readstat_string_value(lo));
+            m.textHi = storedText(readstat_string_value(hi));
         } else {
             m.lo = readstat_double_value(lo);
             m.hi = readstat_double_value(hi);
         }
         v.missing.push_back(std::move(m));
     }
-    if (valLabels)
-        v.labelSet = valLabels;
+    v.labelSet = storedText(valLabels);
     return READSTAT_HANDLER_OK;
 }
 
@@ -199,9 +210,8 @@ int onValue(int obsIndex, readstat_variable_t *variable, readstat_value_t value,
         return READSTAT_HANDLER_OK;
     Cell &cell = row[size_t(index)];
     if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
-        const char *text = readstat_string_value(value);
         cell.missing = false;
-        cell.text = text ? text : "";
+        cell.text = storedText(readstat_string_value(value));
     } else if (!readstat_value_is_system_missing(value)) {
         cell.missing = false;
         cell.number = readstat_double_value(value);
@@ -214,25 +224,25 @@ int onValueLabel(const char *valLabels, readstat_value_t value, const char *labe
     auto *contents = static_cast<SavContents *>(ctx);
     if (!valLabels)
         return READSTAT_HANDLER_OK;
+    const std::string name = storedText(valLabels);
     LabelSet *set = nullptr;
     for (LabelSet &s : contents->labelSets) {
-        if (s.name == valLabels)
+        if (s.name == name)
             set = &s;
     }
     if (!set) {
-        contents->labelSets.push_back({valLabels, READSTAT_TYPE_DOUBLE, {}});
+        contents->labelSets.push_back({name, READSTAT_TYPE_DOUBLE, {}});
         set = &contents->labelSets.back();
     }
     ValueLabel l;
     l.isString = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING;
     if (l.isString) {
         set->type = READSTAT_TYPE_STRING;
-        const char *text = readstat_string_value(value);
-        l.text = text ? text : "";
+        l.text = storedText(readstat_string_value(value));
     } else {
         l.number = readstat_double_value(value);
     }
-    l.label = label ? label : "";
+    l.label = storedText(label);
     set->labels.push_back(std::move(l));
     return READSTAT_HANDLER_OK;
 }

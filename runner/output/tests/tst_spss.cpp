@@ -80,6 +80,7 @@ private slots:
     void fileHeldElsewhere();
     void unwritableFileIsKeptAndContinued_data();
     void unwritableFileIsKeptAndContinued();
+    void codePageTextsStayReadable();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -363,6 +364,25 @@ void tst_spss::unwritableFileIsKeptAndContinued()
     QCOMPARE(continued.rows.size(), 1);
     QCOMPARE(continued.value(0, u"Subject"_s).toString().trimmed(), u"s1"_s);
     QVERIFY(m_dialogs.prompts().join(u'\n').contains(u"cannot be read"_s));
+}
+
+// A file that names no encoding (the fuzzer's, as some older writers left
+// them) gives its texts as stored: the rewrite takes them in the documents'
+// code page, so that the file stays readable for the sessions after.
+void tst_spss::codePageTextsStayReadable()
+{
+    QVERIFY(
+        QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/code_page_strings.sav"), path()));
+    const SpssVariableList session{text(u"Subject"_s, u"s2"_s)};
+    QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
+    QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
+    const SavFile sav = ReadSav(path());
+    QVERIFY(sav.ok);
+    QCOMPARE(sav.rows.size(), 3);
+    const QString first = sav.value(0, u"SUBJECT"_s).toString();
+    QVERIFY2(first.startsWith(u"s1 "_s) && first.trimmed().endsWith(u"\u00ff\u00fc"_s),
+             qPrintable(first));
+    QCOMPARE(sav.value(2, u"SUBJECT"_s).toString().trimmed(), u"s2"_s);
 }
 
 // The child of killedRewriteKeepsTheOldFile: appends to the file and dies at
