@@ -422,8 +422,9 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"converted to a number to match the exisiting data file.  Non-numeric "
                                        u"characters may be lost in this process."_s,
                                  platform::Msg::Information);
-                cell.missing = false;
-                cell.number = NumberRules::LeadingNumber(entry.StrValue);
+                const double number = NumberRules::LeadingNumberOrInfinity(entry.StrValue);
+                cell.missing = !std::isfinite(number); // beyond a double's range
+                cell.number = cell.missing ? 0 : number;
             } else if (v.isString() && !entryIsString) {
                 platform::MsgBox(u"The variable "_s + shownName
                                      + u" is numeric but is stored in the SPSS file as a string.  It will be "

@@ -81,6 +81,7 @@ private slots:
     void unwritableFileIsKeptAndContinued_data();
     void unwritableFileIsKeptAndContinued();
     void codePageTextsStayReadable();
+    void textBeyondRangeIntoNumericFile();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -195,6 +196,9 @@ void tst_spss::caseNamesAndValues_data()
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QVariantList{2.5, 3.5, 0.0, 99.0, u"It's red, blue"_s, 70.0};
+    QTest::newRow("a number beyond a double's range is missing")
+        << output::VariableList{entry(u"h"_s, u"NX"_s, u"1e999"_s)} << QStringList{u"h"_s}
+        << QStringList{u"h"_s} << QVariantList{QVariant()};
     QTest::newRow("a long name keeps all of it as its label")
         << output::VariableList{entry(u"satisfaction_with_the_course_overall"_s, u"NX"_s, 5)}
         << QStringList{u"v0001"_s} << QStringList{u"satisfaction_with_the_course_overall"_s} << QVariantList{5.0};
@@ -383,6 +387,20 @@ void tst_spss::codePageTextsStayReadable()
     QVERIFY2(first.startsWith(u"s1 "_s) && first.trimmed().endsWith(u"\u00ff\u00fc"_s),
              qPrintable(first));
     QCOMPARE(sav.value(2, u"SUBJECT"_s).toString().trimmed(), u"s2"_s);
+}
+
+// A text answer converted for the file's numeric variable: a number beyond
+// a double's range is stored as missing, not the Overflow error that left
+// the writer.
+void tst_spss::textBeyondRangeIntoNumericFile()
+{
+    QCOMPARE(output::AppendSpssCase(path(), {numeric(u"score"_s, 1)}), SpssAppendResult::Written);
+    QCOMPARE(output::AppendSpssCase(path(), {text(u"score"_s, u"1e999"_s)}),
+             SpssAppendResult::Written);
+    const SavFile sav = ReadSav(path());
+    QVERIFY(sav.ok);
+    QCOMPARE(sav.rows.size(), 2);
+    QCOMPARE(sav.value(1, u"score"_s), QVariant());
 }
 
 // The child of killedRewriteKeepsTheOldFile: appends to the file and dies at
