@@ -6,7 +6,6 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@ namespace platform {
 
 namespace {
 
-const QByteArray Magic = QByteArrayLiteral("SVCD");
 constexpr char Accepted = 'A';
 constexpr char RefusedByReceiver = 'R';
 
@@ -44,18 +42,6 @@ QString privateFolder()
     return folder;
 }
 
-void appendNumber(QByteArray &frame, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    frame.append(bytes, 4);
-}
-
-quint32 numberAt(const QByteArray &buffer, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(buffer.constData() + at);
-}
-
 } // namespace
 
 QString CopyDataChannel::socketPath(const QString &windowTitle)
@@ -80,13 +66,7 @@ CopyDataChannel::SendResult CopyDataChannel::send(const QString &windowTitle, qu
     if (!socket.waitForConnected(2000))
         return SendResult::NoReceiver;
 
-    QByteArray frame = Magic;
-    appendNumber(frame, dwData);
-    appendNumber(frame, quint32(key.size()));
-    frame += key;
-    appendNumber(frame, quint32(data.size()));
-    frame += data;
-    socket.write(frame);
+    socket.write(CopyDataFrame::encode(dwData, key, data));
     if (!socket.waitForBytesWritten(timeoutMs < 0 ? 30000 : timeoutMs))
         return SendResult::NoReceiver;
     // The receiver answers once it has handled the message; it may run a
@@ -182,35 +162,21 @@ void CopyDataServer::readFrom(QLocalSocket *socket)
         socket->write(&RefusedByReceiver, 1);
         socket->disconnectFromServer();
     };
-    // Header: magic, dwData, key length; then the key, the data length, the data.
-    if (buffer.size() >= 4 && !buffer.startsWith(Magic))
-        return refuse("not a message frame");
-    if (buffer.size() < 12)
+    CopyDataFrame frame;
+    const char *why = nullptr;
+    switch (CopyDataFrame::decode(buffer, frame, &why)) {
+    case CopyDataFrame::State::Incomplete:
         return;
-    const quint32 keySize = numberAt(buffer, 8);
-    if (keySize > quint32(CopyDataChannel::MaxKey))
-        return refuse("key too long");
-    const qsizetype dataSizeAt = 12 + qsizetype(keySize);
-    if (buffer.size() < dataSizeAt + 4)
-        return;
-    const quint32 dataSize = numberAt(buffer, dataSizeAt);
-    // Never more than the receiver's buffer, whatever the sender claims.
-    if (dataSize > quint32(CopyDataChannel::MaxData))
-        return refuse("data longer than 10,000 bytes");
-    const qsizetype end = dataSizeAt + 4 + qsizetype(dataSize);
-    if (buffer.size() < end)
-        return;
-    if (buffer.size() > end)
-        return refuse("more than one message");
-
-    const quint32 dwData = numberAt(buffer, 4);
-    const QByteArray key = buffer.mid(12, keySize);
-    const QByteArray data = buffer.mid(dataSizeAt + 4, dataSize);
+    case CopyDataFrame::State::Refused:
+        return refuse(why);
+    case CopyDataFrame::State::Complete:
+        break;
+    }
     m_buffers.remove(socket);
     // The handler may run an event loop (the next item may show a box):
     // the socket must outlive it even when the sender goes away meanwhile.
     QPointer<QLocalSocket> guard(socket);
-    const bool taken = m_handler && m_handler(dwData, key, data);
+    const bool taken = m_handler && m_handler(frame.dwData, frame.key, frame.data);
     if (!guard)
         return;
     const char reply = taken ? Accepted : RefusedByReceiver;

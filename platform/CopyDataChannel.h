@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CopyDataFrame.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -23,8 +25,8 @@ namespace platform {
 class CopyDataChannel
 {
 public:
-    static constexpr int MaxData = 10000;
-    static constexpr int MaxKey = 256;
+    static constexpr int MaxData = CopyDataFrame::MaxData;
+    static constexpr int MaxKey = CopyDataFrame::MaxKey;
 
     enum class SendResult { Delivered, Refused, NoReceiver };
 

@@ -1,5 +1,6 @@
 #include "Ovidane.h"
 
+#include "Playlist.h"
 #include "VideoSurface.h"
 #include "frmAbout.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -50,15 +50,6 @@ QPixmap designPicture()
     const int s = DesignPictureSide;
     painter.drawPolygon(QPolygon({QPoint(s / 3, s / 4), QPoint(s / 3, 3 * s / 4), QPoint(3 * s / 4, s / 2)}));
     return picture;
-}
-
-QString playlistText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
 }
 
 QString correctionFor(QMediaPlayer::Error error)
@@ -180,14 +171,7 @@ bool Ovidane::buildEntries(const QString &fileName)
                        QStringLiteral("Make sure the playlist exists and can be read"));
             return false;
         }
-        const QString text = playlistText(list.readAll());
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString line : lines) {
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            if (!line.trimmed().isEmpty())
-                m_entries << line;
-        }
+        m_entries = Playlist::entries(list.readAll());
         if (m_entries.isEmpty()) {
             m_entries = {fileName};
             m_entryPosition = 1;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 bool endsWithSeparator(const QString &path)
@@ -46,6 +48,20 @@ QString registryText(QString text)
 }
 
 } // namespace
+
+QString MissingValueCode(const QStringList &lines)
+{
+    QString code;
+    if (!lines.isEmpty()) {
+        code = lines.first().section(u',', 0, 0).trimmed();
+        if (code.size() >= 2 && code.startsWith(u'"') && code.endsWith(u'"'))
+            code = code.mid(1, code.size() - 2);
+    }
+    const double number = NumberRules::LeadingNumberOrInfinity(code);
+    if (code.isEmpty() || number == 0 || !std::isfinite(number))
+        code = QStringLiteral("99");
+    return code.trimmed();
+}
 
 qint32 FileExists(const QString &path)
 {

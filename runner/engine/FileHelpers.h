@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -12,6 +13,12 @@
 // found without regard to case when its exact spelling is missing; a name
 // without a folder is looked for in the current folder.
 qint32 FileExists(const QString &path);
+
+// The missing-value code of "missing.txt" (its lines; none when the file is
+// missing or unreadable): the first field of the first line, without its
+// quotes, trimmed; "99" when that is empty, 0, no number or one beyond a
+// double's range.
+QString MissingValueCode(const QStringList &lines);
 
 // Creates an absolute folder path level by level (at most 20 levels) and,
 // with stay -1, makes it the current folder; with stay 0 the current folder

@@ -29,6 +29,14 @@ int radixDigit(char c)
 
 double NumberRules::LeadingNumber(const QString &text)
 {
+    const double value = LeadingNumberOrInfinity(text);
+    if (!std::isfinite(value))
+        throw RoutineError::overflow();
+    return value;
+}
+
+double NumberRules::LeadingNumberOrInfinity(const QString &text)
+{
     // Blanks, tabs and line feeds do not count wherever they stand ("1 000" is 1000).
     std::string s; // short texts stay in the string's own buffer
     for (const QChar c : text) {
@@ -71,8 +79,6 @@ double NumberRules::LeadingNumber(const QString &text)
             number += exponent;
     }
     const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value))
-        throw RoutineError::overflow();
     return value == 0 ? 0.0 : value; // no negative zero
 }
 

@@ -16,6 +16,10 @@ public:
     // The leading number of a text: optional sign, digits, one ".", an
     // exponent ("e" or "d"), or "&H" / "&O" for hexadecimal and octal.
     static double LeadingNumber(const QString &text);
+    // The same without the Overflow error: a number beyond a double's range
+    // is infinity of its sign. For readers of outside files and messages,
+    // which decide for themselves what such a number means.
+    static double LeadingNumberOrInfinity(const QString &text);
 
     static double RoundHalfEven(double value);
     static qint16 ToInt16(double value); // throws RoutineError::overflow()

@@ -14,7 +14,6 @@
 #include "runner/engine/ItemSequencer.h"
 #include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/MessageLoader.h"
-#include "runner/engine/NumberRules.h"
 #include "runner/engine/RandomSource.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionShell.h"
@@ -129,16 +128,10 @@ void fMain::Load()
         s.MissingValueCode.clear();
         const QString missing = experimentFile(QStringLiteral("missing.txt"));
         QStringList lines;
-        if (FileExists(missing) != 0 && platform::TextCodec::readLines(platform::PathHelper::resolve(missing), lines)
-            && !lines.isEmpty()) {
-            QString field = lines.first().section(u',', 0, 0).trimmed();
-            if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
-                field = field.mid(1, field.size() - 2);
-            s.MissingValueCode = field;
-        }
-        if (s.MissingValueCode.isEmpty() || NumberRules::LeadingNumber(s.MissingValueCode) == 0)
-            s.MissingValueCode = QStringLiteral("99");
-        s.MissingValueCode = s.MissingValueCode.trimmed();
+        if (FileExists(missing) == 0 ||
+            !platform::TextCodec::readLines(platform::PathHelper::resolve(missing), lines))
+            lines.clear();
+        s.MissingValueCode = MissingValueCode(lines);
     });
     m_timer2.start();
 }

@@ -59,7 +59,9 @@ double numberOf(const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? -1 : 0;
     default:
-        return NumberRules::LeadingNumber(value.toString());
+        // An answer's text: a number beyond a double's range is infinite,
+        // which the file stores as missing.
+        return NumberRules::LeadingNumberOrInfinity(value.toString());
     }
 }
 

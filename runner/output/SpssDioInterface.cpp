@@ -4,11 +4,13 @@
 
 #include "platform/DialogService.h"
 #include "platform/FileAccess.h"
+#include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QDir>
+#include <QStringDecoder>
 
 #include <readstat.h>
 
@@ -127,29 +129,45 @@ struct SavContents
 
 // ---- reading -------------------------------------------------------------
 
+// A text of the file as the writer takes it, UTF-8. ReadStat gives the texts
+// of a file that names no encoding as they are stored: those are read in the
+// documents' code page, as the lab machines wrote them, since written back
+// as they are they would make the file unreadable.
+std::string storedText(const char *text)
+{
+    if (!text)
+        return {};
+    const QByteArray bytes(text);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return (utf8.hasError() ? platform::TextCodec::decode(bytes) : decoded).toUtf8().toStdString();
+}
+
 int onMetadata(readstat_metadata_t *metadata, void *ctx)
 {
     auto *contents = static_cast<SavContents *>(ctx);
-    if (const char *label = readstat_get_file_label(metadata))
-        contents->fileLabel = label;
-    const int rows = readstat_get_row_count(metadata);
-    if (rows > 0)
-        contents->rows.reserve(size_t(rows) + 1);
+    contents->fileLabel = storedText(readstat_get_file_label(metadata));
+    // No room is made for the case count of the header: a damaged one may
+    // claim two thousand million cases. The rows grow as they are read.
     return READSTAT_HANDLER_OK;
 }
 
 int onVariable(int index, readstat_variable_t *variable, const char *valLabels, void *ctx)
 {
     auto *contents = static_cast<SavContents *>(ctx);
+    // A variable without a name (a damaged dictionary) could not be written
+    // again: the file counts as one that cannot be read.
+    const char *name = readstat_variable_get_name(variable);
+    if (!name)
+        return READSTAT_HANDLER_ABORT;
     if (size_t(index) >= contents->variables.size())
         contents->variables.resize(size_t(index) + 1);
     FileVariable &v = contents->variables[size_t(index)];
-    v.name = readstat_variable_get_name(variable);
+    v.name = storedText(name);
     v.type = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING ? READSTAT_TYPE_STRING
                                                                                       : READSTAT_TYPE_DOUBLE;
     v.width = v.isString() ? readstat_variable_get_storage_width(variable) : 0;
-    if (const char *label = readstat_variable_get_label(variable))
-        v.label = label;
+    v.label = storedText(readstat_variable_get_label(variable));
     if (const char *format = readstat_variable_get_format(variable))
         v.format = format;
     // The declared width ("A50"), not the storage, which is rounded up to 8 bytes.
@@ -167,18 +185,15 @@ int onVariable(int index, readstat_variable_t *variable, const char *valLabels, 
         MissingValue m;
         m.isString = readstat_value_type_class(lo) == READSTAT_TYPE_CLASS_STRING;
         if (m.isString) {
-            const char *l = readstat_string_value(lo);
-            const char *h = readstat_string_value(hi);
-            m.textLo = l ? l : "";
-            m.textHi = h ? h : "";
+            m.textLo = storedText(readstat_string_value(lo));
+            m.textHi = storedText(readstat_string_value(hi));
         } else {
             m.lo = readstat_double_value(lo);
             m.hi = readstat_double_value(hi);
         }
         v.missing.push_back(std::move(m));
     }
-    if (valLabels)
-        v.labelSet = valLabels;
+    v.labelSet = storedText(valLabels);
     return READSTAT_HANDLER_OK;
 }
 
@@ -195,9 +210,8 @@ int onValue(int obsIndex, readstat_variable_t *variable, readstat_value_t value,
         return READSTAT_HANDLER_OK;
     Cell &cell = row[size_t(index)];
     if (readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING) {
-        const char *text = readstat_string_value(value);
         cell.missing = false;
-        cell.text = text ? text : "";
+        cell.text = storedText(readstat_string_value(value));
     } else if (!readstat_value_is_system_missing(value)) {
         cell.missing = false;
         cell.number = readstat_double_value(value);
@@ -210,25 +224,25 @@ int onValueLabel(const char *valLabels, readstat_value_t value, const char *labe
     auto *contents = static_cast<SavContents *>(ctx);
     if (!valLabels)
         return READSTAT_HANDLER_OK;
+    const std::string name = storedText(valLabels);
     LabelSet *set = nullptr;
     for (LabelSet &s : contents->labelSets) {
-        if (s.name == valLabels)
+        if (s.name == name)
             set = &s;
     }
     if (!set) {
-        contents->labelSets.push_back({valLabels, READSTAT_TYPE_DOUBLE, {}});
+        contents->labelSets.push_back({name, READSTAT_TYPE_DOUBLE, {}});
         set = &contents->labelSets.back();
     }
     ValueLabel l;
     l.isString = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING;
     if (l.isString) {
         set->type = READSTAT_TYPE_STRING;
-        const char *text = readstat_string_value(value);
-        l.text = text ? text : "";
+        l.text = storedText(readstat_string_value(value));
     } else {
         l.number = readstat_double_value(value);
     }
-    l.label = label ? label : "";
+    l.label = storedText(label);
     set->labels.push_back(std::move(l));
     return READSTAT_HANDLER_OK;
 }
@@ -255,6 +269,7 @@ struct Sink
 {
     platform::ReplacingFile *file = nullptr;
     qint64 written = 0;
+    bool failed = false; // a write of the file failed (not ReadStat refusing the contents)
 };
 
 // A failure is reported as 0 bytes written: ReadStat compares the result as
@@ -262,10 +277,11 @@ struct Sink
 ssize_t writeBytes(const void *data, size_t len, void *ctx)
 {
     auto *sink = static_cast<Sink *>(ctx);
-    if (writeProbe() && !writeProbe()(sink->written))
+    if ((writeProbe() && !writeProbe()(sink->written)) ||
+        !sink->file->write(static_cast<const char *>(data), qint64(len))) {
+        sink->failed = true;
         return 0;
-    if (!sink->file->write(static_cast<const char *>(data), qint64(len)))
-        return 0;
+    }
     sink->written += qint64(len);
     return ssize_t(len);
 }
@@ -282,14 +298,18 @@ bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, cons
     return readstat_insert_double_value(writer, variable, cell.number) == READSTAT_OK;
 }
 
-bool writeSav(const QString &path, const SavContents &contents, QString *reason)
+// Refused: ReadStat does not write these contents (names or values of a
+// damaged file that it read all the same); the file is left as it was.
+enum class WriteResult { Written, Failed, Refused };
+
+WriteResult writeSav(const QString &path, const SavContents &contents, QString *reason)
 {
     platform::ReplacingFile file;
-    auto failed = [&] {
+    auto failed = [&](WriteResult result = WriteResult::Failed) {
         if (reason)
             *reason = file.errorString().isEmpty() ? u"the SPSS file could not be written"_s : file.errorString();
         file.cancel();
-        return false;
+        return result;
     };
     if (!file.open(path))
         return failed();
@@ -355,11 +375,13 @@ bool writeSav(const QString &path, const SavContents &contents, QString *reason)
         ok = ok && readstat_end_row(writer.get()) == READSTAT_OK;
     }
     ok = ok && readstat_end_writing(writer.get()) == READSTAT_OK;
+    if (!ok)
+        return failed(sink.failed ? WriteResult::Failed : WriteResult::Refused);
     // Every write, the sync and the rename over the old file are checked:
     // only a complete file on the disk takes the old one's place.
-    if (!ok || !file.commit())
+    if (!file.commit())
         return failed();
-    return true;
+    return WriteResult::Written;
 }
 
 // ---- one case ------------------------------------------------------------
@@ -400,8 +422,9 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"converted to a number to match the exisiting data file.  Non-numeric "
                                        u"characters may be lost in this process."_s,
                                  platform::Msg::Information);
-                cell.missing = false;
-                cell.number = NumberRules::LeadingNumber(entry.StrValue);
+                const double number = NumberRules::LeadingNumberOrInfinity(entry.StrValue);
+                cell.missing = !std::isfinite(number); // beyond a double's range
+                cell.number = cell.missing ? 0 : number;
             } else if (v.isString() && !entryIsString) {
                 platform::MsgBox(u"The variable "_s + shownName
                                      + u" is numeric but is stored in the SPSS file as a string.  It will be "
@@ -434,7 +457,8 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
 
     const QString absolute = QFileInfo(path).absoluteFilePath();
     SavContents contents;
-    if (QFileInfo(absolute).isFile()) {
+    const bool existing = QFileInfo(absolute).isFile();
+    if (existing) {
         for (;;) {
             QFile probe;
             const auto opened = platform::FileAccess::open(probe, absolute, platform::FileAccess::Mode::ReadWrite);
@@ -460,7 +484,19 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
     }
 
     contents.rows.push_back(caseCells(variables, contents.variables));
-    return writeSav(absolute, contents, reason) ? SpssAppendResult::Written : SpssAppendResult::Failed;
+    switch (writeSav(absolute, contents, reason)) {
+    case WriteResult::Written:
+        return SpssAppendResult::Written;
+    case WriteResult::Refused:
+        // What was read cannot be written again: the file is as damaged as
+        // one that cannot be read, and is kept as such.
+        if (existing)
+            return appendBesideDamaged(absolute, variables, reason);
+        break;
+    case WriteResult::Failed:
+        break;
+    }
+    return SpssAppendResult::Failed;
 }
 
 QString ContinuationPath(const QString &damagedPath, int number)
@@ -479,7 +515,8 @@ SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVaria
     for (int number = 1; number < 1000; ++number) {
         const QString continuation = ContinuationPath(damagedPath, number);
         SavContents contents;
-        if (QFileInfo(continuation).isFile()) {
+        const bool existing = QFileInfo(continuation).isFile();
+        if (existing) {
             if (!readSav(continuation, contents))
                 continue;
         } else {
@@ -487,7 +524,10 @@ SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVaria
         }
         contents.rows.push_back(caseCells(variables, contents.variables));
         QString why;
-        const bool written = writeSav(continuation, contents, &why);
+        const WriteResult result = writeSav(continuation, contents, &why);
+        if (result == WriteResult::Refused && existing)
+            continue;
+        const bool written = result == WriteResult::Written;
         platform::MsgBox(u"The SPSS data file "_s + QDir::toNativeSeparators(damagedPath)
                              + u" cannot be read (it is damaged or cut short). It was left untouched. "_s
                              + (written ? QString(u"This session's case was written to "_s

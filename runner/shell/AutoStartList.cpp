@@ -51,9 +51,12 @@ QString numericForm(const QString &subject)
     return ok ? QString::number(value, 'g', 15) : subject;
 }
 
+// Quoted where the list input would read it otherwise: a comma would split
+// it, blanks around it would be trimmed (and a condition "B* " read back as a
+// used "B*"). An item read from the file never holds a quote and a comma.
 QString writtenItem(const QString &item)
 {
-    if (item.contains(QLatin1Char(',')))
+    if (item.contains(QLatin1Char(',')) || item != item.trimmed())
         return QLatin1Char('"') + item + QLatin1Char('"');
     return item;
 }
@@ -66,7 +69,9 @@ QStringList AutoStartList::splitItems(const QString &line)
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (true) {
-        while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
+        // Every blank that an unquoted item loses, so that an item never
+        // begins with a quote that it would be read back as opening.
+        while (i < n && line[i].isSpace())
             ++i;
         QString item;
         if (i < n && line[i] == QLatin1Char('"')) {

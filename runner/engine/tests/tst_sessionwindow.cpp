@@ -79,6 +79,7 @@ void TestSessionWindow::missingValueCode_data()
     QTest::newRow("7 with blanks") << QByteArray("  7  \r\n") << "7";
     QTest::newRow("8,9") << QByteArray("8,9\r\n") << "8";
     QTest::newRow("quoted") << QByteArray("\"-9\"\r\n") << "-9";
+    QTest::newRow("beyond a double's range") << QByteArray("1e999\r\n") << "99";
 }
 
 void TestSessionWindow::missingValueCode()

@@ -39,7 +39,9 @@ ComPortConfig ComPortConfig::parse(const QStringList &lines)
     if (lines.size() < 2)
         return config;
     const QStringList fields = lines.at(1).split(u',');
-    config.m_portNumber = int(NumberRules::RoundHalfEven(NumberRules::LeadingNumber(fields.value(0))));
+    const double port =
+        NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(fields.value(0)));
+    config.m_portNumber = std::abs(port) <= 1e6 ? int(port) : 0; // no port has a number beyond that
     if (fields.size() >= 5) {
         QString settings = fields.mid(1, 4).join(u',');
         settings.remove(u' ');
@@ -62,7 +64,9 @@ ComPortConfig ComPortConfig::parse(const QStringList &lines)
 
 int ComPortConfig::keyFor(const QString &received) const
 {
-    const double leading = NumberRules::LeadingNumber(received);
+    // What the response box sends is read as it comes: a number beyond any
+    // code presses nothing.
+    const double leading = NumberRules::LeadingNumberOrInfinity(received);
     const int code = std::abs(leading) < 1e6 ? int(NumberRules::RoundHalfEven(leading)) : 0;
     if (code >= 1 && code <= 256) {
         const QString entry = mapEntry(code);

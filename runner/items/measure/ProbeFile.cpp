@@ -12,7 +12,9 @@
 
 double ProbeRecord::parameter(int n) const
 {
-    return NumberRules::LeadingNumber(parameterText(n));
+    // A number beyond a double's range is as unusable as none.
+    const double value = NumberRules::LeadingNumberOrInfinity(parameterText(n));
+    return std::isfinite(value) ? value : 0;
 }
 
 qint32 ProbeRecord::responseWindow() const
@@ -105,7 +107,7 @@ QList<Field> readFields(const QString &text)
 
 qint32 wholeMs(const QString &text)
 {
-    const double value = NumberRules::LeadingNumber(text);
+    const double value = NumberRules::LeadingNumberOrInfinity(text);
     return qint32(std::clamp(NumberRules::RoundHalfEven(value), -2147483648.0, 2147483647.0));
 }
 
@@ -236,10 +238,11 @@ ProbeFileContent ProbeFile::parse(const QString &text)
                  QStringLiteral("record %1 (line %2): ").arg(record).arg(line) + fault});
         }
 
-        const double setValue = NumberRules::LeadingNumber(f.at(0));
-        const int setNumber = int(NumberRules::RoundHalfEven(setValue));
-        if (setNumber < 0 || setNumber > 32767)
+        const double setValue =
+            NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(f.at(0)));
+        if (!(setValue >= 0 && setValue <= 32767))
             continue; // a set that no item can name
+        const int setNumber = int(setValue);
 
         ProbeRecord probe;
         const QString original = f.at(1).trimmed();
@@ -299,7 +302,8 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         probe.OnsetMin = wholeMs(f.at(3));
         probe.OnsetMax = wholeMs(f.at(4));
         for (const QString &piece : f.at(5).split(u',', Qt::SkipEmptyParts)) {
-            const double value = NumberRules::RoundHalfEven(NumberRules::LeadingNumber(piece));
+            const double value =
+                NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(piece));
             qint16 code = qint16(std::clamp(value, -32768.0, 32767.0));
             if (code >= 1 && code <= 10)
                 ++code;
@@ -329,7 +333,10 @@ qint32 ProbeFile::OnsetDelay(const ProbeRecord &probe, double r)
 {
     if (probe.OnsetMin == probe.OnsetMax)
         return probe.OnsetMin;
-    return qint32(std::floor(r * (double(probe.OnsetMax) - probe.OnsetMin))) + 1 + probe.OnsetMin;
+    // In 64 bits: the span between two onsets of the file need not fit in 32.
+    const qint64 step = qint64(std::floor(r * (double(probe.OnsetMax) - probe.OnsetMin)));
+    const auto [low, high] = std::minmax(probe.OnsetMin, probe.OnsetMax);
+    return qint32(std::clamp<qint64>(step + 1 + probe.OnsetMin, low, high));
 }
 
 void ProbeFile::SortProbes(QList<ProbeResult> &results)

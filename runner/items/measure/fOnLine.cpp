@@ -11,6 +11,7 @@
 #include "runner/engine/fMain.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemPresentation.h"
+#include "runner/items/measure/JoystickCalibration.h"
 #include "runner/output/DataFileSupport.h"
 
 #include <QApplication>
@@ -142,11 +143,7 @@ void fOnLine::readCalibration()
     QFile file(platform::PathHelper::programFolder() + u"/utilities/calibratejoystick/settings.txt");
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QList<QByteArray> fields = file.readLine().trimmed().split(',');
-    if (fields.size() < 2)
-        return;
-    m_joyLeft = qint32(NumberRules::LeadingNumber(QString::fromLatin1(fields.at(0))));
-    m_joyRight = qint32(NumberRules::LeadingNumber(QString::fromLatin1(fields.at(1))));
+    JoystickCalibration::parse(file.readLine(), m_joyLeft, m_joyRight);
 }
 
 void fOnLine::Load()

@@ -108,6 +108,11 @@ QString PageTags::applySubstitutionBlock(const QString &source)
     const QString block = source.mid(from, next < 0 ? -1 : next - from);
 
     QString text = source;
+    // Each entry replaces in the whole text, the values of the entries before
+    // it included: one whose value holds its name triples the text. Beyond
+    // this bound the entries left are not applied, and the page shown as it
+    // stands then.
+    const qsizetype limit = 4 * 1024 * 1024 + 2 * source.size();
     const QStringList pieces = block.split(keyword);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QStringList parts = pieces.at(i).split(u'=');
@@ -126,6 +131,13 @@ QString PageTags::applySubstitutionBlock(const QString &source)
         // An empty name would match between every two characters.
         if (name.isEmpty())
             continue;
+        const qsizetype grown =
+            text.count(name, Qt::CaseInsensitive) * (value.size() - name.size());
+        if (text.size() + grown > limit) {
+            qCWarning(lcPageTags) << "substitutions from" << name
+                                  << "on would make the page too large; not applied";
+            break;
+        }
         text.replace(name, value, Qt::CaseInsensitive);
     }
     return text;

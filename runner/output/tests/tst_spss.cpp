@@ -79,6 +79,10 @@ private slots:
     void failedRewriteKeepsTheOldFile();
     void killedRewriteKeepsTheOldFile();
     void fileHeldElsewhere();
+    void unwritableFileIsKeptAndContinued_data();
+    void unwritableFileIsKeptAndContinued();
+    void codePageTextsStayReadable();
+    void textBeyondRangeIntoNumericFile();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -193,6 +197,9 @@ void tst_spss::caseNamesAndValues_data()
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QVariantList{2.5, 3.5, 0.0, 99.0, u"It's red, blue"_s, 70.0};
+    QTest::newRow("a number beyond a double's range is missing")
+        << output::VariableList{entry(u"h"_s, u"NX"_s, u"1e999"_s)} << QStringList{u"h"_s}
+        << QStringList{u"h"_s} << QVariantList{QVariant()};
     QTest::newRow("a long name keeps all of it as its label")
         << output::VariableList{entry(u"satisfaction_with_the_course_overall"_s, u"NX"_s, 5)}
         << QStringList{u"v0001"_s} << QStringList{u"satisfaction_with_the_course_overall"_s} << QVariantList{5.0};
@@ -334,6 +341,67 @@ void tst_spss::fileHeldElsewhere()
     QCOMPARE(m_dialogs.shown().size(), 1);
     QCOMPARE(digest(path()), two);
     Q_UNUSED(before);
+}
+
+// Damaged files the fuzzer found, which ReadStat reads in part or whole but
+// which cannot be written again as they are: left untouched, the case goes
+// to the continuation beside them, as with any file that cannot be read.
+void tst_spss::unwritableFileIsKeptAndContinued_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("a variable without a name") << u"unnamed_variable.sav"_s;
+    QTest::newRow("a name SPSS refuses") << u"unwritable_name.sav"_s;
+    QTest::newRow("a case count beyond its cases") << u"case_count_beyond_cases.sav"_s;
+}
+
+void tst_spss::unwritableFileIsKeptAndContinued()
+{
+    QFETCH(QString, fixture);
+    QVERIFY(QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/") + fixture, path()));
+    const QByteArray before = digest(path());
+    const SpssVariableList session{text(u"Subject"_s, u"s1"_s), numeric(u"score"_s, 1.5)};
+
+    QString reason;
+    QCOMPARE(output::AppendSpssCase(path(), session, &reason), SpssAppendResult::WrittenBeside);
+    QCOMPARE(digest(path()), before);
+    const SavFile continued = ReadSav(output::ContinuationPath(path(), 1));
+    QVERIFY(continued.ok);
+    QCOMPARE(continued.rows.size(), 1);
+    QCOMPARE(continued.value(0, u"Subject"_s).toString().trimmed(), u"s1"_s);
+    QVERIFY(m_dialogs.prompts().join(u'\n').contains(u"cannot be read"_s));
+}
+
+// A file that names no encoding (the fuzzer's, as some older writers left
+// them) gives its texts as stored: the rewrite takes them in the documents'
+// code page, so that the file stays readable for the sessions after.
+void tst_spss::codePageTextsStayReadable()
+{
+    QVERIFY(
+        QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/code_page_strings.sav"), path()));
+    const SpssVariableList session{text(u"Subject"_s, u"s2"_s)};
+    QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
+    QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
+    const SavFile sav = ReadSav(path());
+    QVERIFY(sav.ok);
+    QCOMPARE(sav.rows.size(), 3);
+    const QString first = sav.value(0, u"SUBJECT"_s).toString();
+    QVERIFY2(first.startsWith(u"s1 "_s) && first.trimmed().endsWith(u"\u00ff\u00fc"_s),
+             qPrintable(first));
+    QCOMPARE(sav.value(2, u"SUBJECT"_s).toString().trimmed(), u"s2"_s);
+}
+
+// A text answer converted for the file's numeric variable: a number beyond
+// a double's range is stored as missing, not the Overflow error that left
+// the writer.
+void tst_spss::textBeyondRangeIntoNumericFile()
+{
+    QCOMPARE(output::AppendSpssCase(path(), {numeric(u"score"_s, 1)}), SpssAppendResult::Written);
+    QCOMPARE(output::AppendSpssCase(path(), {text(u"score"_s, u"1e999"_s)}),
+             SpssAppendResult::Written);
+    const SavFile sav = ReadSav(path());
+    QVERIFY(sav.ok);
+    QCOMPARE(sav.rows.size(), 2);
+    QCOMPARE(sav.value(1, u"score"_s), QVariant());
 }
 
 // The child of killedRewriteKeepsTheOldFile: appends to the file and dies at

@@ -31,6 +31,8 @@ private slots:
     void parse();
     void sequentialListTakenInOrder();
     void subjectKeptAsTyped();
+    void writtenBackKeepsTheCodes_data();
+    void writtenBackKeepsTheCodes();
     void selectSubject_data();
     void selectSubject();
     void malformedLineRefusesList_data();
@@ -64,6 +66,10 @@ void TestAutoStart::parse_data()
     QTest::newRow("dropped pairs") << L({"", "0,A", "00,B", "6,", ",C", "7,D"}) << L({"7|D"}) << false;
     QTest::newRow("one item") << L({"1,A", "2"}) << QStringList() << true;
     QTest::newRow("three items") << L({"1,A,extra"}) << QStringList() << true;
+    // Whatever blank a code may lose also comes before its opening quote.
+    QTest::newRow("other blank before a quote") << L({"\v\"x, y\",B"}) << L({"x, y|B"}) << false;
+    QTest::newRow("other blank before an open quote")
+        << L({"1,A", "\v\"x,B"}) << QStringList() << true;
     QTest::newRow("select form keeps every pair") << L({"Select Subject", "12,B", "0,C"}) << L({"12|B", "0|C"})
                                                   << false;
 }
@@ -117,6 +123,36 @@ void TestAutoStart::subjectKeptAsTyped()
     QVERIFY(check(dir.path(), true, id));
     QCOMPARE(id.SubjectId, QStringLiteral("007"));
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("autostart.txt"))), QByteArray("007,2*\r\n\r\n"));
+}
+
+// The list written back after a session reads the same pairs: a quoted code
+// keeps its blanks (a condition "B* " is not made a used "B*").
+void TestAutoStart::writtenBackKeepsTheCodes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("subject"); // of the second session
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("blank after a star")
+        << QByteArray("1,A\r\n2,\"B* \"\r\n") << QStringLiteral("2") << QStringLiteral("B* ");
+    QTest::newRow("blanks around a subject")
+        << QByteArray("1,A\r\n\" 7 \",C\r\n") << QStringLiteral(" 7 ") << QStringLiteral("C");
+    QTest::newRow("comma and blank")
+        << QByteArray("1,A\r\n\"8, \",\" D\"\r\n") << QStringLiteral("8, ") << QStringLiteral(" D");
+}
+
+void TestAutoStart::writtenBackKeepsTheCodes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, subject);
+    QFETCH(QString, condition);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("autostart.txt")), file));
+    SessionIdentity id;
+    QVERIFY(check(dir.path(), true, id));
+    QCOMPARE(id.SubjectId, QStringLiteral("1"));
+    QVERIFY(check(dir.path(), true, id));
+    QCOMPARE(id.SubjectId, subject);
+    QCOMPARE(id.ConditionCode, condition);
 }
 
 void TestAutoStart::selectSubject_data()

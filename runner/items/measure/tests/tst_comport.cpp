@@ -128,6 +128,13 @@ void TestComPort::settingsLine()
     QVERIFY(ComPortConfig::parseSettings(config.settings(), line));
     QCOMPARE(line.baud, 9600);
     QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("2,9600,N")}).settings(), QString());
+    // A port number no port has is no port number, whatever its size.
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("99999999999,9600,N,8,1")})
+                 .portNumber(),
+             0);
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("-5e30,9600,N,8,1")})
+                 .portNumber(),
+             0);
 }
 
 void TestComPort::keyMap_data()
@@ -143,6 +150,7 @@ void TestComPort::keyMap_data()
     QTest::newRow("text") << QStringLiteral("abc") << 0;
     QTest::newRow("mapped 65") << QStringLiteral("65") << 3;
     QTest::newRow("256 has no entry") << QStringLiteral("256") << 0;
+    QTest::newRow("beyond any number") << QStringLiteral("170e888") << 0;
 }
 
 void TestComPort::keyMap()
@@ -176,7 +184,7 @@ void TestComPort::codesPressKeys()
     QTRY_COMPARE(window.pressed.size(), 2);
     QCOMPARE(window.pressed.last(), int(Qt::Key_F12));
     // Presses come apart in time, as a participant's do.
-    for (const char *nothing : {"13", "0", "abc", "5"}) {
+    for (const char *nothing : {"13", "0", "abc", "5", "1e999"}) {
         writeDevice(nothing);
         QTest::qWait(40);
     }

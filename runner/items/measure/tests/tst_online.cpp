@@ -8,6 +8,7 @@
 #include "platform/PathHelper.h"
 #include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/measure/JoystickCalibration.h"
 #include "runner/items/measure/fOnLine.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ private slots:
     void scaleWithoutTwoPoints_data();
     void scaleWithoutTwoPoints();
     void equalCalibrationLeavesTheKeys();
+    void calibrationLine_data();
+    void calibrationLine();
 
 private:
     void moveTo(std::uint32_t x);
@@ -227,6 +230,36 @@ void TestOnLine::equalCalibrationLeavesTheKeys()
     QTest::qWait(250);
     QCOMPARE(window->Slider1()->value(), 320); // the joystick does not move it
     window->Unload();
+}
+
+// Trimvale's first line as the rating reads it. Trimvale saves any whole
+// number its boxes hold: one beyond 32 bits is no calibration (the defaults
+// stay), never a position that wrapped around.
+void TestOnLine::calibrationLine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("as saved") << QByteArray("1200,64000\r\n") << true << 1200 << 64000;
+    QTest::newRow("blanks and decimals") << QByteArray(" 12.7 , 40000.2 ") << true << 12 << 40000;
+    QTest::newRow("one field") << QByteArray("1200\r\n") << false << 0 << 0;
+    QTest::newRow("right beyond 32 bits") << QByteArray("12000,99999999999\r\n") << false << 0 << 0;
+    QTest::newRow("left beyond 32 bits") << QByteArray("-5e30,7\r\n") << false << 0 << 0;
+    QTest::newRow("beyond a double's range") << QByteArray("1e999,7\r\n") << false << 0 << 0;
+}
+
+void TestOnLine::calibrationLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, read);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    qint32 l = 0;
+    qint32 r = 0;
+    QCOMPARE(JoystickCalibration::parse(line, l, r), read);
+    QCOMPARE(l, left);
+    QCOMPARE(r, right);
 }
 
 QTEST_MAIN(TestOnLine)

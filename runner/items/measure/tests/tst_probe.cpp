@@ -51,6 +51,7 @@ private slots:
     void names();
     void mergingNamesAreRefused_data();
     void mergingNamesAreRefused();
+    void numbersBeyondTheirRange();
     void onsetDelay_data();
     void onsetDelay();
     void readmeZones();
@@ -267,6 +268,24 @@ void TestProbe::mergingNamesAreRefused()
     QVERIFY2(shown != content.Messages.cend(), qPrintable(content.Messages.value(0).text));
 }
 
+// Numbers no field can hold, up to ones beyond a double's range: a set no
+// item can name, onsets and keys at the end of their range, a parameter
+// that is no usable number; the file is read all the same.
+void TestProbe::numbersBeyondTheirRange()
+{
+    const ProbeFileContent content =
+        ProbeFile::parse(QStringLiteral("h\n1e20,a,tone,1000,1000,1\n1e999,b,tone,1000,1000,1\n"
+                                        "3,c,\"tone(1e999,50)\",1e999,-1e999,\"1e999,2\"\n"));
+    QCOMPARE(content.Sets.size(), 4);
+    QVERIFY(!content.set(1));
+    const ProbeRecord &probe = content.set(3)->Probes.first();
+    QCOMPARE(probe.OnsetMin, 2147483647);
+    QCOMPARE(probe.OnsetMax, -2147483647 - 1);
+    QCOMPARE(probe.Keys, (QList<qint16>{32767, 3}));
+    QCOMPARE(probe.parameter(1), 0.0);
+    QCOMPARE(probe.parameter(2), 50.0);
+}
+
 void TestProbe::onsetDelay_data()
 {
     QTest::addColumn<int>("minimum");
@@ -276,6 +295,10 @@ void TestProbe::onsetDelay_data()
     QTest::newRow("fixed") << 2000 << 2000 << 0.7 << 2000;
     QTest::newRow("lowest draw") << 1000 << 2000 << 0.0 << 1001;
     QTest::newRow("highest draw") << 1000 << 2000 << 0.99999 << 2000;
+    // Onsets as far apart as the file's numbers go: their span is beyond 32 bits.
+    QTest::newRow("widest span, highest draw") << -5 << 2147483647 << 0.9999999999 << 2147483647;
+    QTest::newRow("widest span, middle draw")
+        << int(-2147483647 - 1) << 2147483647 << 0.75 << 1073741824;
 }
 
 void TestProbe::onsetDelay()

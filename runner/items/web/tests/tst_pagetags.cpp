@@ -6,6 +6,7 @@
 #include "runner/items/web/PageTags.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
     void fontSizes();
     void substitutionBlock_data();
     void substitutionBlock();
+    void substitutionThatFeedsItself();
     void makePageCopy();
     void pagesShownAsTheyStand();
 };
@@ -193,6 +195,23 @@ void TestPageTags::substitutionBlock()
     QFETCH(QString, page);
     QFETCH(QString, expected);
     QCOMPARE(PageTags::applySubstitutionBlock(page), expected);
+}
+
+// Each entry replaces in the whole text, its own block and the values of the
+// entries before it included: a value holding its name triples the text at
+// every entry. Forty such entries ended no more (3^40 characters); the text
+// stops growing at a bound, the entries before it applied.
+void TestPageTags::substitutionThatFeedsItself()
+{
+    QString page = u"a<!--sv.subs\n"_s;
+    for (int i = 0; i < 40; ++i)
+        page += u"sv.sub \"a\"=aaa\n"_s;
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = PageTags::applySubstitutionBlock(page);
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(text.size() > 1000000 && text.size() < 16 * 1024 * 1024);
+    QVERIFY(text.startsWith(u"aaaaaaaaa"_s) && text.contains(u"<!--sv.subs"_s));
 }
 
 void TestPageTags::makePageCopy()
