@@ -430,11 +430,14 @@ QList<Session> sessions()
     all.append(fromCodes);
 
     // ---- the about box ----
-    // Left open for its hidden picture, clicked: its credit box takes the
-    // focus from it, and it unloads itself while that box is up.
+    // Opened from the main window's Help menu (once the splash window, which
+    // goes within 6 s, has gone), left open for its hidden picture and
+    // clicked: its credit box takes the focus from it, and it unloads itself
+    // while that box is up. The runner must still run once the box is
+    // answered, and end when its main window is closed.
     Session about(
         u"about box closed under its credit box"_s, {},
-        {then(u"search --onlyvisible --name ^Sorvanta$ windowfocus --sync key alt+h"_s, 12000),
+        {then(u"search --onlyvisible --name ^Sorvanta$ windowfocus --sync key alt+h"_s, 20000),
          then(u"a"_s, 1000), then(u"mousemove 512 384 click 1"_s, 31500),
          box(u"\\\"Sorvanta Loop\\\", written"_s),
          then(u"search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"_s, 1500)},

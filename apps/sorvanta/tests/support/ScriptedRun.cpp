@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 namespace runnertest {
 
 namespace {
@@ -88,6 +90,15 @@ ScriptedRun::ScriptedRun(const QString &name, const QString &folder, const QStri
     });
     connect(&m_runner, &QProcess::readyReadStandardError, this, &ScriptedRun::readLog);
     connect(&m_runner, &QProcess::finished, this, &ScriptedRun::finished);
+    connect(&m_runner, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        m_failure = u"the runner did not start: " + m_runner.errorString();
+        m_limit.stop();
+        m_display.reset();
+        m_ended = true;
+        emit ended();
+    });
 }
 
 ScriptedRun::~ScriptedRun()
@@ -226,8 +237,17 @@ QString ScriptedRun::report() const
 {
     QString text =
         m_name + u": " + (m_failure.isEmpty() ? u"status " + QString::number(m_status) : m_failure);
-    text += QStringLiteral("\n--- the runner's log (end) ---\n");
-    text += m_log.mid(std::max<qsizetype>(0, m_log.size() - 60)).join(u'\n');
+    // A sanitizer's report from its start, else the end of the log.
+    qsizetype from = std::max<qsizetype>(0, m_log.size() - 40);
+    for (qsizetype i = 0; i < m_log.size(); ++i) {
+        if (m_log.at(i).contains(QStringLiteral("Sanitizer")) ||
+            m_log.at(i).contains(QStringLiteral("runtime error"))) {
+            from = i;
+            break;
+        }
+    }
+    text += QStringLiteral("\n--- the runner's log ---\n");
+    text += m_log.mid(from, 60).join(u'\n');
     return text;
 }
 
