@@ -7,9 +7,13 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+
+// Off by default; its debug lines say when a box is up (for drivers of real runs).
+Q_LOGGING_CATEGORY(lcDialogs, "sorvanta.dialogs", QtInfoMsg)
 
 namespace platform {
 
@@ -75,6 +79,28 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Says on the log, once, that a box is up and has the keys, with its text:
+// what a script that answers a real run waits for.
+class UpAnnouncer final : public QObject
+{
+public:
+    explicit UpAnnouncer(const QString &text) : m_text(text) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !m_said) {
+            m_said = true;
+            qCDebug(lcDialogs) << "message box up:" << m_text;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_text;
+    bool m_said = false;
 };
 
 // Widgets need a QApplication; a program without one (a console tool, a
@@ -209,6 +235,8 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
         box.setEscapeButton(buttons.first());
     else
         box.installEventFilter(&escapeBlocker);
+    UpAnnouncer announcer(prompt);
+    box.installEventFilter(&announcer);
 
     box.exec();
     const qsizetype clicked = buttons.indexOf(box.clickedButton());

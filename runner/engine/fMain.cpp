@@ -1,6 +1,7 @@
 #include "runner/engine/fMain.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
@@ -150,7 +151,7 @@ void fMain::UnloadSessionWindow()
     if (loadedWindow == this)
         loadedWindow.clear();
     hide();
-    deleteLater();
+    platform::DeferredDeletion::deleteLater(this);
 }
 
 bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QWidget> *created)

@@ -1,6 +1,7 @@
 #include "runner/engine/fSplash.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "runner/engine/RunnerCommandLine.h"
 #include "runner/engine/RunnerStartup.h"
@@ -139,7 +140,7 @@ void fSplash::Unload()
     m_timer1.stop();
     m_timer2.stop();
     hide();
-    deleteLater();
+    platform::DeferredDeletion::deleteLater(this);
     RunnerStartup::StartCommandLineRun();
 }
 

@@ -1,6 +1,7 @@
 #include "runner/shell/fAbout2.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 
@@ -159,7 +160,10 @@ void fAbout2::Unload()
     m_timer1->stop();
     m_player->stop();
     hide();
-    deleteLater();
+    // Unloaded while its credit box is up (that box takes the focus away),
+    // the handler that showed the box is still on the stack: the window goes
+    // once the box has returned.
+    platform::DeferredDeletion::deleteLater(this);
 }
 
 bool fAbout2::eventFilter(QObject *watched, QEvent *event)

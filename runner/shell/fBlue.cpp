@@ -1,6 +1,7 @@
 #include "runner/shell/fBlue.h"
 
 #include "platform/Database.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "platform/FileAccess.h"
 #include "platform/PathHelper.h"
@@ -764,7 +765,7 @@ void fBlue::loadCodesDialog()
 {
     if (m_codes) {
         m_codes->hide();
-        m_codes->deleteLater();
+        platform::DeferredDeletion::deleteLater(m_codes);
     }
     m_codes = new fCodes(this);
     m_codes->Load();

@@ -1,5 +1,6 @@
 #include "runner/shell/fCodes.h"
 
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/FileHelpers.h"
@@ -314,7 +315,7 @@ void fCodes::Unload()
     SessionState &state = Session();
     state.Identity.ExperimentPath.clear();
     hide();
-    deleteLater();
+    platform::DeferredDeletion::deleteLater(this);
     if (!state.CommandLine.isEmpty() && state.SessionStartTime == 0)
         m_main->Form_Unload();
 }

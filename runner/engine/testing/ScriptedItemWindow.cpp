@@ -1,6 +1,7 @@
 #include "runner/engine/testing/ScriptedItemWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionState.h"
@@ -99,7 +100,7 @@ void ScriptedItemWindow::Unload()
     hide();
     if (m_modalLoop)
         m_modalLoop->quit();
-    deleteLater();
+    platform::DeferredDeletion::deleteLater(this);
 }
 
 void ScriptedItemWindow::Answer(const Reply &reply)

@@ -1,5 +1,6 @@
 #include "runner/items/framework/ItemButtonBar.h"
 
+#include "platform/DeferredDeletion.h"
 #include "platform/PathHelper.h"
 
 #include <QIcon>
@@ -119,7 +120,7 @@ void ItemButtonBar::clearButtons()
         if (s.widget) {
             s.widget->hide();
             s.widget->setObjectName(QString());
-            s.widget->deleteLater();
+            platform::DeferredDeletion::deleteLater(s.widget);
         }
     }
     m_shown.clear();

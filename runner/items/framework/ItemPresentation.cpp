@@ -1,6 +1,7 @@
 #include "runner/items/framework/ItemPresentation.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DisplayServer.h"
 #include "runner/engine/SessionState.h"
 
@@ -403,7 +404,10 @@ void ItemPresentation::releaseRetired()
     for (const QPointer<QWidget> &window : retired) {
         if (window) {
             window->hide();
-            window->deleteLater();
+            // Released from inside a nested loop (a box the next item shows,
+            // a modal rating), the window may still have a handler on the
+            // stack below that loop: it goes once the loop has returned.
+            platform::DeferredDeletion::deleteLater(window);
         }
     }
     // With its last item gone the stage goes too, uncovering the session

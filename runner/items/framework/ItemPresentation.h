@@ -62,10 +62,10 @@ public:
     static QList<QWidget *> ItemWindows();
 
     // Takes a window that ended its item: it stays on the screen until the
-    // next item window is mapped over it, and is deleted (deleteLater) once
-    // that window's first frame is out, so that tearing it down does not
-    // delay the frame. Without a next window both happen when the event loop
-    // comes round.
+    // next item window is mapped over it, and is deleted with the event loop
+    // (platform::DeferredDeletion, so never inside a nested loop) once that
+    // window's first frame is out, so that tearing it down does not delay the
+    // frame. Without a next window both happen when the event loop comes round.
     void Retire(QWidget *window);
     // Hides the retired windows; called once a new item window is mapped.
     void HideRetired();

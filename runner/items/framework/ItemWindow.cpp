@@ -25,6 +25,8 @@
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcItemWindow, "sorvanta.itemwindow")
+// Off by default; its debug lines say when an item is on the screen (for drivers of real runs).
+Q_LOGGING_CATEGORY(lcItemShown, "sorvanta.items", QtInfoMsg)
 
 namespace {
 constexpr int BarHeightTwips = 600;
@@ -209,6 +211,7 @@ void ItemWindow::TakeOnset()
             return;
         Session().ItemOnsetTime = onset;
         m_onsetPending = false;
+        qCDebug(lcItemShown) << objectName() << "on the screen";
         // The item's marker goes out with the frame that shows the item.
         ItemStartActions::sendPendingMarker();
         // While the participant looks at this item, the next window of its

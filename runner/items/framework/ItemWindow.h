@@ -28,7 +28,9 @@
 //             handler runs, its timers stop, it is never deleted in place)
 //             and only then calls the sequencer. Its picture stays until the
 //             next item window is mapped over it, and the object goes with
-//             the event loop after that window's first frame (ItemPresentation).
+//             the event loop after that window's first frame (ItemPresentation),
+//             never while a nested loop runs (a box, a modal rating) under
+//             which one of its handlers may still be on the stack.
 //
 // Keys arrive as Windows virtual-key codes with the shift mask in KeyDown();
 // the Right arrow goes to the experimenter keys. Clicks on the bar arrive in

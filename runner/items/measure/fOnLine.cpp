@@ -1,6 +1,7 @@
 #include "runner/items/measure/fOnLine.h"
 
 #include "platform/Clock.h"
+#include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
 #include "platform/Joystick.h"
 #include "platform/PathHelper.h"
@@ -374,7 +375,8 @@ void fOnLine::Unload()
     hide();
     if (m_modalLoop)
         m_modalLoop->quit();
-    deleteLater();
+    // Its own loop (ShowModal) is still on the stack until it returns.
+    platform::DeferredDeletion::deleteLater(this);
 }
 
 void fOnLine::closeEvent(QCloseEvent *event)

@@ -1,9 +1,11 @@
 #include "runner/items/media/PixelGridWindow.h"
 
+#include "platform/DeferredDeletion.h"
 #include "runner/engine/ColourNumber.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -39,7 +41,6 @@ PixelGridWindow::PixelGridWindow(const QString &formName, const QString &caption
 {
     setObjectName(formName);
     setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips::toPixelsX(Twips::DesignWidth), Twips::toPixelsY(Twips::DesignHeight));
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
@@ -75,6 +76,13 @@ PixelGridWindow::PixelGridWindow(const QString &formName, const QString &caption
 QLabel *PixelGridWindow::Label1(int index) const
 {
     return m_labels.value(index);
+}
+
+void PixelGridWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        platform::DeferredDeletion::deleteLater(this);
 }
 
 void PixelGridWindow::Load(const QWidget *mainWindow)

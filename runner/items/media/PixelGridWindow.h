@@ -24,6 +24,9 @@ public:
 protected:
     PixelGridWindow(const QString &formName, const QString &caption, const QString &labelFont,
                     const QString &pictureText);
+    // Closed, the window is deleted as every runner window is: with the
+    // event loop, never inside a nested one.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *m_picture1;
