@@ -39,6 +39,8 @@ using runnertest::writeFile;
 
 // Boxes by the start of their text.
 const QString NotFound = u"The file '"_s;
+// A picture that is there but cannot be decoded (error 481).
+const QString InvalidPicture = u"481Invalid picture"_s;
 const QString AnswerNow = u"Please answer now."_s;
 const QString VideoError = u"An error has occurred in attempting to load or play"_s;
 const QString VideoFormat = u"Some video formats"_s;
@@ -137,7 +139,7 @@ QList<Session> sessions()
                 {scale(u"a"_s, u"(p5)"_s, {{u"Skip3"_s, u"a"_s}}), picture(u"p"_s, u"broken.jpg"_s),
                  instructions(u"i"_s)},
                 {shown(u"fScale"_s, u"3"_s), box(u"This item names itself"_s), then(u"2"_s),
-                 box(NotFound), shown(u"fInstruction"_s, u"space"_s)},
+                 box(InvalidPicture), shown(u"fInstruction"_s, u"space"_s)},
                 u"2,99,ok"_s});
     // Its time limit falls due while the box of its own key handler is up;
     // the next items come and go over that box, which is answered last.
@@ -159,8 +161,7 @@ QList<Session> sessions()
     all.append({u"multiple response keys, undecodable sound"_s,
                 {labelled(item(u"Multiple Response"_s, u"m"_s, u"(p3)"_s)),
                  sound(u"s"_s, u"broken.wav"_s), scale(u"b"_s)},
-                {shown(u"fMultResp"_s, u"1"_s), then(u"3"_s), then(u"space"_s), box(NotFound),
-                 shown(u"fScale"_s, u"3"_s)},
+                {shown(u"fMultResp"_s, u"1"_s), then(u"3"_s), then(u"space"_s), shown(u"fScale"_s, u"3"_s)},
                 u"1,0,1,99,3"_s});
     all.append(
         {u"multiple response own box, on-line rating"_s,
@@ -195,7 +196,7 @@ QList<Session> sessions()
          {item(u"Thought Listing"_s, u"t"_s, u"(n3,d3)"_s), picture(u"p"_s, u"broken.jpg"_s),
           scale(u"b"_s)},
          {shown(u"fThoughtListing"_s, u"Return"_s), box(u"Please type a thought"_s),
-          box(u"The time for listing thoughts"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
+          box(u"The time for listing thoughts"_s), box(InvalidPicture), shown(u"fScale"_s, u"3"_s)},
          u"99,99,99,99,3"_s});
     // A rating of thoughts that were never listed: a box as the
     // questionnaire is read, and its own as it is reached.
@@ -254,7 +255,7 @@ QList<Session> sessions()
                 u"ok,99,3"_s});
     all.append({u"instructions time-out, undecodable sound"_s,
                 {instructions(u"i"_s, u"(d1)"_s), sound(u"s"_s, u"broken.wav"_s), scale(u"b"_s)},
-                {shown(u"fInstruction"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
+                {shown(u"fInstruction"_s), shown(u"fScale"_s, u"3"_s)},
                 u"ok,99,3"_s});
 
     // ---- pictures, sounds, movies ----
@@ -323,7 +324,7 @@ QList<Session> sessions()
     all.append(
         {u"on-line rating own box, undecodable picture"_s,
          {rating(u"r"_s, u"(p1)"_s), picture(u"p"_s, u"broken.jpg"_s), scale(u"b"_s)},
-         {box(u"The on-line rating item needs"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
+         {box(u"The on-line rating item needs"_s), box(InvalidPicture), shown(u"fScale"_s, u"3"_s)},
          u"99,99,3"_s});
     all.append({u"voice response time-out, missing movie"_s,
                 {item(u"Voice Response"_s, u"v"_s, u"(d1)"_s), movie(u"w"_s, u"missing.webm"_s),
