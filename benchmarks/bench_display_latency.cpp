@@ -38,9 +38,10 @@
 // every block, as a virus scan, an indexer or an update would.
 //
 // Run from the build folder: ./benchmarks/bench_display_latency [items]
-// [--load N] [--realtime-runner] [--text]; --realtime-runner runs the runner
-// and the floor window at the watcher's real-time priority too, as on a
-// machine given to the session.
+// [--load N] [--realtime-runner] [--text] [--program PATH]; --realtime-runner
+// runs the runner and the floor window at the watcher's real-time priority
+// too, as on a machine given to the session; --program runs another
+// installed Sorvanta than the build's own.
 #include "docfiles/DocumentSchema.h"
 #include "platform/Database.h"
 #include "platform/XcbServerTime.h"
@@ -746,6 +747,13 @@ void stop(QProcess &child)
 class Sorvanta
 {
 public:
+    // The executable: the build's own unless --program names another.
+    static QString &program()
+    {
+        static QString path = QStringLiteral(SUITE_OUTPUT_DIR "/Sorvanta");
+        return path;
+    }
+
     Sorvanta(const QProcessEnvironment &env, const QString &study) : m_study(study)
     {
         QProcessEnvironment own = env;
@@ -761,7 +769,7 @@ public:
 
     bool start(const QString &commandLine)
     {
-        m_process.start(QStringLiteral(SUITE_OUTPUT_DIR "/Sorvanta"), {commandLine});
+        m_process.start(program(), {commandLine});
         return m_process.waitForStarted(10000);
     }
 
@@ -794,13 +802,16 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The runner's lines on its onsets and input times.
+    // The runner's lines on its onsets and input times (and a sanitizer's
+    // report, where the runner is built with one).
     void printLog() const
     {
         const QList<QByteArray> lines = log().trimmed().split('\n');
         int shown = 0;
         for (const QByteArray &line : lines)
-            if (line.contains("sorvanta.presentation") && ++shown <= 12)
+            if ((line.contains("sorvanta.presentation") || line.contains("Sanitizer") ||
+                 line.contains("runtime error")) &&
+                ++shown <= 12)
                 std::printf("  runner's log: %s\n", line.trimmed().constData());
     }
 
@@ -1007,6 +1018,8 @@ int runParent(int argc, char *argv[])
             text = true;
         else if (qstrcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = std::max(0, std::atoi(argv[++i]));
+        else if (qstrcmp(argv[i], "--program") == 0 && i + 1 < argc)
+            Sorvanta::program() = QString::fromLocal8Bit(argv[++i]);
         else
             items = std::max(10, std::atoi(argv[i]));
     }
@@ -1049,6 +1062,7 @@ int runParent(int argc, char *argv[])
                 realTime && realTimeRunner ? "real-time" : "normal", load,
                 sysconf(_SC_NPROCESSORS_ONLN), loadAverage().constData());
 
+    std::printf("runner: %s\n", qPrintable(Sorvanta::program()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"DISPLAY"_s, server.display);
