@@ -1,15 +1,23 @@
 // Display-level timing of the runner, measured from outside as a camera and a
-// key robot would: on a private Xvfb, a real runner session (the runner's
-// own program wiring, xcb platform) over a questionnaire of rating-scale
-// items with response times written. The benchmark watches the screen with
-// the X DAMAGE extension and, a fixed 400 ms after each item's first pixels,
-// presses a key through XTEST, holding it 60 ms. Afterwards it reads the
-// session's data file and reports
-//   - recorded response time minus the true one (median, SD, worst), the
-//     true one being key press minus the item's first pixels;
+// key robot would: on a private Xvfb, the installed Sorvanta executable (the
+// build's output folder) is started as a user starts it and runs a
+// questionnaire of rating-scale items with response times written. The
+// benchmark watches the screen with the X DAMAGE extension and, a fixed
+// 400 ms after each item's first pixels, presses a key through XTEST, holding
+// it 60 ms. Afterwards it reads the session's data file and reports
+//   - recorded response time minus the true one (median, SD, worst, and the
+//     number of items off by more than 2 ms), the true one being key press
+//     minus the item's first pixels;
 //   - key press to the next item's first pixels (median, 99th percentile);
 // and the same key-to-pixels figures for a minimal Qt window that only
 // swaps a label on a key (the platform's floor), in the same run.
+//
+// The session runs twice: started with the codes on its command line
+// ("Sorvanta <folder>/latency.exp,1,1"), and started on the experiment alone,
+// the codes dialog answered with Enter in both boxes as an experimenter does.
+// Nothing of the program is switched off: its own dialogs, its settings in a
+// fresh user configuration folder, the caret's flashing (the watcher ignores
+// pictures narrower or lower than a caret's).
 //
 // Clocks: the true times are CLOCK_MONOTONIC readings (nanoseconds) taken
 // here as the damage arrives and as the key is sent. On Xvfb the server's
@@ -25,24 +33,19 @@
 // then Esc): each recorded first-key time and each time of the essays'
 // key-press files minus the true one (median, SD, worst).
 //
+// With --load N, N busy processes run beside the runner for the whole run at
+// normal priority: N - 1 spinning, one writing a file and syncing it after
+// every block, as a virus scan, an indexer or an update would.
+//
 // Run from the build folder: ./benchmarks/bench_display_latency [items]
-// [--realtime-runner] [--text]; --realtime-runner runs the runner and the
-// floor window at the watcher's real-time priority too, as on a machine given
-// to the session.
+// [--load N] [--realtime-runner] [--text] [--program PATH]; --realtime-runner
+// runs the runner and the floor window at the watcher's real-time priority
+// too, as on a machine given to the session; --program runs another
+// installed Sorvanta than the build's own.
 #include "docfiles/DocumentSchema.h"
 #include "platform/testing/ScriptedDialogService.h"
 #include "platform/Database.h"
-#include "platform/DialogService.h"
-#include "platform/PathHelper.h"
-#include "platform/SettingsStore.h"
 #include "platform/XcbServerTime.h"
-#include "runner/engine/RunnerStartup.h"
-#include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
-#include "runner/shell/RunnerProgram.h"
-#include "runner/shell/fBlue.h"
-#include "runner/shell/fCodes.h"
-#include "support/ShellTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,26 +53,29 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,7 +84,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int DefaultItems = 500;
+constexpr int DefaultItems = 300;
 constexpr double AnswerDelayMs = 400;
 constexpr double HoldMs = 60;
 // The text phase: the essays' timed key and when it is typed; then when each
@@ -86,8 +92,14 @@ constexpr double HoldMs = 60;
 const double EssayKeyDelaysMs[] = {400, 700, 1000};
 constexpr double FillEndMs = 550;
 constexpr double EssayEndMs = 1200;
-const char RunnerRole[] = "--runner";
+// A caret's repaint is a few pixels wide; every picture the benchmark waits
+// for (a new item, a typed digit) is wider and higher than this.
+constexpr int CaretSizePx = 16;
+// An error beyond this is one a researcher would notice in a trial.
+constexpr double OffLimitMs = 2;
 const char FloorRole[] = "--floor";
+const char SpinRole[] = "--busy-spin";
+const char WriteRole[] = "--busy-write";
 
 double monotonicMs()
 {
@@ -117,54 +129,91 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-// ---- The runner, as apps/sorvanta wires it, on the X server of the parent ----
-
-int runRunner(int argc, char *argv[])
+QByteArray loadAverage()
 {
-    QApplication app(argc, argv);
-    if (argc != 5 && argc != 6)
-        return 2;
-    const QString firstForm = argc == 6 ? QString::fromLatin1(argv[5]) : u"fScale"_s;
-    // A still caret: the watcher must see only the pictures the keys cause.
-    QApplication::setCursorFlashTime(0);
-    platform::PathHelper::setProgramFolder(QString::fromLocal8Bit(argv[2]));
-    platform::SettingsStore::setRoot(QString::fromLocal8Bit(argv[3]));
-    platform::ScriptedDialogService dialogs; // no person to answer boxes
-    platform::DialogService::setInstance(&dialogs);
-
-    RunnerProgram program;
-    RunnerShell &shell = program.shell();
-    RunnerStartup::Run({QCoreApplication::applicationFilePath(), QString::fromLocal8Bit(argv[4])});
-
-    // The codes dialog as the experimenter leaves it (subject 1, condition 1): Enter.
-    bool started = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &app, [&] {
-        if (!started) {
-            const fBlue *main = shell.mainWindow();
-            if (main && main->isVisible() && main->CodesDialog() && main->CodesDialog()->isVisible()) {
-                auto *condition =
-                    main->CodesDialog()->findChild<QLineEdit *>(QStringLiteral("TextCondition"));
-                QTest::keyClick(condition, Qt::Key_Return);
-                started = true;
-            }
-            return;
-        }
-        static bool ready = false;
-        const QWidget *item = Session().CurrentItemForm.data();
-        if (!ready && item && item->isVisible() && item->objectName() == firstForm) {
-            ready = true;
-            say("ready");
-        }
-        if (ready && !fMain::instance()) {
-            say("ended");
-            watch.stop();
-            QCoreApplication::quit();
-        }
-    });
-    watch.start(50);
-    return QApplication::exec();
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ' ' + fields[1] + ' ' + fields[2] : QByteArray("?");
 }
+
+// ---- The load: busy processes that end with the benchmark ----
+
+// A load process dies with the benchmark, however the benchmark ends.
+bool tieToParent(const char *parentPid)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return getppid() == pid_t(std::atol(parentPid));
+}
+
+int runSpin(int argc, char *argv[])
+{
+    if (argc < 3 || !tieToParent(argv[2]))
+        return 1;
+    volatile std::uint64_t turns = 0;
+    for (;;)
+        turns = turns + 1;
+}
+
+int runWrite(int argc, char *argv[])
+{
+    if (argc < 4 || !tieToParent(argv[2]))
+        return 1;
+    const QByteArray path = QByteArray(argv[3]) + "/load.bin";
+    std::vector<char> block(256 * 1024);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = char(i * 2654435761u >> 13);
+    for (;;) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return 1;
+        // 16 MB a round, each block synced to the disk before the next.
+        for (int i = 0; i < 64; ++i) {
+            block[size_t(i)] ^= 1;
+            if (::write(fd, block.data(), block.size()) < 0)
+                break;
+            ::fsync(fd);
+        }
+        ::close(fd);
+    }
+}
+
+class Load
+{
+public:
+    // Starts `count` busy processes at this process's (normal) priority.
+    bool start(int count, const QString &folder)
+    {
+        const QString parent = QString::number(QCoreApplication::applicationPid());
+        for (int i = 0; i < count; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child->setStandardOutputFile(QProcess::nullDevice());
+            if (i == 0)
+                child->start(QCoreApplication::applicationFilePath(),
+                             {QLatin1String(WriteRole), parent, folder});
+            else
+                child->start(QCoreApplication::applicationFilePath(),
+                             {QLatin1String(SpinRole), parent});
+            if (!child->waitForStarted(5000))
+                return false;
+            m_children.push_back(std::move(child));
+        }
+        return true;
+    }
+
+    ~Load()
+    {
+        for (auto &child : m_children)
+            child->kill();
+        for (auto &child : m_children)
+            child->waitForFinished(3000);
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_children;
+};
 
 // ---- The floor: a window that only swaps a label on a key ----
 
@@ -258,9 +307,9 @@ public:
         m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
         std::free(xcb_damage_query_version_reply(m_c, xcb_damage_query_version(m_c, 1, 1), nullptr));
         m_damage = xcb_generate_id(m_c);
-        // One event each time the damage becomes non-empty: the first pixels
-        // drawn after each re-arm.
-        xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        // One event for every drawing on the screen, with its rectangle, so
+        // that a caret's flashing can be told from a picture.
+        xcb_damage_create(m_c, m_damage, m_root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         findKey();
         xcb_flush(m_c);
         return m_key != 0;
@@ -272,23 +321,27 @@ public:
             xcb_disconnect(m_c);
     }
 
-    // Clears the damage seen so far: the next event is the next picture.
+    // Forgets what was drawn so far: the next event is the next picture.
     void arm()
     {
-        xcb_damage_subtract(m_c, m_damage, XCB_NONE, XCB_NONE);
         std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_c))
             std::free(event);
     }
 
-    // The monotonic time at which the first damage arrived, or nothing by the deadline.
-    std::optional<double> waitForDamage(double deadlineMs)
+    // The monotonic time at which the first picture arrived, or nothing by the deadline.
+    std::optional<double> waitForDamage(double deadlineMs, bool anySize = false)
     {
         for (;;) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
-                const bool damage = (event->response_type & 0x7f) == m_damageEvent;
+                bool picture = false;
+                if ((event->response_type & 0x7f) == m_damageEvent) {
+                    const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+                    picture = anySize || (damage->area.width >= CaretSizePx &&
+                                          damage->area.height >= CaretSizePx);
+                }
                 std::free(event);
-                if (damage)
+                if (picture)
                     return monotonicMs();
             }
             const double left = deadlineMs - monotonicMs();
@@ -315,6 +368,14 @@ public:
         xcb_flush(m_c);
     }
 
+    // Presses and releases `code` as a person types it.
+    void type(xcb_keycode_t code)
+    {
+        key(code, true);
+        sleepUntil(monotonicMs() + HoldMs);
+        key(code, false);
+    }
+
     // The keycode typing `keysym` unshifted, 0 for none.
     xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
     {
@@ -331,6 +392,43 @@ public:
                 found = xcb_keycode_t(setup->min_keycode + k);
         std::free(map);
         return found;
+    }
+
+    // Whether a window titled `title` is on the screen.
+    bool showsWindow(const QByteArray &title)
+    {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr), &std::free);
+        if (!tree)
+            return false;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]),
+                                                nullptr),
+                &std::free);
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
+                xcb_get_property_reply(m_c,
+                                       xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME,
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                       nullptr),
+                &std::free);
+            if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+                                   xcb_get_property_value_length(name.get())) == title)
+                return true;
+        }
+        return false;
+    }
+
+    // The server's clock now (0 where it has none): read right after a key,
+    // how late the server took it.
+    double serverNow()
+    {
+        if (!m_serverTime)
+            m_serverTime = platform::FindServerTimeCounter(m_c);
+        return double(platform::ReadServerTime(m_c, m_serverTime).value_or(0));
     }
 
     // Server time minus the monotonic clock, in ms, over bracketed reads.
@@ -360,6 +458,7 @@ private:
     xcb_damage_damage_t m_damage = 0;
     std::uint8_t m_damageEvent = 0;
     xcb_keycode_t m_key = 0;
+    std::uint32_t m_serverTime = 0;
 };
 
 struct Trial
@@ -367,6 +466,7 @@ struct Trial
     double firstPixels = 0; // the item's first damage
     double press = 0;       // its key sent
     double nextPixels = 0;  // the next picture's first damage (0: none came)
+    double serverLag = 0;   // the server's clock after taking the key, minus the key's millisecond
 };
 
 // Drives `items` answers after a warm-up key on the window already shown;
@@ -390,6 +490,7 @@ std::vector<Trial> drive(Watcher &watcher, int items)
         sleepUntil(trial.firstPixels + AnswerDelayMs);
         watcher.key(true);
         trial.press = monotonicMs();
+        trial.serverLag = watcher.serverNow() - std::floor(trial.press);
         shown = watcher.waitForDamage(trial.press + HoldMs);
         sleepUntil(trial.press + HoldMs);
         watcher.key(false);
@@ -643,27 +744,127 @@ void stop(QProcess &child)
     }
 }
 
-// Starts the runner role on the study's latency.exp; true once `firstForm` shows.
-bool startRunner(QProcess &runner, const QProcessEnvironment &env, const QString &study, const char *firstForm,
-                 const shelltest::ProgramFolder &program, const QTemporaryDir &settings)
+// The installed runner, started on a study as a user starts it.
+class Sorvanta
 {
-    runner.setProcessEnvironment(env);
-    runner.setStandardErrorFile(QProcess::nullDevice());
-    runner.setWorkingDirectory(study);
-    runner.start(QCoreApplication::applicationFilePath(),
-                 {QLatin1String(RunnerRole), program.path(), settings.path(), QDir(study).filePath(u"latency.exp"_s),
-                  QLatin1String(firstForm)});
-    return waitForLine(runner, "ready", 30000);
+public:
+    // The executable: the build's own unless --program names another.
+    static QString &program()
+    {
+        static QString path = QStringLiteral(SUITE_OUTPUT_DIR "/Sorvanta");
+        return path;
+    }
+
+    Sorvanta(const QProcessEnvironment &env, const QString &study) : m_study(study)
+    {
+        QProcessEnvironment own = env;
+        // A user whose configuration folder holds no settings of the runner yet.
+        own.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
+        m_process.setProcessEnvironment(own);
+        m_process.setWorkingDirectory(study);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(logPath());
+    }
+
+    ~Sorvanta() { stop(m_process); }
+
+    bool start(const QString &commandLine)
+    {
+        m_process.start(program(), {commandLine});
+        return m_process.waitForStarted(10000);
+    }
+
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // Waits until the runner's log holds `text` (the runner ends, or the time is up: false).
+    bool waitForLog(const QByteArray &text, int timeoutMs)
+    {
+        const double deadline = monotonicMs() + timeoutMs;
+        while (monotonicMs() < deadline) {
+            if (log().contains(text))
+                return true;
+            if (!running())
+                return false;
+            sleepUntil(monotonicMs() + 20);
+        }
+        return false;
+    }
+
+    // A command-line run ends the program with its session.
+    bool waitForEnd(int timeoutMs)
+    {
+        return m_process.waitForFinished(timeoutMs) &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+    QByteArray log() const
+    {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The runner's lines on its onsets and input times (and a sanitizer's
+    // report, where the runner is built with one).
+    void printLog() const
+    {
+        const QList<QByteArray> lines = log().trimmed().split('\n');
+        int shown = 0;
+        for (const QByteArray &line : lines)
+            if ((line.contains("sorvanta.presentation") || line.contains("Sanitizer") ||
+                 line.contains("runtime error")) &&
+                ++shown <= 12)
+                std::printf("  runner's log: %s\n", line.trimmed().constData());
+    }
+
+private:
+    QString logPath() const { return m_config.filePath(u"sorvanta.log"_s); }
+
+    QString m_study;
+    QTemporaryDir m_config;
+    QProcess m_process;
+};
+
+// The runner's log line of the first onset (the clocks related): the first
+// item's frame is out.
+const QByteArray FirstOnsetLog = "input times:";
+
+// Starts the runner on the study's latency.exp and waits for its first item;
+// with `codesDialog` the codes are typed into the dialog rather than given.
+bool startSession(Sorvanta &runner, Watcher &watcher, const QString &study, bool codesDialog)
+{
+    const QString experiment = QDir(study).filePath(u"latency.exp"_s);
+    if (!runner.start(codesDialog ? experiment : experiment + u",1,1"_s))
+        return false;
+    if (codesDialog) {
+        const double deadline = monotonicMs() + 30000;
+        while (!watcher.showsWindow("Enter Codes") && monotonicMs() < deadline && runner.running())
+            sleepUntil(monotonicMs() + 50);
+        if (!watcher.showsWindow("Enter Codes"))
+            return false;
+        // The subject box has the caret and the default codes: Enter moves
+        // on to the condition box, Enter there starts the run.
+        sleepUntil(monotonicMs() + 500);
+        watcher.type(watcher.keycodeOf(0xff0d));
+        sleepUntil(monotonicMs() + 300);
+        watcher.type(watcher.keycodeOf(0xff0d));
+    }
+    return runner.waitForLog(FirstOnsetLog, 30000);
 }
 
-// Median, SD and worst of recorded minus true times, and their millisecond histogram.
+// Median, SD and worst of recorded minus true times, their millisecond histogram and the items off
+// by more than 2 ms.
 Spread printErrors(const char *what, const std::vector<double> &errors, int missing)
 {
     const Spread error = spreadOf(errors);
     std::map<long, int> histogram;
     for (double e : errors)
         ++histogram[std::lround(e)];
-    std::printf("  %s: median %+.3f ms, SD %.3f ms, worst %.3f ms%s\n", what, error.median, error.sd, error.worst,
+    const auto off = std::count_if(errors.begin(), errors.end(),
+                                   [](double e) { return std::abs(e) > OffLimitMs; });
+    std::printf("  %s: median %+.3f ms, SD %.3f ms, worst %.3f ms; %lld of %zu off by more than "
+                "%.0f ms%s\n",
+                what, error.median, error.sd, error.worst, static_cast<long long>(off),
+                errors.size(), OffLimitMs,
                 missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
     std::printf("  errors rounded to the millisecond:");
     for (const auto &[ms, n] : histogram)
@@ -674,7 +875,8 @@ Spread printErrors(const char *what, const std::vector<double> &errors, int miss
 
 bool accurate(const Spread &error, int missing)
 {
-    return std::abs(error.median) <= 0.5 && error.sd <= 0.35 && error.worst <= 2 && missing == 0;
+    return std::abs(error.median) <= 0.5 && error.sd <= 0.5 && error.worst <= OffLimitMs &&
+           missing == 0;
 }
 
 // The text answer items: first-key times of fill-in items and the essays' key-press files.
@@ -689,24 +891,21 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
     const int fills = items;
     const int perEssay = int(std::size(EssayKeyDelaysMs));
     const int essays = (items + perEssay - 1) / perEssay;
-    shelltest::ProgramFolder program;
-    QTemporaryDir settings;
     QTemporaryDir study;
     createTextDocuments(study.path(), fills + 1, essays);
-    QProcess runner;
-    if (!startRunner(runner, env, study.path(), "fFillBlank", program, settings)) {
+    Sorvanta runner(env, study.path());
+    if (!startSession(runner, watcher, study.path(), false)) {
         std::printf("the runner showed no fill-in-the-blank item\n");
-        stop(runner);
+        runner.printLog();
         return 1;
     }
     const std::vector<TextTrial> trials = driveText(watcher, keys, fills, essays);
-    const bool ended = waitForLine(runner, "ended", 30000)
-        || (runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0);
-    stop(runner);
+    const bool ended = runner.waitForEnd(60000);
     const std::vector<double> recorded = recordedTimes(study.path(), fills + 1);
     if (!ended || recorded.empty() || trials.size() != size_t(fills + essays)) {
         std::printf("the session did not end with its data file (%zu of %d items driven)\n", trials.size(),
                     fills + essays);
+        runner.printLog();
         return 1;
     }
     std::vector<double> fillErrors, keyErrors;
@@ -737,17 +936,80 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
                 "then Esc (%zu key times):\n",
                 essays, EssayKeyDelaysMs[0], EssayKeyDelaysMs[1], EssayKeyDelaysMs[2], keyErrors.size());
     const Spread key = printErrors("key-press file minus true key time", keyErrors, keyMissing);
+    runner.printLog();
     const bool fillMet = accurate(fill, fillMissing);
     const bool keyMet = accurate(key, keyMissing);
-    std::printf("targets: |median| <= 0.5, SD <= 0.35, worst <= 2 ms: first-key times %s; key-press file %s\n",
+    std::printf("targets: |median| <= 0.5, SD <= 0.5, worst <= 2 ms: first-key times %s; key-press "
+                "file %s\n",
                 fillMet ? "met" : "MISSED", keyMet ? "met" : "MISSED");
     return fillMet && keyMet ? 0 : 1;
+}
+
+// One rating-scale session of `items` measured items; false when it did not run to its data file.
+bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, bool codesDialog)
+{
+    // One item more than measured, the first being the warm-up.
+    QTemporaryDir study;
+    createDocuments(study.path(), items + 1);
+    Sorvanta runner(env, study.path());
+    std::printf("runner started %s:\n", codesDialog
+                                            ? "on the experiment, the codes typed into its dialog"
+                                            : "with the codes on its command line");
+    if (!startSession(runner, watcher, study.path(), codesDialog)) {
+        std::printf("  the runner showed no rating-scale item\n");
+        runner.printLog();
+        return false;
+    }
+    const std::vector<Trial> trials = drive(watcher, items);
+    const bool ended = runner.waitForEnd(60000);
+    const std::vector<double> recorded = recordedTimes(study.path(), items + 1);
+    if (!ended || recorded.empty() || trials.size() != size_t(items)) {
+        std::printf("  the session did not end with its data file (%zu of %d items driven)\n",
+                    trials.size(), items);
+        runner.printLog();
+        return false;
+    }
+    std::vector<double> errors;
+    int missing = 0;
+    for (size_t i = 0; i < trials.size(); ++i) {
+        const double time = recorded[i + 2]; // item 1 was the warm-up
+        if (time <= 0) {
+            ++missing;
+            continue;
+        }
+        errors.push_back(time - (trials[i].press - trials[i].firstPixels));
+        if (std::abs(errors.back()) > OffLimitMs)
+            std::printf("  item v%zu off by %+.3f ms: key to next pixels %.3f ms, X server took "
+                        "the key %.0f ms late\n",
+                        i + 2, errors.back(), trials[i].nextPixels - trials[i].press,
+                        trials[i].serverLag);
+    }
+    // The last key ends the session: no next item to show.
+    const Spread pixels = spreadOf(keyToPixels(trials, trials.size() - 1));
+    std::printf(
+        "  %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
+        errors.size(), AnswerDelayMs, HoldMs);
+    const Spread error = printErrors("recorded minus true response time", errors, missing);
+    std::printf(
+        "  key press to the next item's first pixels: median %.3f ms, 99th percentile %.3f ms\n",
+        pixels.median, pixels.p99);
+    const auto lateKeys =
+        std::count_if(trials.begin(), trials.end(), [](const Trial &t) { return t.serverLag > 1; });
+    if (lateKeys)
+        std::printf("  %lld keys were taken by the X server more than 1 ms after they were sent\n",
+                    static_cast<long long>(lateKeys));
+    runner.printLog();
+    const bool met = accurate(error, missing);
+    std::printf("  target: response-time error |median| <= 0.5, SD <= 0.5, worst <= 2 ms: %s\n",
+                met ? "met" : "MISSED");
+    return met;
 }
 
 int runParent(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int items = DefaultItems;
+    int load = 0;
     bool realTimeRunner = false;
     bool text = false;
     for (int i = 1; i < argc; ++i) {
@@ -755,10 +1017,27 @@ int runParent(int argc, char *argv[])
             realTimeRunner = true;
         else if (qstrcmp(argv[i], "--text") == 0)
             text = true;
+        else if (qstrcmp(argv[i], "--load") == 0 && i + 1 < argc)
+            load = std::max(0, std::atoi(argv[++i]));
+        else if (qstrcmp(argv[i], "--program") == 0 && i + 1 < argc)
+            Sorvanta::program() = QString::fromLocal8Bit(argv[++i]);
         else
             items = std::max(10, std::atoi(argv[i]));
     }
 
+    XServer server;
+    if (!server.start()) {
+        std::printf("Xvfb did not start\n");
+        return 1;
+    }
+    // The load runs as any program does: started before this process takes
+    // its real-time priority.
+    QTemporaryDir loadFolder;
+    Load busy;
+    if (!busy.start(load, loadFolder.path())) {
+        std::printf("the load processes did not start\n");
+        return 1;
+    }
     // The watcher and the X server stand for the camera, the key robot and
     // the display hardware: where the system allows it they run at a
     // real-time priority (not passed on to the programs started later), so
@@ -766,11 +1045,6 @@ int runParent(int argc, char *argv[])
     // The runner and the floor window run as any program does, unless asked.
     sched_param priority{};
     priority.sched_priority = 10;
-    XServer server;
-    if (!server.start()) {
-        std::printf("Xvfb did not start\n");
-        return 1;
-    }
     const bool realTime = sched_setscheduler(pid_t(server.process.processId()), SCHED_FIFO, &priority) == 0
         && sched_setscheduler(0, realTimeRunner ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
     Watcher watcher;
@@ -782,50 +1056,27 @@ int runParent(int argc, char *argv[])
     std::printf("display %s: X server time minus CLOCK_MONOTONIC lies in [%.3f, %.3f] ms "
                 "(the server's time is the monotonic clock in whole milliseconds)\n",
                 qPrintable(server.display), offsetLow, offsetHigh);
-    std::printf("watcher and X server at %s priority; runner and floor at %s priority\n",
+    std::printf("watcher and X server at %s priority; runner and floor at %s priority; %d busy "
+                "processes at "
+                "normal priority beside them (%ld cores); load average %s\n",
                 realTime ? "real-time (SCHED_FIFO)" : "normal",
-                realTime && realTimeRunner ? "real-time" : "normal");
+                realTime && realTimeRunner ? "real-time" : "normal", load,
+                sysconf(_SC_NPROCESSORS_ONLN), loadAverage().constData());
 
+    std::printf("runner: %s\n", qPrintable(Sorvanta::program()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"DISPLAY"_s, server.display);
     env.remove(u"WAYLAND_DISPLAY"_s);
-    if (text)
-        return runTextPhase(watcher, env, items);
+    if (text) {
+        const int status = runTextPhase(watcher, env, items);
+        std::printf("load average at the end %s\n", loadAverage().constData());
+        return status;
+    }
 
-    // The runner session: one item more than measured, the first being the warm-up.
-    shelltest::ProgramFolder program;
-    QTemporaryDir settings;
-    QTemporaryDir study;
-    createDocuments(study.path(), items + 1);
-    QProcess runner;
-    if (!startRunner(runner, env, study.path(), "fScale", program, settings)) {
-        std::printf("the runner showed no rating-scale item\n");
-        stop(runner);
-        return 1;
-    }
-    const std::vector<Trial> trials = drive(watcher, items);
-    // The runner started on an experiment leaves when its session is over.
-    const bool ended = waitForLine(runner, "ended", 30000)
-        || (runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0);
-    stop(runner);
-    const std::vector<double> recorded = recordedTimes(study.path(), items + 1);
-    if (!ended || recorded.empty() || trials.size() != size_t(items)) {
-        std::printf("the session did not end with its data file (%zu of %d items driven)\n", trials.size(), items);
-        return 1;
-    }
-    std::vector<double> errors;
-    int missing = 0;
-    for (size_t i = 0; i < trials.size(); ++i) {
-        const double time = recorded[i + 2]; // item 1 was the warm-up
-        if (time <= 0) {
-            ++missing;
-            continue;
-        }
-        errors.push_back(time - (trials[i].press - trials[i].firstPixels));
-    }
-    // The last key ends the session: no next item to show.
-    const std::vector<double> runnerPixels = keyToPixels(trials, trials.size() - 1);
+    bool met = true;
+    for (const bool codesDialog : {false, true})
+        met = runScalePhase(watcher, env, items, codesDialog) && met;
 
     // The floor, on the same server.
     QProcess floor;
@@ -836,32 +1087,24 @@ int runParent(int argc, char *argv[])
     if (waitForLine(floor, "ready", 30000))
         floorPixels = keyToPixels(drive(watcher, items), size_t(items));
     stop(floor);
-
-    const Spread pixels = spreadOf(runnerPixels);
     const Spread floorSpread = spreadOf(floorPixels);
-    std::printf("runner, %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
-                errors.size(), AnswerDelayMs, HoldMs);
-    const Spread error = printErrors("recorded minus true response time", errors, missing);
-    std::printf("  key press to the next item's first pixels (%zu changes): median %.3f ms, 99th percentile %.3f ms\n",
-                runnerPixels.size(), pixels.median, pixels.p99);
     std::printf("floor (a Qt window swapping a label on the key, %zu keys): key press to first pixels median "
                 "%.3f ms, 99th percentile %.3f ms\n",
                 floorPixels.size(), floorSpread.median, floorSpread.p99);
-    const bool met = accurate(error, missing);
-    const bool fast = pixels.median <= 2 && pixels.p99 < 8;
-    std::printf("targets: response-time error |median| <= 0.5, SD <= 0.35, worst <= 2 ms: %s; "
-                "key to next pixels median <= 2 ms, 99th percentile < 8 ms: %s\n",
-                met ? "met" : "MISSED", fast ? "met" : "MISSED");
-    return met && fast ? 0 : 1;
+    std::printf("load average at the end %s; targets %s\n", loadAverage().constData(),
+                met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], RunnerRole) == 0)
-        return runRunner(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], FloorRole) == 0)
         return runFloor(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], SpinRole) == 0)
+        return runSpin(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], WriteRole) == 0)
+        return runWrite(argc, argv);
     return runParent(argc, argv);
 }

@@ -1,9 +1,11 @@
 #include "platform/DisplayServer.h"
 
+#include "platform/XcbFrameWatch.h"
 #include "platform/XcbServerTime.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <xcb/xcb.h>
 
@@ -51,9 +53,33 @@ public:
 
     const char *Name() const override { return "xcb"; }
 
+    bool WatchFrames(std::uintptr_t window) override
+    {
+        // The watch's connection is opened on first use, to the server of
+        // $DISPLAY: a window that is not on it cannot be watched.
+        if (!m_frames && qGuiApp) {
+            // It lives as long as the application, whose event loop reads it.
+            m_frames = new XcbFrameWatch(nullptr);
+            m_frames->setParent(qGuiApp);
+        }
+        return m_frames && m_frames->Watch(std::uint32_t(window));
+    }
+
+    void MarkFrame(std::uintptr_t window) override
+    {
+        if (m_frames)
+            m_frames->Mark(m_connection, std::uint32_t(window));
+    }
+
+    std::optional<std::uint32_t> FrameTime(std::uintptr_t window) override
+    {
+        return m_frames ? m_frames->FrameTime(m_connection, std::uint32_t(window)) : std::nullopt;
+    }
+
 private:
     xcb_connection_t *m_connection;
     std::uint32_t m_serverTime;
+    QPointer<XcbFrameWatch> m_frames;
 };
 
 
@@ -67,6 +93,18 @@ std::unique_ptr<DisplayServer> platformDisplay()
 }
 
 } // namespace
+
+bool DisplayServer::WatchFrames(std::uintptr_t)
+{
+    return false;
+}
+
+void DisplayServer::MarkFrame(std::uintptr_t) {}
+
+std::optional<std::uint32_t> DisplayServer::FrameTime(std::uintptr_t)
+{
+    return std::nullopt;
+}
 
 DisplayServer &DisplayServer::fallback()
 {

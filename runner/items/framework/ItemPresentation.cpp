@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QInputEvent>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,8 +28,37 @@ constexpr int LateOnsetMs = 1000;
 // Mapped input times further from the handling time than this are not of
 // the server's clock (events made up by a tool): the handling time stands in.
 constexpr std::int32_t InputAgeLimitMs = 60000;
+// Readings of the server's clock taken to relate it to the runner's, at most.
+constexpr int ClockReadings = 12;
 
-bool isTimedInput(QEvent::Type type)
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Delivers the input events the display server sends to an item window's
+// native window inside an InputScope: whatever handles them, on whichever
+// control, through filters or by passing them on, runs inside their delivery
+// and takes their time, however late the runner gets to them.
+class InputWindowFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType() || !ItemPresentation::IsTimedInput(event->type()))
+            return false;
+        ItemPresentation::InputScope input(static_cast<const QInputEvent *>(event));
+        static_cast<QObject *>(watched)->event(event);
+        return true;
+    }
+};
+
+} // namespace
+
+bool ItemPresentation::IsTimedInput(QEvent::Type type)
 {
     switch (type) {
     case QEvent::KeyPress:
@@ -47,6 +77,8 @@ bool isTimedInput(QEvent::Type type)
         return false;
     }
 }
+
+namespace {
 
 // A widget that paints through a surface of its own (web views, OpenGL,
 // native children) turns the window it sits in into a composited one: such
@@ -102,7 +134,7 @@ ItemPresentation &ItemPresentation::instance()
     return *presentation;
 }
 
-ItemPresentation::ItemPresentation()
+ItemPresentation::ItemPresentation() : m_inputFilter(new InputWindowFilter(this))
 {
     if (QCoreApplication *app = QCoreApplication::instance()) {
         setParent(app);
@@ -110,21 +142,68 @@ ItemPresentation::ItemPresentation()
     }
 }
 
+void ItemPresentation::watch(QWindow *handle)
+{
+    if (!handle)
+        return;
+    platform::DisplayServer &display = platform::DisplayServer::instance();
+    const std::uint32_t session = Session().SessionStartTime;
+    if (m_watchedDisplay != &display || m_watchedSession != session) {
+        // The display server is asked again in each session (another one, a
+        // test's stand-in, has records of its own).
+        m_watchedDisplay = &display;
+        m_watchedSession = session;
+        for (Watched &w : m_watched)
+            w.asked = w.frameStamps = false;
+    }
+    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
+                                   [](const Watched &w) { return !w.handle; }),
+                    m_watched.end());
+    auto known = std::find_if(m_watched.begin(), m_watched.end(),
+                              [handle](const Watched &w) { return w.handle == handle; });
+    if (known == m_watched.end()) {
+        handle->installEventFilter(m_inputFilter);
+        known = m_watched.insert(m_watched.end(), Watched{handle});
+    }
+    if (!known->asked) {
+        known->asked = true;
+        known->frameStamps = display.WatchFrames(handle->winId());
+    }
+}
+
+const ItemPresentation::Watched *ItemPresentation::watched(const QWindow *handle) const
+{
+    const auto known = std::find_if(m_watched.begin(), m_watched.end(),
+                                    [handle](const Watched &w) { return w.handle == handle; });
+    return known != m_watched.end() && m_watchedDisplay == &platform::DisplayServer::instance() &&
+                   m_watchedSession == Session().SessionStartTime
+               ? &*known
+               : nullptr;
+}
+
+void ItemPresentation::markFrame(const QWindow *handle)
+{
+    if (const Watched *w = watched(handle); w && w->frameStamps)
+        platform::DisplayServer::instance().MarkFrame(handle->winId());
+}
+
 void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
 {
     if (!window || !presented)
         return;
     QWidget *top = window->window();
-    const QWindow *handle = top->windowHandle();
+    QWindow *handle = top->windowHandle();
+    watch(handle);
     if (top->isVisible() && handle && handle->isExposed()) {
         // Whatever changed is painted and flushed now, not at the next
         // update request a few milliseconds later. A widget just shown asks
         // for its repaint through a posted event: taken now, it is in this
         // frame, not in a second one painted after it.
+        markFrame(handle);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(top, &update);
-        presented(handOver());
+        presented(handOver(handle));
         settleLater(top);
         return;
     }
@@ -132,7 +211,34 @@ void ItemPresentation::WhenPresented(QWidget *window, Presented presented)
     QTimer::singleShot(LateOnsetMs, this, [this] { presentLate(); });
 }
 
-std::uint32_t ItemPresentation::handOver()
+std::uint32_t ItemPresentation::handOver(const QWindow *handle)
+{
+    platform::DisplayServer &display = platform::DisplayServer::instance();
+    const Watched *w = watched(handle);
+    const char *why = "the display server keeps no record of the frames it draws";
+    if (w && w->frameStamps) {
+        // The server's own time of drawing the frame's first pixels: neither
+        // this process being run late after the flush nor a late answer
+        // moves it.
+        if (const std::optional<std::uint32_t> drawn = display.FrameTime(handle->winId())) {
+            const std::uint32_t now = platform::timeGetTime();
+            if (mapInputClock()) {
+                const std::uint32_t onset = *drawn + m_inputOffset;
+                if (inAgeRange(std::int32_t(now - onset)))
+                    return onset;
+                why = "the display server's record of the frame is not of its clock";
+            } else {
+                why = "the display server's clock cannot be read";
+            }
+        } else {
+            why = "the display server drew nothing for it";
+        }
+    }
+    noteOnsetFallback(why);
+    return serverReading();
+}
+
+std::uint32_t ItemPresentation::serverReading()
 {
     platform::DisplayServer &display = platform::DisplayServer::instance();
     // Where the server has a clock, its reading right behind the frame is
@@ -143,11 +249,31 @@ std::uint32_t ItemPresentation::handOver()
         if (!mapInputClock())
             return now;
         const std::uint32_t onset = *server + m_inputOffset;
-        const std::int32_t age = std::int32_t(now - onset);
-        return age >= 0 && age <= InputAgeLimitMs ? onset : now;
+        return inAgeRange(std::int32_t(now - onset)) ? onset : now;
     }
     display.RoundTrip();
     return platform::timeGetTime();
+}
+
+void ItemPresentation::noteOnsetFallback(const char *why)
+{
+    startSessionLog();
+    if (m_onsetFallbackLogged)
+        return;
+    m_onsetFallbackLogged = true;
+    qCInfo(lcPresentation).noquote() << currentItemName() +
+                                            u": its onset is the display server's clock read after "
+                                            u"the frame was handed over, not the frame's own "
+                                            u"time (" +
+                                            QLatin1String(why) + u')';
+}
+
+bool ItemPresentation::inAgeRange(std::int32_t age) const
+{
+    // A time a little ahead of the runner's clock is within the measure of
+    // the two clocks' offset, and stays as it is: a response time taken from
+    // two stamps of the server is right whatever that offset.
+    return age >= -m_mapSlack && age <= InputAgeLimitMs;
 }
 
 void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
@@ -167,8 +293,10 @@ void ItemPresentation::presentExposed(QWindow *handle, QEvent *expose)
     // expose: let it do so now, so that the hand-over follows at once. That
     // frame is the onset; anything the window changes later is not in it
     // and must not delay it.
+    watch(handle);
+    markFrame(handle);
     static_cast<QObject *>(handle)->event(expose);
-    const std::uint32_t onset = handOver();
+    const std::uint32_t onset = handOver(handle);
     for (Pending &pending : ready)
         if (pending.window)
             pending.presented(onset);
@@ -204,10 +332,7 @@ void ItemPresentation::presentLate()
 bool ItemPresentation::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (isTimedInput(type)) {
-        if (type == QEvent::KeyPress)
-            recordInput(static_cast<const QInputEvent *>(event));
-    } else if (type == QEvent::Expose && !m_pending.empty()) {
+    if (type == QEvent::Expose && !m_pending.empty()) {
         auto *handle = qobject_cast<QWindow *>(watched);
         if (handle && handle->isExposed()) {
             const auto waiting = std::any_of(m_pending.begin(), m_pending.end(), [handle](const Pending &p) {
@@ -222,24 +347,6 @@ bool ItemPresentation::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void ItemPresentation::recordInput(const QInputEvent *event)
-{
-    m_inInput = true;
-    m_inputTimestamp = event->timestamp();
-    if (m_clearPosted)
-        return;
-    // The event is delivered as soon as the filter returns; the handling is
-    // over by the time the event loop runs posted calls again.
-    m_clearPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_clearPosted = false;
-            m_inInput = false;
-        },
-        Qt::QueuedConnection);
-}
-
 bool ItemPresentation::mapInputClock()
 {
     platform::DisplayServer &display = platform::DisplayServer::instance();
@@ -250,52 +357,137 @@ bool ItemPresentation::mapInputClock()
     m_mappedSession = session;
     m_mappedDisplay = &display;
     m_mappable = false;
-    // The reading with the shortest bracket of the runner's clock wins; in
-    // one millisecond the server's time is that millisecond's.
-    std::uint32_t bestSpan = ~0u;
-    for (int attempt = 0; attempt < 5 && bestSpan > 0; ++attempt) {
+    // Each reading bounds the offset: the server read its clock between the
+    // runner's readings before and after, so (the clocks counting the same
+    // milliseconds) runner = server + offset with offset in [before - server,
+    // after - server]. The readings' common range is the offset's; on a busy
+    // machine a reading may be stretched by this process waiting to run
+    // again after the answer, rarely before the request went out, so the
+    // range's low end, where the server answered at once, is taken.
+    std::int64_t low = INT64_MIN, high = INT64_MAX;
+    for (int reading = 0; reading < ClockReadings && (low < high || reading == 0); ++reading) {
         const std::uint32_t before = platform::timeGetTime();
         const std::optional<std::uint32_t> server = display.ServerTime();
         const std::uint32_t after = platform::timeGetTime();
         if (!server)
             break;
-        const std::uint32_t span = after - before;
-        if (span < bestSpan) {
-            bestSpan = span;
-            m_inputOffset = before + span / 2 - *server;
-            m_mappable = true;
+        const std::int64_t from = std::int32_t(before - *server);
+        const std::int64_t to = from + std::int32_t(after - before);
+        if (m_mappable && (to < low || from > high)) {
+            // Clocks that do not count the same milliseconds (a server on
+            // another machine): the best single reading stands.
+            if (to - from < high - low)
+                low = from, high = to;
+            continue;
         }
+        low = m_mappable ? std::max(low, from) : from;
+        high = m_mappable ? std::min(high, to) : to;
+        m_mappable = true;
     }
-    if (m_mappable)
+    if (m_mappable) {
+        m_inputOffset = std::uint32_t(std::int32_t(low));
+        m_mapSlack = std::int32_t(std::min<std::int64_t>(high - low, 1000)) + 1;
         qCDebug(lcPresentation) << "input times: server clock + " << std::int32_t(m_inputOffset)
                                 << "ms is the runner's clock (" << display.Name() << ")";
+    }
     return m_mappable;
+}
+
+void ItemPresentation::startSessionLog()
+{
+    const std::uint32_t session = Session().SessionStartTime;
+    if (m_loggedSession == session)
+        return;
+    m_loggedSession = session;
+    m_inputFallbackLogged = false;
+    m_onsetFallbackLogged = false;
+}
+
+QString ItemPresentation::currentItemName()
+{
+    const SessionState &s = Session();
+    QString name =
+        s.CurrentItemForm ? s.CurrentItemForm->objectName() : QStringLiteral("the item window");
+    if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size()) {
+        name += u", item " + QString::number(s.CurrentItem);
+        const QString variable = s.ItemTable.at(s.CurrentItem).VarName;
+        if (!variable.isEmpty())
+            name += u" (" + variable + u')';
+    }
+    return name;
+}
+
+void ItemPresentation::NoteUntimedInput(const QString &why)
+{
+    startSessionLog();
+    if (m_inputFallbackLogged)
+        return;
+    m_inputFallbackLogged = true;
+    qCInfo(lcPresentation).noquote()
+        << currentItemName() + u": " + why +
+               u": response times are taken when the runner handles the input";
+}
+
+const ItemPresentation::Input *ItemPresentation::currentInput() const
+{
+    // An input of an outer event loop is not the one being handled in a
+    // nested loop (a box opened by its handler): a timer there is no input.
+    if (m_inputs.empty() || m_inputs.back().loopLevel != loopLevel())
+        return nullptr;
+    return &m_inputs.back();
+}
+
+std::optional<std::uint32_t> ItemPresentation::HandledInputTime()
+{
+    const Input *input = currentInput();
+    if (!input)
+        return std::nullopt;
+    if (!input->event)
+        return input->takenTime;
+    const std::uint32_t now = platform::timeGetTime();
+    QString why;
+    if (input->timestamp == 0) {
+        why = QStringLiteral("an input event carries no timestamp");
+    } else if (!mapInputClock()) {
+        why = QStringLiteral("the display server's clock cannot be read");
+    } else {
+        const std::uint32_t mapped = std::uint32_t(input->timestamp) + m_inputOffset;
+        if (inAgeRange(std::int32_t(now - mapped)))
+            return mapped;
+        why = QStringLiteral("an input event's timestamp is not of the display server's clock");
+    }
+    NoteUntimedInput(why);
+    return now;
 }
 
 std::uint32_t ItemPresentation::InputEventTime()
 {
-    const std::uint32_t now = platform::timeGetTime();
-    if (!m_inInput)
-        return now;
-    const char *why = nullptr;
-    if (m_inputTimestamp == 0) {
-        why = "input events carry no timestamp";
-    } else if (!mapInputClock()) {
-        why = "the display server's clock cannot be read";
-    } else {
-        const std::uint32_t mapped = std::uint32_t(m_inputTimestamp) + m_inputOffset;
-        const std::int32_t age = std::int32_t(now - mapped);
-        if (age >= 0 && age <= InputAgeLimitMs)
-            return mapped;
-        if (age < 0 && age >= -1)
-            return now; // the same millisecond, read on either side of its edge
-        why = "an input event's timestamp is not of the display server's clock";
-    }
-    if (!m_fallbackLogged) {
-        m_fallbackLogged = true;
-        qCInfo(lcPresentation) << why << "on this platform: response times are taken when the event is handled";
-    }
-    return now;
+    if (const std::optional<std::uint32_t> time = HandledInputTime())
+        return *time;
+    return platform::timeGetTime();
+}
+
+ItemPresentation::InputScope::InputScope(const QInputEvent *event)
+{
+    std::vector<Input> &inputs = instance().m_inputs;
+    m_depth = inputs.size();
+    inputs.push_back({event, event ? event->timestamp() : 0, std::nullopt, loopLevel()});
+}
+
+ItemPresentation::InputScope::InputScope(std::optional<std::uint32_t> takenTime)
+{
+    std::vector<Input> &inputs = instance().m_inputs;
+    m_depth = inputs.size();
+    // Nothing taken (no input was being handled): the clock now, as outside
+    // an input event, also where an outer event is still being delivered.
+    inputs.push_back({nullptr, 0, takenTime, takenTime ? loopLevel() : -1});
+}
+
+ItemPresentation::InputScope::~InputScope()
+{
+    std::vector<Input> &inputs = instance().m_inputs;
+    if (inputs.size() > m_depth)
+        inputs.resize(m_depth);
 }
 
 void ItemPresentation::settleLater(QWidget *top)

@@ -356,6 +356,32 @@ void ItemWindow::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+bool ItemWindow::event(QEvent *event)
+{
+    if (!ItemPresentation::IsTimedInput(event->type()))
+        return QWidget::event(event);
+    ItemPresentation::InputScope input(static_cast<const QInputEvent *>(event));
+    return QWidget::event(event);
+}
+
+bool ItemWindow::focusNextPrevChild(bool next)
+{
+    if (isWindow())
+        return QWidget::focusNextPrevChild(next);
+    // On the stage the focus chain runs on through the stage and the window
+    // itself; a window of its own is never its own tab stop.
+    QWidget *from = focusWidget() ? focusWidget() : this;
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         w && w != from; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisibleTo(this) && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ItemWindow::closeEvent(QCloseEvent *event)
 {
     if (m_unloaded)

@@ -133,6 +133,12 @@ protected:
     // The window's unload handler: stop timers, release devices.
     virtual void FormUnload() {}
 
+    // An input event sent to the window itself, not through the display
+    // server's delivery to its native window, is handled with its own time.
+    bool event(QEvent *event) override;
+    // Tab moves among the window's own controls, as in a window of its own,
+    // also where the window is shown on the stage.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     // A window closes only by unloading itself (or through the sequencer);
     // a close request from the desktop would leave the session without a window.

@@ -8,6 +8,7 @@
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/ItemControls.h"
+#include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/text/TextAnswerFiles.h"
 #include "runner/output/DataFileSupport.h"
 
@@ -271,11 +272,15 @@ bool fFillBlank::ControlKey(QWidget *control, QKeyEvent *event)
 
 bool fFillBlank::eventFilter(QObject *watched, QEvent *event)
 {
-    // The off-screen button means Continue whenever it takes the focus (Tab).
+    // The off-screen button means Continue whenever it takes the focus (Tab),
+    // answered at the time of the key that moved the focus.
     if (watched == m_focus && event->type() == QEvent::FocusIn && !isUnloaded()) {
-        QTimer::singleShot(0, this, [this] {
+        const std::optional<std::uint32_t> keyTime =
+            ItemPresentation::instance().HandledInputTime();
+        QTimer::singleShot(0, this, [this, keyTime] {
             if (isUnloaded() || !m_focus->hasFocus())
                 return;
+            const ItemPresentation::InputScope key(keyTime);
             Bar1_ButtonDown(u"Continue"_s, u"1"_s);
             if (!isUnloaded())
                 FocusEntry();

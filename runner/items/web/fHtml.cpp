@@ -7,6 +7,7 @@
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/FrameworkSession.h"
+#include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/web/BrowserButtons.h"
 #include "runner/items/web/FormFields.h"
 #include "runner/items/web/PageTags.h"
@@ -368,6 +369,12 @@ bool fHtml::captureFormFields(const QString &submission)
     const ItemRecord *record = FrameworkSession::currentRecord();
     if (!record)
         return false;
+    // The page sends its fields some time after the click or key that sent
+    // them; that event's own time is the page's, out of the runner's reach.
+    ItemPresentation &presentation = ItemPresentation::instance();
+    if (!presentation.HandledInputTime())
+        presentation.NoteUntimedInput(
+            QStringLiteral("a web page's answers arrive after the page has sent them"));
     const qint32 time = qint32(InputEventTime() - Session().ItemOnsetTime);
     const FormFields::Result result = FormFields::capture(submission, record->Password, time);
     if (!FormFields::endsItem(result, record->Password))

@@ -1,9 +1,11 @@
 // Onsets and input times as every item window takes them: the onset when the
-// window's frame has been handed to the display server, response times from
-// the input event's own timestamp. The display server is a stand-in on the
-// manual clock: its round trip takes time, its clock runs apart.
+// display server drew the window's frame, response times from the input
+// event's own timestamp, however late the runner gets to either. The display
+// server is a stand-in on the manual clock: its round trip takes time, its
+// clock runs apart, its answers may come late.
 #include "support/FrameworkFixture.h"
 #include "platform/testing/ManualClock.h"
+#include "support/StandInDisplay.h"
 #include "support/TestItemWindow.h"
 
 #include "platform/DisplayServer.h"
@@ -12,44 +14,13 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <optional>
 
 namespace {
 
-class StandInDisplay final : public platform::DisplayServer
-{
-public:
-    // Each stand-in is a display of its own session, so that the runner
-    // relates its clock afresh.
-    explicit StandInDisplay(platform::ManualClock &clock) : m_clock(clock)
-    {
-        static std::uint32_t sessions = 0;
-        Session().SessionStartTime = ++sessions;
-        setInstance(this);
-    }
-    ~StandInDisplay() override { setInstance(nullptr); }
-
-    void RoundTrip() override { m_clock.advance(roundTripMs); }
-    std::optional<std::uint32_t> ServerTime() override
-    {
-        if (!serverAheadMs)
-            return std::nullopt;
-        const std::uint32_t reading = m_clock.milliseconds() + std::uint32_t(*serverAheadMs);
-        m_clock.advance(replyDelayMs);
-        return reading;
-    }
-    const char *Name() const override { return "stand-in"; }
-
-    std::uint32_t roundTripMs = 0;
-    std::optional<std::int32_t> serverAheadMs;
-    std::uint32_t replyDelayMs = 0; // from the server's reading to this process running again
-
-private:
-    platform::ManualClock &m_clock;
-};
-
-// A key as the platform delivers it, stamped by the display server.
+// A key stamped by the display server, sent to the item window itself.
 void pressStamped(QWidget *window, Qt::Key key, ulong timestamp)
 {
     const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(u'0' + (key - Qt::Key_0))) : QString();
@@ -78,6 +49,9 @@ public:
     std::optional<std::uint32_t> seenOnset;
 };
 
+// How an answer reaches the item window.
+enum class Path { ServerKey, ServerClick, PostedKey };
+
 } // namespace
 
 class TestPresentation : public QObject
@@ -92,32 +66,51 @@ private slots:
     void windowNeverExposedStillGetsItsOnset();
     void responseTimeFromTheEventTimestamp_data();
     void responseTimeFromTheEventTimestamp();
+    void responseTimeFromTheEventHoweverLateItIsHandled_data();
+    void responseTimeFromTheEventHoweverLateItIsHandled();
     void locksCountFromThePresentedOnset();
     void pictureWithoutSuccessorGoesWithTheEventLoop();
     void itemChangeOnTheStageIsOneFrame();
+    void itemChangeOnTheStageIsTheFrameHoweverLateTheRunnerAsks();
     void windowWithASurfaceOfItsOwnStaysAWindow();
 };
 
 void TestPresentation::onsetIsTheFrameTakenByTheServer_data()
 {
     QTest::addColumn<std::optional<std::int32_t>>("serverAhead");
+    QTest::addColumn<bool>("frameStamps");
+    QTest::addColumn<std::uint32_t>("askDelay"); // the runner runs again this late after its frame
+    QTest::addColumn<std::uint32_t>("replyDelay");
     QTest::addColumn<std::uint32_t>("expected"); // from the show
     // The frame goes out 20 ms after the show. A server without a clock of
     // its own: the round trip (3 ms) then the runner's clock. A server with
     // one: its reading behind the frame, though the reply comes 4 ms late.
-    QTest::newRow("round trip") << std::optional<std::int32_t>() << 23u;
-    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(250000) << 20u;
-    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-40000) << 20u;
+    // A server that records its drawing: the frame's own time, however late
+    // the runner asks and the answer comes.
+    const std::optional<std::int32_t> none;
+    QTest::newRow("round trip") << none << false << 0u << 4u << 23u;
+    QTest::newRow("server clock ahead")
+        << std::optional<std::int32_t>(250000) << false << 0u << 4u << 20u;
+    QTest::newRow("server clock behind")
+        << std::optional<std::int32_t>(-40000) << false << 0u << 4u << 20u;
+    QTest::newRow("frame stamp, answer late")
+        << std::optional<std::int32_t>(250000) << true << 0u << 40u << 20u;
+    QTest::newRow("frame stamp, runner late to ask")
+        << std::optional<std::int32_t>(-40000) << true << 25u << 4u << 20u;
 }
 
 void TestPresentation::onsetIsTheFrameTakenByTheServer()
 {
     QFETCH(std::optional<std::int32_t>, serverAhead);
+    QFETCH(bool, frameStamps);
+    QFETCH(std::uint32_t, askDelay);
+    QFETCH(std::uint32_t, replyDelay);
     QFETCH(std::uint32_t, expected);
     FrameworkFixture f;
     StandInDisplay display(f.clock);
     display.roundTripMs = 3;
     display.serverAheadMs = serverAhead;
+    display.frameStamps = frameStamps;
     {
         // The session's first frame relates the clocks, on a quiet server.
         QPointer<OnsetProbeWindow> first = new OnsetProbeWindow;
@@ -125,7 +118,8 @@ void TestPresentation::onsetIsTheFrameTakenByTheServer()
         QTRY_VERIFY(first->seenOnset);
         first->Unload();
     }
-    display.replyDelayMs = 4;
+    display.askDelayMs = askDelay;
+    display.replyDelayMs = replyDelay;
     QPointer<OnsetProbeWindow> window = new OnsetProbeWindow;
     const std::uint32_t shownAt = f.clock.milliseconds();
     window->Load();
@@ -227,6 +221,58 @@ void TestPresentation::responseTimeFromTheEventTimestamp()
     QCOMPARE(Session().ResponseStamp, onset + std::uint32_t(expected));
 }
 
+void TestPresentation::responseTimeFromTheEventHoweverLateItIsHandled_data()
+{
+    QTest::addColumn<int>("path");
+    // The answer is given 412 ms after the onset (on the server's clock) and
+    // reaches the window 250 ms later, after the event loop has run in between.
+    QTest::newRow("key through the display server") << int(Path::ServerKey);
+    QTest::newRow("click on Continue through the display server") << int(Path::ServerClick);
+    QTest::newRow("key posted to the window") << int(Path::PostedKey);
+}
+
+void TestPresentation::responseTimeFromTheEventHoweverLateItIsHandled()
+{
+    QFETCH(int, path);
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = -25000;
+    display.frameStamps = true;
+    QPointer<TestItemWindow> window = new TestItemWindow;
+    window->Load();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const std::uint32_t onset = Session().ItemOnsetTime;
+    const ulong answered = display.server() + 412;
+    f.clock.advance(412 + 250);
+    // The runner was busy: the event loop ran other work first.
+    QCoreApplication::processEvents();
+    switch (Path(path)) {
+    case Path::ServerKey:
+        serverKey(window, Qt::Key_3, answered);
+        break;
+    case Path::ServerClick: {
+        QToolButton *button = window->Bar1()->button(QStringLiteral("Continue"));
+        QVERIFY(button);
+        serverClick(button, answered - 90, answered); // Continue acts as the button is let go
+        break;
+    }
+    case Path::PostedKey: {
+        auto *press =
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        press->setTimestamp(answered);
+        QCoreApplication::postEvent(window, press);
+        QCoreApplication::processEvents();
+        break;
+    }
+    }
+    QVERIFY(window->isUnloaded());
+    QCOMPARE(Session().ResponseTimes(1, 1, 1), 412);
+    QCOMPARE(Session().ResponseStamp, onset + 412);
+    // Once its delivery is over, no event is being handled any more.
+    QVERIFY(!ItemPresentation::instance().HandledInputTime());
+    QCOMPARE(ItemPresentation::instance().InputEventTime(), f.clock.milliseconds());
+}
+
 void TestPresentation::locksCountFromThePresentedOnset()
 {
     FrameworkFixture f;
@@ -305,6 +351,31 @@ void TestPresentation::itemChangeOnTheStageIsOneFrame()
     second->Unload();
     QTRY_VERIFY(!second);
     QVERIFY(stage->isHidden());
+}
+
+void TestPresentation::itemChangeOnTheStageIsTheFrameHoweverLateTheRunnerAsks()
+{
+    FrameworkFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = 7000;
+    display.frameStamps = true;
+    QPointer<OnsetProbeWindow> first = new OnsetProbeWindow(false);
+    first->Load();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTRY_VERIFY(first->seenOnset);
+    // The runner is run again 30 ms after it flushed the next item's frame,
+    // and the answer takes 9 ms more: the onset is the frame's.
+    f.clock.advance(400);
+    display.askDelayMs = 30;
+    display.replyDelayMs = 9;
+    first->Unload();
+    QPointer<OnsetProbeWindow> second = new OnsetProbeWindow(false);
+    const std::uint32_t flushedAt = f.clock.milliseconds();
+    second->Load();
+    QVERIFY(second->seenOnset);
+    QCOMPARE(*second->seenOnset, flushedAt);
+    QVERIFY(f.clock.milliseconds() >= flushedAt + 39);
+    second->Unload();
 }
 
 void TestPresentation::windowWithASurfaceOfItsOwnStaysAWindow()

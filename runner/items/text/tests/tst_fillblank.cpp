@@ -1,6 +1,7 @@
 // The fill-in-the-blank window driven by keys as the participant types,
 // with a manual clock and scripted message boxes.
 #include "support/ChoiceFixture.h"
+#include "support/StandInDisplay.h"
 
 #include "platform/testing/ForeignKeys.h"
 
@@ -63,6 +64,7 @@ private slots:
     void codeKey();
     void goBackAndExperimenterKeys();
     void firstKeyTime();
+    void tabToContinueAnswersAtTheTabsTime();
     void timeOutEndsOnceWithWhatStands();
     void multiLineBox();
     void fullBoxShowsMessage122();
@@ -295,6 +297,29 @@ void TestFillBlank::firstKeyTime()
     QVERIFY(window->isUnloaded());
     QCOMPARE(f.response(2, 1), QVariant(QString()));
     QCOMPARE(f.time(2, 1), 900);
+}
+
+void TestFillBlank::tabToContinueAnswersAtTheTabsTime()
+{
+    ChoiceFixture f;
+    StandInDisplay display(f.clock);
+    display.serverAheadMs = 3000;
+    QPointer<fFillBlank> window = f.load<fFillBlank>();
+    QVERIFY(window);
+    // Tab moves on to the off-screen button, which stands for Continue: the
+    // item ends from a queued call, once the key's delivery is over. The key
+    // was pressed 640 ms after the onset and reaches the window 120 ms late.
+    const ulong tab = display.server() + 640;
+    f.clock.advance(640 + 120);
+    // The window has the keys and the box the caret, as on a display (the
+    // offscreen platform does not activate again the stage shown anew).
+    QApplication::setActiveWindow(window->window());
+    window->txFillBlank()->setFocus(Qt::MouseFocusReason);
+    serverKey(window->txFillBlank(), Qt::Key_Tab, tab);
+    f.clock.advance(30);
+    QTRY_VERIFY(!window || window->isUnloaded());
+    QCOMPARE(f.services.calls, QStringList{u"NextQuestion"_s});
+    QCOMPARE(f.time(1, 1), 640);
 }
 
 void TestFillBlank::timeOutEndsOnceWithWhatStands()
