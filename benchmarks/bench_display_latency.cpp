@@ -20,7 +20,10 @@
 // pictures narrower or lower than a caret's).
 //
 // Clocks: the true times are CLOCK_MONOTONIC readings (nanoseconds) taken
-// here as the damage arrives and as the key is sent. On Xvfb the server's
+// here as the damage arrives and as the key is sent. The instruments' own
+// delays are counted apart: a key the X server stamped over a millisecond
+// after it was sent (its clock read right after the key), a picture the
+// watcher saw over a millisecond after the server's time in its report. On Xvfb the server's
 // time (the timestamps of its events, read through the SYNC extension's
 // SERVERTIME counter) is the same monotonic clock in whole milliseconds; the
 // benchmark checks that by bracketing counter reads with its own clock and
@@ -339,10 +342,14 @@ public:
                     const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
                     picture = anySize || (damage->area.width >= CaretSizePx &&
                                           damage->area.height >= CaretSizePx);
+                    m_lastDrawn = damage->timestamp;
                 }
                 std::free(event);
-                if (picture)
-                    return monotonicMs();
+                if (picture) {
+                    const double seen = monotonicMs();
+                    m_lastSeenLate = seen - double(m_lastDrawn);
+                    return seen;
+                }
             }
             const double left = deadlineMs - monotonicMs();
             if (left <= 0)
@@ -351,6 +358,10 @@ public:
             poll(&fd, 1, int(std::ceil(left)));
         }
     }
+
+    // How long after the server drew the last picture waited for this
+    // watcher saw it (the server's millisecond, so 0 to 1 ms on time).
+    double lastSeenLate() const { return m_lastSeenLate; }
 
     // Waits until nothing has been drawn for quietMs.
     void settle(double quietMs)
@@ -459,6 +470,8 @@ private:
     std::uint8_t m_damageEvent = 0;
     xcb_keycode_t m_key = 0;
     std::uint32_t m_serverTime = 0;
+    std::uint32_t m_lastDrawn = 0;
+    double m_lastSeenLate = 0;
 };
 
 struct Trial
@@ -467,6 +480,7 @@ struct Trial
     double press = 0;       // its key sent
     double nextPixels = 0;  // the next picture's first damage (0: none came)
     double serverLag = 0;   // the server's clock after taking the key, minus the key's millisecond
+    double seenLate = 0; // the first pixels seen after the server drew them (Watcher::lastSeenLate)
 };
 
 // Drives `items` answers after a warm-up key on the window already shown;
@@ -480,11 +494,13 @@ std::vector<Trial> drive(Watcher &watcher, int items)
     watcher.arm();
     watcher.key(true);
     std::optional<double> shown = watcher.waitForDamage(monotonicMs() + 3000);
+    double seenLate = watcher.lastSeenLate();
     sleepUntil(monotonicMs() + HoldMs);
     watcher.key(false);
     for (int i = 0; i < items && shown; ++i) {
         Trial trial;
         trial.firstPixels = *shown;
+        trial.seenLate = seenLate;
         sleepUntil(trial.firstPixels + AnswerDelayMs - 20);
         watcher.arm();
         sleepUntil(trial.firstPixels + AnswerDelayMs);
@@ -497,6 +513,7 @@ std::vector<Trial> drive(Watcher &watcher, int items)
         if (!shown)
             shown = watcher.waitForDamage(trial.press + 3000);
         trial.nextPixels = shown ? *shown : 0;
+        seenLate = watcher.lastSeenLate();
         trials.push_back(trial);
         if (i + 1 == items)
             break;
@@ -507,7 +524,9 @@ std::vector<Trial> drive(Watcher &watcher, int items)
 struct TextTrial
 {
     double firstPixels = 0;
-    std::vector<double> presses; // the timed keys sent
+    std::vector<double> presses;    // the timed keys sent
+    std::vector<double> serverLags; // as Trial::serverLag, for each
+    double seenLate = 0;            // as Trial::seenLate
 };
 
 // Types `key` at each of `delays` after the item's first pixels, then `end`
@@ -520,6 +539,7 @@ std::optional<double> answerText(Watcher &watcher, TextTrial &trial, xcb_keycode
         watcher.key(key, true);
         const double press = monotonicMs();
         trial.presses.push_back(press);
+        trial.serverLags.push_back(watcher.serverNow() - std::floor(press));
         sleepUntil(press + HoldMs);
         watcher.key(key, false);
     }
@@ -554,6 +574,7 @@ std::vector<TextTrial> driveText(Watcher &watcher, const TextKeys &keys, int fil
     for (int i = 0; i < fills + essays && shown; ++i) {
         TextTrial trial;
         trial.firstPixels = *shown;
+        trial.seenLate = watcher.lastSeenLate();
         if (i < fills)
             shown = answerText(watcher, trial, keys.digit, {AnswerDelayMs}, keys.enter, FillEndMs);
         else
@@ -913,19 +934,37 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
     for (int i = 0; i < fills; ++i) {
         const TextTrial &trial = trials[size_t(i)];
         const double time = recorded[size_t(i) + 2]; // item 1 was the warm-up
-        if (time <= 0)
+        if (time <= 0) {
             ++fillMissing;
-        else
-            fillErrors.push_back(time - (trial.presses.front() - trial.firstPixels));
+            continue;
+        }
+        fillErrors.push_back(time - (trial.presses.front() - trial.firstPixels));
+        if (std::abs(fillErrors.back()) > OffLimitMs)
+            std::printf("  item v%d off by %+.3f ms%s%s\n", i + 2, fillErrors.back(),
+                        trial.serverLags.front() >= 2 ? ", its key stamped late by the X server"
+                                                      : "",
+                        trial.seenLate > 1.5 ? ", its first pixels seen late by the watcher" : "");
+    }
+    int lateKeys = 0, lateSeen = 0;
+    for (const TextTrial &trial : trials) {
+        lateKeys += int(std::count_if(trial.serverLags.begin(), trial.serverLags.end(),
+                                      [](double lag) { return lag >= 2; }));
+        lateSeen += trial.seenLate > 1.5 ? 1 : 0;
     }
     for (int e = 0; e < essays; ++e) {
         const TextTrial &trial = trials[size_t(fills + e)];
         const std::vector<double> times = keyPressTimes(study.path(), u"e%1"_s.arg(e + 1));
         for (size_t k = 0; k < trial.presses.size(); ++k) {
-            if (k < times.size())
-                keyErrors.push_back(times[k] - (trial.presses[k] - trial.firstPixels));
-            else
+            if (k >= times.size()) {
                 ++keyMissing;
+                continue;
+            }
+            keyErrors.push_back(times[k] - (trial.presses[k] - trial.firstPixels));
+            if (std::abs(keyErrors.back()) > OffLimitMs)
+                std::printf(
+                    "  essay e%d key %zu off by %+.3f ms%s%s\n", e + 1, k + 1, keyErrors.back(),
+                    trial.serverLags[k] >= 2 ? ", stamped late by the X server" : "",
+                    trial.seenLate > 1.5 ? ", its first pixels seen late by the watcher" : "");
         }
     }
     std::printf("runner, %d fill-in-the-blank items timed from the first key, a digit typed %.0f ms after their "
@@ -936,6 +975,10 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
                 "then Esc (%zu key times):\n",
                 essays, EssayKeyDelaysMs[0], EssayKeyDelaysMs[1], EssayKeyDelaysMs[2], keyErrors.size());
     const Spread key = printErrors("key-press file minus true key time", keyErrors, keyMissing);
+    if (lateKeys || lateSeen)
+        std::printf("  instruments: %d keys stamped by the X server, %d first pixels seen by the "
+                    "watcher, over 1 ms late\n",
+                    lateKeys, lateSeen);
     runner.printLog();
     const bool fillMet = accurate(fill, fillMissing);
     const bool keyMet = accurate(key, keyMissing);
@@ -979,10 +1022,16 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
         }
         errors.push_back(time - (trials[i].press - trials[i].firstPixels));
         if (std::abs(errors.back()) > OffLimitMs)
-            std::printf("  item v%zu off by %+.3f ms: key to next pixels %.3f ms, X server took "
-                        "the key %.0f ms late\n",
-                        i + 2, errors.back(), trials[i].nextPixels - trials[i].press,
-                        trials[i].serverLag);
+            std::printf("  item v%zu off by %+.3f ms: key to next pixels %.3f ms%s%s\n", i + 2,
+                        errors.back(), trials[i].nextPixels - trials[i].press,
+                        trials[i].serverLag >= 2
+                            ? qPrintable(u", the X server took the key over %1 ms late"_s.arg(
+                                  trials[i].serverLag - 1))
+                            : "",
+                        trials[i].seenLate > 1.5
+                            ? qPrintable(u", the watcher saw its first pixels %1 ms late"_s.arg(
+                                  trials[i].seenLate - 1, 0, 'f', 1))
+                            : "");
     }
     // The last key ends the session: no next item to show.
     const Spread pixels = spreadOf(keyToPixels(trials, trials.size() - 1));
@@ -993,11 +1042,16 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
     std::printf(
         "  key press to the next item's first pixels: median %.3f ms, 99th percentile %.3f ms\n",
         pixels.median, pixels.p99);
-    const auto lateKeys =
-        std::count_if(trials.begin(), trials.end(), [](const Trial &t) { return t.serverLag > 1; });
-    if (lateKeys)
-        std::printf("  %lld keys were taken by the X server more than 1 ms after they were sent\n",
-                    static_cast<long long>(lateKeys));
+    // The instruments' own delays: a key the X server stamped late, a
+    // picture the watcher saw late (both at real-time priority).
+    const auto lateKeys = std::count_if(trials.begin(), trials.end(),
+                                        [](const Trial &t) { return t.serverLag >= 2; });
+    const auto lateSeen = std::count_if(trials.begin(), trials.end(),
+                                        [](const Trial &t) { return t.seenLate > 1.5; });
+    if (lateKeys || lateSeen)
+        std::printf("  instruments: %lld keys stamped by the X server, %lld first pixels seen by "
+                    "the watcher, over 1 ms late\n",
+                    static_cast<long long>(lateKeys), static_cast<long long>(lateSeen));
     runner.printLog();
     const bool met = accurate(error, missing);
     std::printf("  target: response-time error |median| <= 0.5, SD <= 0.5, worst <= 2 ms: %s\n",

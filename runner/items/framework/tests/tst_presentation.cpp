@@ -13,10 +13,13 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
 #include <optional>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -111,6 +114,11 @@ void TestPresentation::onsetIsTheFrameTakenByTheServer()
     display.roundTripMs = 3;
     display.serverAheadMs = serverAhead;
     display.frameStamps = frameStamps;
+    // Without frame stamps, the log says so once in the session, naming the item.
+    if (!frameStamps)
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^fTestItem, item 1 \\(v1\\): its onset is the "
+                                                u"display server's clock read after the frame"_s));
     {
         // The session's first frame relates the clocks, on a quiet server.
         QPointer<OnsetProbeWindow> first = new OnsetProbeWindow;
@@ -188,16 +196,25 @@ void TestPresentation::responseTimeFromTheEventTimestamp_data()
     QTest::addColumn<qint64>("stampFromOnset"); // the key's server stamp, from the onset on the server's clock
     QTest::addColumn<bool>("noStamp");
     QTest::addColumn<qint32>("expected");
+    QTest::addColumn<QString>("logged"); // the log's one line of the session, naming the item
 
     const std::optional<std::int32_t> none;
     // The key was pressed 412 ms after the onset and handled 30 ms later.
-    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(5000000) << qint64(412) << false << 412;
-    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-90000) << qint64(412) << false << 412;
-    QTest::newRow("same clock") << std::optional<std::int32_t>(0) << qint64(412) << false << 412;
-    QTest::newRow("no timestamp: handling time") << std::optional<std::int32_t>(0) << qint64(412) << true << 442;
-    QTest::newRow("no server clock: handling time") << none << qint64(412) << false << 442;
+    QTest::newRow("server clock ahead")
+        << std::optional<std::int32_t>(5000000) << qint64(412) << false << 412 << QString();
+    QTest::newRow("server clock behind")
+        << std::optional<std::int32_t>(-90000) << qint64(412) << false << 412 << QString();
+    QTest::newRow("same clock") << std::optional<std::int32_t>(0) << qint64(412) << false << 412
+                                << QString();
+    QTest::newRow("no timestamp: handling time")
+        << std::optional<std::int32_t>(0) << qint64(412) << true << 442
+        << QStringLiteral("an input event carries no timestamp");
+    QTest::newRow("no server clock: handling time")
+        << none << qint64(412) << false << 442
+        << QStringLiteral("the display server's clock cannot be read");
     QTest::newRow("stamp of another clock: handling time")
-        << std::optional<std::int32_t>(0) << qint64(-3600000) << false << 442;
+        << std::optional<std::int32_t>(0) << qint64(-3600000) << false << 442
+        << QStringLiteral("an input event's timestamp is not of the display server's clock");
 }
 
 void TestPresentation::responseTimeFromTheEventTimestamp()
@@ -206,15 +223,20 @@ void TestPresentation::responseTimeFromTheEventTimestamp()
     QFETCH(qint64, stampFromOnset);
     QFETCH(bool, noStamp);
     QFETCH(qint32, expected);
+    QFETCH(QString, logged);
     FrameworkFixture f;
     StandInDisplay display(f.clock);
     display.serverAheadMs = serverAhead;
+    display.frameStamps = true;
     auto *window = new TestItemWindow;
     window->Load();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const std::uint32_t onset = Session().ItemOnsetTime;
     f.clock.advance(442);
     const qint64 serverOnset = qint64(onset) + serverAhead.value_or(0);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^fTestItem, item 1 \\(v1\\): "_s + logged));
     pressStamped(window, Qt::Key_3, noStamp ? 0 : ulong(std::uint32_t(serverOnset + stampFromOnset)));
     QVERIFY(window->isUnloaded());
     QCOMPARE(Session().ResponseTimes(1, Session().CurrentItem, 1), expected);
