@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/DisplayServer.h"
 #include "runner/engine/SessionState.h"
 
