@@ -20,10 +20,12 @@
 // pictures narrower or lower than a caret's).
 //
 // Clocks: the true times are CLOCK_MONOTONIC readings (nanoseconds) taken
-// here as the damage arrives and as the key is sent. The instruments' own
-// delays are counted apart: a key the X server stamped over a millisecond
-// after it was sent (its clock read right after the key), a picture the
-// watcher saw over a millisecond after the server's time in its report. On Xvfb the server's
+// here as the damage arrives (no later than the end of the millisecond the
+// server stamped the drawing with) and as the key is sent. The instruments'
+// own delays are counted apart: a key the X server stamped over a
+// millisecond after it was sent (its clock read right after the key), a
+// picture whose report reached the watcher over a millisecond after the
+// server's time in it. On Xvfb the server's
 // time (the timestamps of its events, read through the SYNC extension's
 // SERVERTIME counter) is the same monotonic clock in whole milliseconds; the
 // benchmark checks that by bracketing counter reads with its own clock and
@@ -332,7 +334,10 @@ public:
             std::free(event);
     }
 
-    // The monotonic time at which the first picture arrived, or nothing by the deadline.
+    // The monotonic time at which the first picture was drawn, or nothing by
+    // the deadline: when its report arrived, unless that was later than the
+    // end of the millisecond the server stamped the drawing with (the report
+    // held up in the server or this process run late), then that end.
     std::optional<double> waitForDamage(double deadlineMs, bool anySize = false)
     {
         for (;;) {
@@ -348,7 +353,7 @@ public:
                 if (picture) {
                     const double seen = monotonicMs();
                     m_lastSeenLate = seen - double(m_lastDrawn);
-                    return seen;
+                    return std::min(seen, double(m_lastDrawn) + 1);
                 }
             }
             const double left = deadlineMs - monotonicMs();
@@ -940,10 +945,10 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
         }
         fillErrors.push_back(time - (trial.presses.front() - trial.firstPixels));
         if (std::abs(fillErrors.back()) > OffLimitMs)
-            std::printf("  item v%d off by %+.3f ms%s%s\n", i + 2, fillErrors.back(),
-                        trial.serverLags.front() >= 2 ? ", its key stamped late by the X server"
-                                                      : "",
-                        trial.seenLate > 1.5 ? ", its first pixels seen late by the watcher" : "");
+            std::printf(
+                "  item v%d off by %+.3f ms%s%s\n", i + 2, fillErrors.back(),
+                trial.serverLags.front() >= 2 ? ", its key stamped late by the X server" : "",
+                trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
     }
     int lateKeys = 0, lateSeen = 0;
     for (const TextTrial &trial : trials) {
@@ -964,7 +969,7 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
                 std::printf(
                     "  essay e%d key %zu off by %+.3f ms%s%s\n", e + 1, k + 1, keyErrors.back(),
                     trial.serverLags[k] >= 2 ? ", stamped late by the X server" : "",
-                    trial.seenLate > 1.5 ? ", its first pixels seen late by the watcher" : "");
+                    trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
         }
     }
     std::printf("runner, %d fill-in-the-blank items timed from the first key, a digit typed %.0f ms after their "
@@ -976,8 +981,8 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
                 essays, EssayKeyDelaysMs[0], EssayKeyDelaysMs[1], EssayKeyDelaysMs[2], keyErrors.size());
     const Spread key = printErrors("key-press file minus true key time", keyErrors, keyMissing);
     if (lateKeys || lateSeen)
-        std::printf("  instruments: %d keys stamped by the X server, %d first pixels seen by the "
-                    "watcher, over 1 ms late\n",
+        std::printf("  instruments: %d keys stamped by the X server, %d first pixels reported to "
+                    "the watcher (timed by the server's stamp), over 1 ms late\n",
                     lateKeys, lateSeen);
     runner.printLog();
     const bool fillMet = accurate(fill, fillMissing);
@@ -1022,16 +1027,17 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
         }
         errors.push_back(time - (trials[i].press - trials[i].firstPixels));
         if (std::abs(errors.back()) > OffLimitMs)
-            std::printf("  item v%zu off by %+.3f ms: key to next pixels %.3f ms%s%s\n", i + 2,
-                        errors.back(), trials[i].nextPixels - trials[i].press,
-                        trials[i].serverLag >= 2
-                            ? qPrintable(u", the X server took the key over %1 ms late"_s.arg(
-                                  trials[i].serverLag - 1))
-                            : "",
-                        trials[i].seenLate > 1.5
-                            ? qPrintable(u", the watcher saw its first pixels %1 ms late"_s.arg(
-                                  trials[i].seenLate - 1, 0, 'f', 1))
-                            : "");
+            std::printf(
+                "  item v%zu off by %+.3f ms: key to next pixels %.3f ms%s%s\n", i + 2,
+                errors.back(), trials[i].nextPixels - trials[i].press,
+                trials[i].serverLag >= 2
+                    ? qPrintable(u", the X server took the key over %1 ms late"_s.arg(
+                          trials[i].serverLag - 1))
+                    : "",
+                trials[i].seenLate > 1.5
+                    ? qPrintable(u", its first pixels reported %1 ms late to the watcher"_s.arg(
+                          trials[i].seenLate - 1, 0, 'f', 1))
+                    : "");
     }
     // The last key ends the session: no next item to show.
     const Spread pixels = spreadOf(keyToPixels(trials, trials.size() - 1));
@@ -1049,8 +1055,8 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
     const auto lateSeen = std::count_if(trials.begin(), trials.end(),
                                         [](const Trial &t) { return t.seenLate > 1.5; });
     if (lateKeys || lateSeen)
-        std::printf("  instruments: %lld keys stamped by the X server, %lld first pixels seen by "
-                    "the watcher, over 1 ms late\n",
+        std::printf("  instruments: %lld keys stamped by the X server, %lld first pixels reported "
+                    "to the watcher (timed by the server's stamp), over 1 ms late\n",
                     static_cast<long long>(lateKeys), static_cast<long long>(lateSeen));
     runner.printLog();
     const bool met = accurate(error, missing);
