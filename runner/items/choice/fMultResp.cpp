@@ -111,10 +111,10 @@ void fMultResp::BoxChanged(int option, bool checked)
             platform::MsgBox(s.Message(121), platform::Msg::OkOnly | platform::Msg::Information, s.Message(111));
         return;
     }
-    if (!lQuestion()->text().isEmpty() && qint32(s.ResponseStamp - s.ItemOnsetTime) > 200) {
+    if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 200) {
         QPushButton *box = chkResponse(option);
         if (checked) {
-            setResponseTime(option, qint32(s.ResponseStamp - s.ItemOnsetTime));
+            setResponseTime(option, StampedResponseTime());
             box->setText(QString());
             box->setIcon(checkMark());
             // The mark fills most of the box at whatever size the placement gave it.
@@ -146,7 +146,7 @@ void fMultResp::KeyDown(int &keyCode, int shift)
     if (!itemStarted())
         return;
     s.ResponseStamp = InputEventTime();
-    const qint32 time = qint32(s.ResponseStamp - s.ItemOnsetTime);
+    const qint32 time = StampedResponseTime();
     if (!lQuestion()->text().isEmpty() && time > 200) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);

@@ -67,7 +67,7 @@ void fScale::PointClicked(int point)
         return;
     SessionState &s = Session();
     s.ResponseStamp = InputEventTime();
-    if (qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100 || lQuestion()->text().isEmpty())
+    if (StampedResponseTime() <= 100 || lQuestion()->text().isEmpty())
         return;
     PlayClick();
     s.ChosenPoint = point;
@@ -86,7 +86,7 @@ void fScale::KeyDown(int &keyCode, int shift)
     if (!itemStarted())
         return;
     s.ResponseStamp = InputEventTime();
-    if (qint32(s.ResponseStamp - s.ItemOnsetTime) > 100 && !lQuestion()->text().isEmpty()) {
+    if (StampedResponseTime() > 100 && !lQuestion()->text().isEmpty()) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);
             return;
@@ -120,7 +120,7 @@ void fScale::TakePoint(int point, bool byClick)
     const QVariant &labelValue = s.LabelValues[size_t(point)];
     const bool hasValue = labelValue.typeId() == QMetaType::QString;
     setResponse(column, hasValue ? labelValue : QVariant(point));
-    setResponseTime(column, qint32(s.ResponseStamp - s.ItemOnsetTime));
+    setResponseTime(column, StampedResponseTime());
 
     QString answerText = record.TL[size_t(point)];
     if (record.TL[size_t(point)].contains(u"<specify>")) {

@@ -168,7 +168,7 @@ void fThoughtListing::StoreThought()
     m_counter->setText(u' ' + QString::number(column + 1) + u'.');
     setResponse(column, TrimBlanks(text));
     setResponseTime(column, record.Variables == 1 ? qint32(m_firstKeyTime - s.ItemOnsetTime)
-                                                  : qint32(s.ResponseStamp - s.ItemOnsetTime));
+                                                  : StampedResponseTime());
     ThoughtStore::instance().StoreThought(m_entry, column, text);
     if (NumberRules::LeadingNumber(record.ParVal) == column) {
         EndItem(record.SkipTo);

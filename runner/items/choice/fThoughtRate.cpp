@@ -70,12 +70,12 @@ void fThoughtRate::PointClicked(int point)
         return;
     SessionState &s = Session();
     s.ResponseStamp = InputEventTime();
-    if (lQuestion()->text().isEmpty() || qint32(s.ResponseStamp - s.ItemOnsetTime) <= 100)
+    if (lQuestion()->text().isEmpty() || StampedResponseTime() <= 100)
         return;
     ++m_generation;
     PlayClick();
     s.ChosenPoint = point;
-    StoreAnswer(point, qint32(s.ResponseStamp - s.ItemOnsetTime));
+    StoreAnswer(point, StampedResponseTime());
 }
 
 void fThoughtRate::KeyDown(int &keyCode, int shift)
@@ -92,7 +92,7 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
         return;
     }
     s.ResponseStamp = InputEventTime();
-    if (!lQuestion()->text().isEmpty() && qint32(s.ResponseStamp - s.ItemOnsetTime) > 100) {
+    if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 100) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);
             return;
@@ -108,7 +108,7 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
                 // showing still due cannot move its onset.
                 m_pendingPoint = int(n);
                 ++m_generation;
-                const qint32 time = qint32(s.ResponseStamp - s.ItemOnsetTime);
+                const qint32 time = StampedResponseTime();
                 bResponse(m_pendingPoint)->setDown(true);
                 QTimer::singleShot(100, Qt::PreciseTimer, this, [this, time] {
                     const int point = m_pendingPoint;

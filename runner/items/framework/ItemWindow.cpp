@@ -245,11 +245,17 @@ std::uint32_t ItemWindow::InputEventTime() const
     return ItemPresentation::instance().InputEventTime();
 }
 
+qint32 ItemWindow::StampedResponseTime()
+{
+    const SessionState &session = Session();
+    return qint32(session.ResponseStamp - session.ItemOnsetTime);
+}
+
 qint32 ItemWindow::TakeResponseTime()
 {
     SessionState &session = Session();
     session.ResponseStamp = InputEventTime();
-    return qint32(session.ResponseStamp - session.ItemOnsetTime);
+    return StampedResponseTime();
 }
 
 bool ItemWindow::StoreResponse(const QVariant &answer, qint32 responseTime, int column)

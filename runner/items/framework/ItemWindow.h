@@ -106,6 +106,8 @@ protected:
     std::uint32_t InputEventTime() const;
     // ResponseStamp := InputEventTime(); returns ResponseStamp - ItemOnsetTime.
     qint32 TakeResponseTime();
+    // ResponseStamp - ItemOnsetTime: the response time of the input stamped last.
+    static qint32 StampedResponseTime();
     // Responses / ResponseTimes at (CurrentQuestionnaire, CurrentItem, column);
     // column 0 means ResponseColumn. Returns false when the stores do not
     // reach that cell (nothing is written then).
