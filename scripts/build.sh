@@ -9,6 +9,6 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   # LeakSanitizer cannot run under every sandbox, and leaks are not what this build checks.
   export ASAN_OPTIONS=detect_leaks=0
 fi
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >&2
+cmake --build "$dir" -j"$(nproc)" >&2
 echo "$dir"
