@@ -337,15 +337,17 @@ public:
     // the deadline: when its report arrived, unless that was later than the
     // end of the millisecond the server stamped the drawing with (the report
     // held up in the server or this process run late), then that end.
-    std::optional<double> waitForDamage(double deadlineMs, bool anySize = false)
+    // Watching for the next item (`spin`), it does not sleep: a watcher woken
+    // from sleep on an idle machine notices a report up to a millisecond late.
+    std::optional<double> waitForDamage(double deadlineMs, bool spin = false)
     {
         for (;;) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
                 bool picture = false;
                 if ((event->response_type & 0x7f) == m_damageEvent) {
                     const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
-                    picture = anySize || (damage->area.width >= CaretSizePx &&
-                                          damage->area.height >= CaretSizePx);
+                    picture =
+                        damage->area.width >= CaretSizePx && damage->area.height >= CaretSizePx;
                     m_lastDrawn = damage->timestamp;
                 }
                 std::free(event);
@@ -358,6 +360,10 @@ public:
             const double left = deadlineMs - monotonicMs();
             if (left <= 0)
                 return std::nullopt;
+            if (spin) {
+                sched_yield(); // to the X server, should it share this core
+                continue;
+            }
             pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
             poll(&fd, 1, int(std::ceil(left)));
         }
@@ -511,11 +517,11 @@ std::vector<Trial> drive(Watcher &watcher, int items)
         watcher.key(true);
         trial.press = monotonicMs();
         trial.serverLag = watcher.serverNow() - std::floor(trial.press);
-        shown = watcher.waitForDamage(trial.press + HoldMs);
+        shown = watcher.waitForDamage(trial.press + HoldMs, true);
         sleepUntil(trial.press + HoldMs);
         watcher.key(false);
         if (!shown)
-            shown = watcher.waitForDamage(trial.press + 3000);
+            shown = watcher.waitForDamage(trial.press + 3000, true);
         trial.nextPixels = shown ? *shown : 0;
         seenLate = watcher.lastSeenLate();
         trials.push_back(trial);
@@ -552,11 +558,11 @@ std::optional<double> answerText(Watcher &watcher, TextTrial &trial, xcb_keycode
     sleepUntil(trial.firstPixels + endDelay);
     watcher.key(end, true);
     const double press = monotonicMs();
-    std::optional<double> shown = watcher.waitForDamage(press + HoldMs);
+    std::optional<double> shown = watcher.waitForDamage(press + HoldMs, true);
     sleepUntil(press + HoldMs);
     watcher.key(end, false);
     if (!shown)
-        shown = watcher.waitForDamage(press + 3000);
+        shown = watcher.waitForDamage(press + 3000, true);
     return shown;
 }
 
