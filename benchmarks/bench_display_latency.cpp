@@ -144,6 +144,12 @@ QByteArray loadAverage()
     return fields.size() >= 3 ? fields[0] + ' ' + fields[1] + ' ' + fields[2] : QByteArray("?");
 }
 
+// A process started here ends with the benchmark, however the benchmark ends.
+void endsWithBenchmark(QProcess &child)
+{
+    child.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 // ---- The load: busy processes that end with the benchmark ----
 
 // A load process dies with the benchmark, however the benchmark ends.
@@ -270,6 +276,7 @@ struct XServer
     bool start()
     {
         process.setProgram(u"Xvfb"_s);
+        endsWithBenchmark(process);
         process.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s,
                               u"tcp"_s, u"-noreset"_s});
         process.setStandardErrorFile(QProcess::nullDevice());
@@ -795,6 +802,7 @@ public:
         own.insert(u"XDG_CONFIG_HOME"_s, m_config.path());
         m_process.setProcessEnvironment(own);
         m_process.setWorkingDirectory(study);
+        endsWithBenchmark(m_process);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(logPath());
     }
@@ -1173,6 +1181,7 @@ int runParent(int argc, char *argv[])
 
     // The floor, on the same server.
     QProcess floor;
+    endsWithBenchmark(floor);
     floor.setProcessEnvironment(env);
     floor.setStandardErrorFile(QProcess::nullDevice());
     floor.start(QCoreApplication::applicationFilePath(), {QLatin1String(FloorRole)});
