@@ -15,7 +15,7 @@ PACKAGES=(
   libreadstat-dev libfreexl-dev python3-xlwt pspp
   libsdl2-dev libasound2-dev
   xvfb xauth
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   pulseaudio pulseaudio-utils socat libpulse-dev
   libxcb-damage0-dev libxcb-xtest0-dev libxcb-sync-dev
   poppler-utils
