@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+using namespace conflura;
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)

@@ -95,7 +95,7 @@ void substitution(const QByteArray &bytes)
 
 void playlist(const QByteArray &bytes)
 {
-    for (const QString &entry : Playlist::entries(bytes))
+    for (const QString &entry : ovidane::Playlist::entries(bytes))
         FUZZ_CHECK(!entry.trimmed().isEmpty() && !entry.contains(u'\n'));
 }
 

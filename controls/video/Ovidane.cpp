@@ -171,7 +171,7 @@ bool Ovidane::buildEntries(const QString &fileName)
                        QStringLiteral("Make sure the playlist exists and can be read"));
             return false;
         }
-        m_entries = Playlist::entries(list.readAll());
+        m_entries = ovidane::Playlist::entries(list.readAll());
         if (m_entries.isEmpty()) {
             m_entries = {fileName};
             m_entryPosition = 1;
@@ -334,7 +334,7 @@ QString Ovidane::ErrorCorrection() const
 
 void Ovidane::AboutBox()
 {
-    frmAbout about(this);
+    ovidane::frmAbout about(this);
     about.exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+namespace ovidane {
+
 QStringList Playlist::entries(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -17,3 +19,5 @@ QStringList Playlist::entries(const QByteArray &bytes)
     }
     return entries;
 }
+
+} // namespace ovidane

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QStyle>
 
+namespace ovidane {
+
 namespace {
 // Twips at the design resolution of 15 twips per pixel.
 int px(int twips)
@@ -68,3 +70,5 @@ frmAbout::frmAbout(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
+
+} // namespace ovidane

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace ovidane {
+
 // The video control's about box: title, description and the control's own
 // version, closed by OK.
 class frmAbout : public QDialog
@@ -11,3 +13,5 @@ class frmAbout : public QDialog
 public:
     explicit frmAbout(QWidget *parent = nullptr);
 };
+
+} // namespace ovidane

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace trimvale {
+
 namespace {
 
 const QString kTitle = QStringLiteral("Project1");
@@ -244,3 +246,5 @@ void fOnLine::cmdSave_Click()
                          platform::Msg::OkOnly | platform::Msg::Exclamation, kTitle);
     }
 }
+
+} // namespace trimvale

@@ -13,6 +13,8 @@ class QPushButton;
 class QSlider;
 class QTimer;
 
+namespace trimvale {
+
 // Trimvale's one window: records the joystick's far-left and far-right X
 // positions, tries the range on a slider and saves it to "settings.txt" in
 // the program's folder, where the runner's on-line rating reads it.
@@ -68,3 +70,5 @@ private:
     QTimer *m_timerRight;
     QTimer *m_timerTest;
 };
+
+} // namespace trimvale

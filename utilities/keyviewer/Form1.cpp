@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace scanlet {
+
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -32,3 +34,5 @@ void Form1::keyPressEvent(QKeyEvent *event)
         m_label2->setText(QString::number(code));
     event->accept();
 }
+
+} // namespace scanlet

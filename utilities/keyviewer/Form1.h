@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace scanlet {
+
 // Scanlet's window: shows the Windows virtual-key code of each key pressed
 // while it is active, as the runner's item windows see that key.
 class Form1 : public QWidget
@@ -19,3 +21,5 @@ protected:
 private:
     QLabel *m_label2;
 };
+
+} // namespace scanlet

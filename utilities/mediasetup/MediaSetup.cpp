@@ -1,6 +1,6 @@
 #include "utilities/mediasetup/MediaSetup.h"
 
-namespace MediaSetup {
+namespace osterly::MediaSetup {
 
 QString GetWindowsVersionName(const VersionRecord &version)
 {
@@ -39,4 +39,4 @@ QString PlatformReport()
                           "there is no media player to install on this platform, and nothing was started.");
 }
 
-} // namespace MediaSetup
+} // namespace osterly::MediaSetup

@@ -6,7 +6,7 @@
 // installer must run. No Windows version exists on this platform, so the
 // program only reports that nothing needs installing; the rules stay here,
 // tested, for the version record they were written for.
-namespace MediaSetup {
+namespace osterly::MediaSetup {
 
 struct VersionRecord
 {
@@ -21,4 +21,4 @@ bool NeedsInstaller(const QString &versionName);
 // What the program says on its standard output here.
 QString PlatformReport();
 
-} // namespace MediaSetup
+} // namespace osterly::MediaSetup

@@ -32,6 +32,8 @@
 
 #include <algorithm>
 
+namespace conflura {
+
 using platform::Msg::Information;
 
 namespace {
@@ -435,3 +437,5 @@ fAbout::fAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(text);
     layout->addWidget(ok);
 }
+
+} // namespace conflura

@@ -10,6 +10,8 @@ class QLabel;
 class QPainter;
 class QPagedPaintDevice;
 
+namespace conflura {
+
 // The path list: kept in sorted order (without regard to case) as entries
 // arrive from list files or drops; entries cannot be typed in.
 class PathList : public QListWidget
@@ -85,3 +87,5 @@ class fAbout : public QDialog
 public:
     explicit fAbout(QWidget *parent = nullptr);
 };
+
+} // namespace conflura

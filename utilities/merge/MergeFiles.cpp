@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace conflura {
+
 namespace {
 
 constexpr int MaxBlankLines = 10000;
@@ -199,3 +201,5 @@ QString mergeSummary(const QString &output, const MergeOutcome &outcome)
         text += QStringLiteral("\r\n\r\nCut off after 10000 blank lines:\r\n") + quoted(outcome.cutShort);
     return text;
 }
+
+} // namespace conflura

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace conflura {
+
 // Reads lines as the data files were written on the lab machines: a line ends
 // at CR or CR LF; a lone LF is part of the line. Reads in blocks, so a file
 // of any size costs the same memory.
@@ -50,3 +52,5 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
 
 // The closing message: the merged file, and what was left out of it.
 QString mergeSummary(const QString &output, const MergeOutcome &outcome);
+
+} // namespace conflura

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+namespace tonnary {
+
 namespace {
 
 const QString kApplication = QStringLiteral("Tachyra");
@@ -368,3 +370,5 @@ void Form1::mDX_Click()
     platform::MsgBox(lines.join(u'\n'), platform::Msg::OkOnly | platform::Msg::Information | platform::Msg::SystemModal,
                      QStringLiteral("DirectX Sound Diagnostics"));
 }
+
+} // namespace tonnary

@@ -12,6 +12,8 @@ class QPushButton;
 class QSlider;
 class QTimer;
 
+namespace tonnary {
+
 // Tonnary's window: the live microphone level, a spoken reaction time
 // against the threshold, and the threshold itself ("MicSensitivity"), which
 // the runner's voice key reads.
@@ -69,3 +71,5 @@ private:
     QLabel *m_lMicLevel;
     QTimer *m_poll;
 };
+
+} // namespace tonnary

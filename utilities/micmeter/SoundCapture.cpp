@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tonnary {
+
 namespace {
 constexpr int kSampleRate = 11025;
 }
@@ -79,3 +81,5 @@ void SoundCapture::ReleaseSound()
     StopCapture();
     m_capture.reset();
 }
+
+} // namespace tonnary

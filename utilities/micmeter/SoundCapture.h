@@ -8,6 +8,8 @@ namespace platform {
 class AudioCapture;
 }
 
+namespace tonnary {
+
 // The sound check's capture: 8-bit mono at 11,025 samples a second from the
 // default input, and the input level of the newest sample. Each run records
 // afresh, so a reading never sees an earlier run's sound.
@@ -44,3 +46,5 @@ private:
     std::unique_ptr<platform::AudioCapture> m_capture;
     bool m_capturing = false;
 };
+
+} // namespace tonnary

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+namespace tonnary {
+
 namespace {
 std::int32_t now()
 {
@@ -29,3 +31,5 @@ std::int32_t cTimeIt::Elapsed() const
 {
     return now() - m_start;
 }
+
+} // namespace tonnary

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tonnary {
+
 // A millisecond stopwatch on the system's clock; each instance runs alone.
 class cTimeIt
 {
@@ -17,3 +19,5 @@ private:
     std::int32_t m_start = 0;
     std::int32_t m_stop = 0;
 };
+
+} // namespace tonnary

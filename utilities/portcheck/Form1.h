@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace strobix {
+
 // Strobix's start window: it lives as long as the program, and its one
 // button ends it.
 class Form1 : public QWidget
@@ -11,3 +13,5 @@ class Form1 : public QWidget
 public:
     explicit Form1(QWidget *parent = nullptr);
 };
+
+} // namespace strobix

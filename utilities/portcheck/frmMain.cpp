@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace strobix {
+
 namespace {
 
 QGroupBox *frame(QWidget *parent, const char *name, const QString &caption)
@@ -238,3 +240,5 @@ void frmMain::closeEvent(QCloseEvent *event)
         PortTimer_Timer();
     event->accept();
 }
+
+} // namespace strobix

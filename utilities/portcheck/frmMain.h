@@ -14,6 +14,8 @@ namespace platform {
 class ParallelPorts;
 }
 
+namespace strobix {
+
 // Strobix's test window: lists the parallel ports, shows the chosen port's
 // value every 100 ms, and writes a byte to it, optionally putting the old
 // value back after a number of milliseconds (a pulse).
@@ -60,3 +62,5 @@ private:
     QTimer *m_portMonitor;
     QTimer *m_portTimer;
 };
+
+} // namespace strobix

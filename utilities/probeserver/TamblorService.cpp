@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 
+namespace tamblor {
+
 namespace {
 
 const QString Interface = QStringLiteral("org.sorvanta.Tamblor");
@@ -208,3 +210,5 @@ void TamblorFactory::clientLeft(const QString &service)
     if (m_calls == 0)
         endReleased();
 }
+
+} // namespace tamblor

@@ -10,6 +10,9 @@
 #include <memory>
 
 class QDBusServiceWatcher;
+
+namespace tamblor {
+
 class TamblorFactory;
 class tzbForm;
 
@@ -98,3 +101,5 @@ private:
     int m_next = 0;
     QTimer m_idle; // ends a server that nobody uses
 };
+
+} // namespace tamblor

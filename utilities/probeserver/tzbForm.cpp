@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace tamblor {
+
 namespace {
 
 constexpr int ResponseWindowMs = 5000;
@@ -227,3 +229,5 @@ void tzbForm::ShutDown()
     m_ready = false;
     m_probeIndex = 0;
 }
+
+} // namespace tamblor

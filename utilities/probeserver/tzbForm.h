@@ -9,6 +9,8 @@
 
 class ProbeTone;
 
+namespace tamblor {
+
 // The probe engine of one client: the probe file's sets, the onsets counted
 // from each set's start, the tones, the responses and the SPSS case.
 //
@@ -76,3 +78,5 @@ private:
     QRandomGenerator m_random;
     ProbeTone *m_tone = nullptr;
 };
+
+} // namespace tamblor

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace glissard {
+
 namespace {
 
 constexpr int MaxSkippedFields = 10000;
@@ -206,3 +208,5 @@ RangeStats rangeStats(const QList<double> &mean, int from, int to)
     stats.stdev = QString::number(std::sqrt(squares / (n - 1)), 'f', 2);
     return stats;
 }
+
+} // namespace glissard

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace glissard {
+
 // One on-line rating as the runner appends it: subject, condition, the date
 // and time as written (in single quotes), the scale, and one mean per second
 // ("-1" for a second without samples).
@@ -56,3 +58,5 @@ RangeStats rangeStats(const QList<double> &mean, int from, int to);
 
 // "#.00": no leading zero below 1 (.50, .00, -1.00, -.50).
 QString formatHashDot00(double value);
+
+} // namespace glissard

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+namespace glissard {
+
 namespace {
 
 const QString All = QStringLiteral("!All");
@@ -282,3 +284,5 @@ void fPlot::copyValues()
     platform::MsgBox(QStringLiteral("Plotted points can now be pasted into a spreadsheet or other application."),
                      platform::Msg::Information);
 }
+
+} // namespace glissard

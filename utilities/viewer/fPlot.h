@@ -15,6 +15,8 @@ class QListWidgetItem;
 class QToolButton;
 class QValueAxis;
 
+namespace glissard {
+
 // The plot window of one rating file: conditions and ratings to check, the
 // mean curve of the checked ones, and the values of a range of seconds.
 class fPlot : public QWidget
@@ -61,3 +63,5 @@ private:
     QLineEdit *m_mean = nullptr;   // Text1
     QLineEdit *m_stdev = nullptr;  // Text2
 };
+
+} // namespace glissard

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace glissard {
+
 namespace {
 const QString App = QStringLiteral("Glissard");
 const QString Section = QStringLiteral("Settings");
@@ -80,3 +82,5 @@ QList<fPlot *> frmMDI::plots() const
         list << qobject_cast<fPlot *>(sub->widget());
     return list;
 }
+
+} // namespace glissard

@@ -8,6 +8,9 @@
 #include <memory>
 
 class QMdiArea;
+
+namespace glissard {
+
 class fPlot;
 
 // The viewer's frame: every file opened gets a plot window of its own.
@@ -32,3 +35,5 @@ private:
     QMdiArea *m_area = nullptr;
     QList<std::shared_ptr<RatingFile>> m_files; // indexed from 1 by the windows' tags
 };
+
+} // namespace glissard

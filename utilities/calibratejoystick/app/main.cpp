@@ -10,7 +10,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
 
-    fOnLine window(QCoreApplication::applicationDirPath(), [] { return platform::Joystick::readX(0); });
+    trimvale::fOnLine window(QCoreApplication::applicationDirPath(),
+                             [] { return platform::Joystick::readX(0); });
     if (!window.Load(platform::Joystick::detect(0)))
         return 1;
     window.show();

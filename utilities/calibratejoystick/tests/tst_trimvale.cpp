@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+using namespace trimvale;
+
 // The calibration driven through SDL's virtual joystick, which the platform
 // layer reads as it reads a real device.
 class TestTrimvale : public QObject

@@ -7,7 +7,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scanlet"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
-    Form1 window;
+    scanlet::Form1 window;
     window.show();
     return QApplication::exec();
 }

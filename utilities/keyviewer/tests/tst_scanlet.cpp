@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace scanlet;
+
 class TestScanlet : public QObject
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace scanlet;
+
 // Scanlet on a private X server, its keys pressed through the X test
 // extension (xdotool): the key events carry what a real keyboard's do (X key
 // codes, the shifted symbols, the keypad and lock states), and the codes are

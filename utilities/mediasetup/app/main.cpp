@@ -4,6 +4,6 @@
 
 int main()
 {
-    std::puts(qPrintable(MediaSetup::PlatformReport()));
+    std::puts(qPrintable(osterly::MediaSetup::PlatformReport()));
     return 0;
 }

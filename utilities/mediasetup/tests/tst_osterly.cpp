@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace osterly;
+
 class TestOsterly : public QObject
 {
     Q_OBJECT

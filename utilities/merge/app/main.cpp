@@ -5,10 +5,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(Form1::Title));
+    QApplication::setApplicationName(QString::fromLatin1(conflura::Form1::Title));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
-    Form1 window;
+    conflura::Form1 window;
     window.Load();
     window.show();
     return QApplication::exec();

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace conflura;
+
 namespace {
 
 qint64 peakKiB()

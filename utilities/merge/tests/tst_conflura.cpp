@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace conflura;
+
 using platform::ScriptedDialogService;
 using namespace Qt::StringLiterals;
 

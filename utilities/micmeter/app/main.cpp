@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tonnary"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
-    Form1 window;
+    tonnary::Form1 window;
     window.Load();
     window.show();
     return QApplication::exec();

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tonnary;
+
 // The sound check against a private PulseAudio server whose default input is
 // a pipe the test fills with known samples.
 class TestTonnary : public QObject

@@ -10,9 +10,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Strobix"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
-    Form1 start;
+    strobix::Form1 start;
     start.show();
-    frmMain test(platform::ParallelPorts::instance());
+    strobix::frmMain test(platform::ParallelPorts::instance());
     test.Load();
     test.show();
     return QApplication::exec();

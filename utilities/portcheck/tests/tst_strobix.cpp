@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace strobix;
+
 using platform::FakeParallelPorts;
 
 class TestStrobix : public QObject

@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     QApplication::setQuitOnLastWindowClosed(false);
-    TamblorFactory factory;
+    tamblor::TamblorFactory factory;
     QString error;
     if (!factory.registerOn(QDBusConnection::sessionBus(), &error)) {
         std::fprintf(stderr, "Tamblor: %s\n", qPrintable(error));

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tamblor;
+
 using platform::ScriptedDialogService;
 
 namespace {

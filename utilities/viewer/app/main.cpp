@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Glissard"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
-    frmMDI window;
+    glissard::frmMDI window;
     window.show();
     return QApplication::exec();
 }

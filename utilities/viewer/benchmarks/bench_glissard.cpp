@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace glissard;
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+using namespace glissard;
+
 using platform::ScriptedDialogService;
 
 namespace {
