@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using Vornik::Ques;
 using Vornik::QuestionFile;
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using platform::CopyDataFrame;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+using namespace runner::items;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzInput input(data, size);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace runner::items;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

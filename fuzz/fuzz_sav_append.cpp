@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 
+using namespace runner::output;
+namespace output = runner::output;
+
 using output::SpssAppendResult;
 using output::SpssVariable;
 using output::SpssVariableList;

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 namespace {
 
 // The lines as TextCodec::readLines gives them.

@@ -19,6 +19,9 @@
 
 #include <cstdint>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 namespace {
 
 // The file's lines as the runner reads them, through a real file.

@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <QTimer>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+using namespace runner::shell;
+
 int main(int argc, char *argv[])
 {
     // Web panes on item windows share one OpenGL context with Qt WebEngine.

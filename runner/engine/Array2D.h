@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // A two-dimensional table with inclusive bounds 0..rows, 0..columns, as the
 // session's stores are dimensioned. An index outside the bounds is the
 // subscript error of the routine that used it, never a stray write.
@@ -50,3 +52,5 @@ private:
     int m_upper1 = -1;
     int m_upper2 = -1;
 };
+
+} // namespace runner::engine

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // A three-dimensional table with inclusive bounds 0..upper on each index,
 // as Responses and ResponseTimes are dimensioned (questionnaire, item,
 // response column). An index outside the bounds is a subscript error.
@@ -56,3 +58,5 @@ private:
     int m_upper2 = -1;
     int m_upper3 = -1;
 };
+
+} // namespace runner::engine

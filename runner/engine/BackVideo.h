@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // Background video of an item or experiment file. The video players take
 // Width as the video's display-size code, not as pixels.
 struct BackVideo
@@ -13,3 +15,5 @@ struct BackVideo
     qint16 Width = 0;
     qint16 Height = 0;
 };
+
+} // namespace runner::engine

@@ -17,6 +17,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace runner::engine {
+
 namespace {
 
 QString lastSound;
@@ -157,3 +159,5 @@ int BackgroundMedia::ClickCount()
 {
     return clicks;
 }
+
+} // namespace runner::engine

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // What accompanies a presentation: the background picture or web page of
 // the window being loaded (ActiveItemForm), the background sound, and the
 // click of the item windows' buttons.
@@ -21,3 +23,5 @@ public:
     static QString LastBackgroundSound();
     static int ClickCount();
 };
+
+} // namespace runner::engine

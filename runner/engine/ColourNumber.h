@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // Colours are stored in preference and QuickStyle files as Windows RGB
 // numbers: red + 256 * green + 65536 * blue. This is the one place where
 // such a number becomes a QColor and back.
@@ -20,3 +22,5 @@ public:
         return qint32(colour.red() + 256 * colour.green() + 65536 * colour.blue());
     }
 };
+
+} // namespace runner::engine

@@ -1,8 +1,11 @@
 #include "runner/engine/DataOutputServices.h"
 
+namespace runner::engine {
+
 DataOutputServices &DataOutputServices::fallback()
 {
     static DataOutputServices doNothing;
     return doNothing;
 }
 
+} // namespace runner::engine

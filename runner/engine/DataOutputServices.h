@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The data output's services that the session engine calls (the data
 // layout, the data files, the response workbook). The data output
 // implements them and installs its implementation with setInstance(); until
@@ -36,3 +38,5 @@ public:
     // installed, instance() answers fallback(): a service that does nothing.
     static DataOutputServices &fallback();
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include "platform/ServiceSlot.h"
 
+namespace runner::engine {
+
 // The services of the measurement items and devices that the session
 // engine calls: the voice key, the port and probe windows, the serial port
 // and the custom-item answer hook. Installed with setInstance() by the
@@ -32,3 +34,5 @@ public:
     // installed, instance() answers fallback(): a service that does nothing.
     static DeviceServices &fallback();
 };
+
+} // namespace runner::engine

@@ -5,6 +5,8 @@
 
 #include "platform/Recordset.h"
 
+namespace runner::engine {
+
 namespace {
 QString &lastField()
 {
@@ -62,3 +64,5 @@ QString DocumentRow::replaceTags(QString text)
     text.replace(QStringLiteral("<condition>"), identity.ConditionCode);
     return text;
 }
+
+} // namespace runner::engine

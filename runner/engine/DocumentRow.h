@@ -8,6 +8,8 @@ namespace platform {
 class Recordset;
 }
 
+namespace runner::engine {
+
 // The current row of a document's recordset, read the way the readers read
 // it: fields by name without regard to case (the column found once per
 // recordset), a missing field or a missing row as the database error, a null
@@ -34,3 +36,5 @@ private:
     const platform::Recordset &m_rows;
     QHash<QString, int> m_columns;
 };
+
+} // namespace runner::engine

@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace runner::engine {
+
 QString ErrorTrap::currentErrorText()
 {
     try {
@@ -46,3 +48,5 @@ bool ErrorTrap::quiet(const std::function<void()> &statement)
         return false;
     }
 }
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace runner::engine {
+
 // The sequencers' error trap: a failing statement shows the error's number,
 // one blank and its description in a box (OK only, no icon, no title), and
 // the routine goes on with its next statement. Exceptions never leave a
@@ -20,3 +22,5 @@ public:
     static QString currentErrorText();
     static void show(const QString &text);
 };
+
+} // namespace runner::engine

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace runner::engine {
+
 namespace {
 
 using platform::Database;
@@ -431,3 +433,5 @@ void CheckRepeatedQuestionnaires()
                            "program error.");
     platform::MsgBox(text, platform::Msg::Information);
 }
+
+} // namespace runner::engine

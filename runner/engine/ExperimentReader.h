@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The experiment reader: reads Session().Identity.ExperimentPath for the
 // session's ConditionCode, builds the questionnaire list, the response stores
 // and the condition's file list, has the data files prepared, orders the
@@ -20,3 +22,5 @@ void ReportMissingParameter(const QString &variable, const QString &questionnair
 
 // Warns about questionnaires that the condition's file list names more than once.
 void CheckRepeatedQuestionnaires();
+
+} // namespace runner::engine

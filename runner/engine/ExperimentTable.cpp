@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace runner::engine {
+
 namespace {
 
 using platform::DatabaseError;
@@ -184,3 +186,5 @@ Recordset ExperimentTable::conditionRows(const QString &path, const QString &key
     }
     return ordered(table.fieldNames(), selected);
 }
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The two selections the experiment reader makes from an experiment's
 // Table1. A document file answers them in SQL. An experiment given as an
 // Excel workbook (a path ending, in any letter case, in ".xls") is read
@@ -26,3 +28,5 @@ public:
     // condition, position"; key is compared as it stands.
     static platform::Recordset conditionRows(const QString &path, const QString &key);
 };
+
+} // namespace runner::engine

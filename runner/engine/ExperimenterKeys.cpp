@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace runner::engine {
+
 namespace {
 
 void closeActiveForm()
@@ -66,3 +68,5 @@ void HandleExperimenterKeys(qint16 &keyCode, qint16 &shift)
         window->NextQuestion();
     }
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // The experimenter's right-arrow keys on the window in ActiveItemForm, which
 // the caller has set to itself. The key code is not examined: callers call
 // this for the right arrow only. The shift mask holds 1 Shift, 2 Ctrl, 4 Alt:
@@ -9,3 +11,5 @@
 //   Ctrl           skip the item on screen (or the file);
 //   Alt and Shift  skip the rest of the questionnaire.
 void HandleExperimenterKeys(qint16 &keyCode, qint16 &shift);
+
+} // namespace runner::engine

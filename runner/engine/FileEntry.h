@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // One experiment file of the chosen condition, in the order the experiment
 // reader fills it. The randomisation groups are texts holding numbers.
 struct FileEntry
@@ -31,3 +33,5 @@ struct FileEntry
     QString ParVal;
     QString QuickStyle;
 };
+
+} // namespace runner::engine

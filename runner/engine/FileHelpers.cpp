@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace runner::engine {
+
 namespace {
 
 bool endsWithSeparator(const QString &path)
@@ -200,3 +202,5 @@ QVariant ReadRegistryValue(RegistryRoot root, const QString &subKey, const QStri
     }
     return defaultValue;
 }
+
+} // namespace runner::engine

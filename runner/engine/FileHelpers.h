@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // Small file, folder, shell and registry routines the runner's windows share.
 // None of them reports an error to the user.
 
@@ -60,3 +62,5 @@ inline constexpr char16_t RegistryApplication[] = u"Sorvanta Registry";
 // the default value its full path.
 QVariant ReadRegistryValue(RegistryRoot root, const QString &subKey, const QString &valueName,
                            const QVariant &defaultValue);
+
+} // namespace runner::engine

@@ -22,6 +22,8 @@
 
 #include <QTime>
 
+namespace runner::engine {
+
 using platform::Msg::Exclamation;
 using platform::Msg::Information;
 using platform::Msg::OkOnly;
@@ -333,3 +335,5 @@ void FileSequencer::WriteCurrentSubjectInfo()
     if (!platform::TextCodec::writeLines(path, lines))
         throw RoutineError(RoutineError::PathNotFound, RoutineError::describe(RoutineError::PathNotFound));
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 class fMain;
 struct FileEntry;
 
@@ -36,3 +38,5 @@ private:
 
     fMain &m_window;
 };
+
+} // namespace runner::engine

@@ -5,6 +5,8 @@
 class QLabel;
 class QWidget;
 
+namespace runner::engine {
+
 // What the session engine needs of every window it loads, shows or closes:
 // the item windows, the display windows for experiment-level files and the
 // session window itself. The item-window framework's base class implements
@@ -59,3 +61,5 @@ public:
         (void)button, (void)index;
     }
 };
+
+} // namespace runner::engine

@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace runner::engine {
+
 // One questionnaire item as the runner holds it while the questionnaire runs.
 // Built from one Table1 row by the questionnaire reader; the field order is
 // the order of the custom-item hand-over file, so new fields go nowhere but
@@ -62,3 +64,5 @@ struct ItemRecord
     qint16 Probe = 0;       // code *
     QChar InputMode = QChar(0); // code i; NUL when not given
 };
+
+} // namespace runner::engine

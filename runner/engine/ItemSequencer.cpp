@@ -16,6 +16,8 @@
 #include "runner/engine/WindowInputs.h"
 #include "runner/engine/fMain.h"
 
+namespace runner::engine {
+
 using platform::Msg::Exclamation;
 using platform::Msg::Information;
 using platform::Msg::OkOnly;
@@ -314,3 +316,5 @@ qint16 ItemSequencer::CheckRating()
     s.RatedListing = qint16(i);
     return s.ThoughtCount.value(i) == 0 ? 0 : 1;
 }
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace runner::engine {
+
 class fMain;
 struct ItemRecord;
 
@@ -41,3 +43,5 @@ private:
 
     fMain &m_window;
 };
+
+} // namespace runner::engine

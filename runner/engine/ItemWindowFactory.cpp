@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace runner::engine {
+
 namespace {
 
 ItemWindowFactory *&lastFactory()
@@ -110,3 +112,5 @@ ItemWindowFactory &ItemWindowFactory::instance()
     Q_UNUSED(dropped);
     return factory;
 }
+
+} // namespace runner::engine

@@ -8,8 +8,11 @@
 
 #include <functional>
 
-class ItemForm;
 class QWidget;
+
+namespace runner::engine {
+
+class ItemForm;
 
 // Creates the item and display windows by the system's window names
 // ("fScale", "fMultResp", "fRank", "fThoughtListing", "fThoughtRate",
@@ -79,3 +82,5 @@ private:
     QHash<QString, Entry> m_creators;
     mutable QHash<QString, Spare> m_spares;
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+namespace runner::engine {
+
 QString LoadErrorPlace(const QString &document, int item, const QString &variable, const QString &field)
 {
     if (document.isEmpty())
@@ -21,3 +23,5 @@ bool IsFieldValueError(int errorNumber)
 {
     return errorNumber == 94 || errorNumber == 13 || errorNumber == 6;
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // The main window's place, size (twips) and state at the moment the codes
 // dialog's OK was taken; every item window is placed on it.
 struct MainWindowGeometry
@@ -12,3 +14,5 @@ struct MainWindowGeometry
     qint16 Width = 0;
     qint16 Height = 0;
 };
+
+} // namespace runner::engine

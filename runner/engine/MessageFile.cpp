@@ -3,6 +3,8 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/RoutineError.h"
 
+namespace runner::engine {
+
 namespace {
 
 bool isLineEnd(QChar c)
@@ -95,3 +97,5 @@ MessageFileResult ApplyMessageFile(const QString &text, bool requireEndRecord, Q
     }
     return result;
 }
+
+} // namespace runner::engine

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::engine {
+
 // Reader of the message files' delimited records (code, text, comment).
 // Fields are separated by commas or line ends; blanks before a field are
 // skipped; a field in double quotes may hold commas and loses its quotes;
@@ -36,3 +38,5 @@ struct MessageFileResult
 // record whose code is blank; reading past its end repeats the last record
 // until the limit. Substitute files also end at the end of the text.
 MessageFileResult ApplyMessageFile(const QString &text, bool requireEndRecord, QString *table);
+
+} // namespace runner::engine

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+namespace runner::engine {
+
 namespace {
 
 enum class Outcome { Read, Missing, LimitReached };
@@ -61,3 +63,5 @@ void ShowErrorTrap(qint32 number, const QString &description)
     Session().Answer =
         platform::MsgBox(text, platform::Msg::OkOnly, QStringLiteral("Sorvanta Error Trapper"));
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The session's participant-facing texts: "\styles\messages.txt" of the
 // program folder, then "\styles\substitute.txt" there and "substitute.txt"
 // of the experiment folder, each overriding single codes of MessageTable.
@@ -16,3 +18,5 @@ void ShowErrorTrap(qint32 number, const QString &description);
 
 // Where ShowErrorTrap asks users to report errors.
 inline constexpr char16_t SupportAddress[] = u"support@sorvanta.example";
+
+} // namespace runner::engine

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace runner::engine {
+
 namespace {
 
 bool isDigit(char c)
@@ -162,3 +164,5 @@ bool NumberRules::FieldBoolean(const QVariant &value)
     }
     return FieldNumber(value) != 0;
 }
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // How the runner turns document texts into numbers and numbers into fields.
 // The numeric value of a text is its leading number (blanks, tabs and line
 // feeds skipped wherever they stand; 0 when there is none); storing a value
@@ -37,3 +39,5 @@ public:
     static double FieldNumber(const QVariant &value);
     static bool FieldBoolean(const QVariant &value);
 };
+
+} // namespace runner::engine

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace runner::engine {
+
 namespace {
 
 // l and w fractions are parts of an 800-pixel-wide screen, t and h of 600.
@@ -163,3 +165,5 @@ qint16 IsConditionOmitted(const QString &omitConditions)
     finish();
     return result;
 }
+
+} // namespace runner::engine

@@ -9,6 +9,8 @@ namespace platform {
 class Recordset;
 }
 
+namespace runner::engine {
+
 // The trailing parameter lists of the document columns, "5(p7, t0.25, d30)":
 // up to ten comma-separated pieces in the last parentheses, each a code
 // letter and its value, trimmed and lower-cased.
@@ -48,3 +50,5 @@ QString ExtractBraceValue(const QString &label, int number);
 // 1 when the session's ConditionCode is named in an omit-conditions text
 // such as "(2,4)", else 0.
 qint16 IsConditionOmitted(const QString &omitConditions);
+
+} // namespace runner::engine

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace runner::engine {
+
 // One of the two fonts of a preference or QuickStyle file.
 struct PreferenceFont
 {
@@ -45,3 +47,5 @@ struct PreferenceSet
     qint32 ResponseBackColour = 0x00FFFFFF;
     qint32 ResponseTextColour = 0;
 };
+
+} // namespace runner::engine

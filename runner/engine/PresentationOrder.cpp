@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace runner::engine {
+
 namespace {
 
 // A uniformly random permutation of 1..n by rejection: every slot is drawn
@@ -174,3 +176,5 @@ void RandomiseFileBlocks()
     for (int p = 1; p <= n; ++p)
         s.FileList[p].BGR2 = QString::number(result[size_t(p)]);
 }
+
+} // namespace runner::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace runner::engine {
+
 // The presentation order of a questionnaire's items and a condition's files.
 // Rows sharing a nonzero WGR change places among themselves (WGR2: the row
 // shown in a row's stead); runs of adjacent rows sharing a nonzero BGR are
@@ -19,3 +21,5 @@ void RandomiseItemBlocks();
 // rounded (halves to even) for both its presence and its membership.
 void RandomiseFilesWithinGroups();
 void RandomiseFileBlocks();
+
+} // namespace runner::engine

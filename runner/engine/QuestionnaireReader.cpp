@@ -22,6 +22,8 @@
 
 #include <optional>
 
+namespace runner::engine {
+
 namespace {
 
 using platform::Database;
@@ -351,3 +353,5 @@ void CheckDuplicateVariables()
                            "to avoid potential program error.");
     platform::MsgBox(text, platform::Msg::Information);
 }
+
+} // namespace runner::engine

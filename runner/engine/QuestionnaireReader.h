@@ -1,5 +1,7 @@
 #pragma once
 
+namespace runner::engine {
+
 // The questionnaire reader: reads Session().CurrentQuestionnaireFile into
 // ItemTable (elements 1..ItemCount, in QuestionNumber order), sets
 // CurrentQuestionnaire and a fresh History, warns about duplicate variable
@@ -11,3 +13,5 @@ bool ReadQuestionnaire();
 
 // Warns about variable names that the item table holds more than once.
 void CheckDuplicateVariables();
+
+} // namespace runner::engine

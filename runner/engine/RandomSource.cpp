@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+namespace runner::engine {
+
 namespace {
 
 class ClockRandomSource final : public RandomSource
@@ -50,3 +52,4 @@ RandomSource &RandomSource::fallback()
     return source;
 }
 
+} // namespace runner::engine

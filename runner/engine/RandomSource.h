@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace runner::engine {
+
 // The random generator behind the presentation order. The runner seeds it
 // from the clock at program start, at session start and in each block
 // randomisation; tests install a seeded or scripted source instead.
@@ -34,3 +36,5 @@ public:
     ScopedRandomSource(const ScopedRandomSource &) = delete;
     ScopedRandomSource &operator=(const ScopedRandomSource &) = delete;
 };
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 
 #include <new>
 
+namespace runner::engine {
+
 RoutineError::RoutineError(int number, const QString &description)
     : std::runtime_error(QString(QString::number(number) + u' ' + description).toStdString()),
       m_number(number), m_description(description)
@@ -54,3 +56,5 @@ RoutineError RoutineError::current()
         return RoutineError(51, QStringLiteral("Internal error"));
     }
 }
+
+} // namespace runner::engine

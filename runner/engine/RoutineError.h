@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace runner::engine {
+
 // A failure inside one of the runner's routines, carried to the caller that
 // traps it. The number and description are the ones the system shows in its
 // error boxes ("6 Overflow", "9Subscript out of range", ...), so each kind
@@ -46,3 +48,5 @@ private:
     int m_number;
     QString m_description;
 };
+
+} // namespace runner::engine

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStringList>
 
+namespace runner::engine {
+
 QString RunnerCommandLine::Clean(const QString &raw)
 {
     QString text = raw;
@@ -60,3 +62,5 @@ RunnerCommandLine RunnerCommandLine::Parse(const QString &commandLine, const QSt
         result.RunKind = Run::Questionnaire;
     return result;
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The runner's command line: "<path>[,<subject>[,<condition>]]".
 // Parse() does what the splash window does with the text at start-up:
 // double quotes go, the text is padded to three pieces, "0" stands for a
@@ -28,3 +30,5 @@ public:
     bool Valid = false;       // false: the path names no file, so no run starts
     Run RunKind = Run::None;
 };
+
+} // namespace runner::engine

@@ -5,6 +5,8 @@
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/fMain.h"
 
+namespace runner::engine {
+
 void RunnerSessionHooks::BuildDataLayout()
 {
     DataOutputServices::instance().BuildDataLayout();
@@ -67,3 +69,5 @@ void RunnerSessionHooks::EndSession()
 {
     sessionWindow().EndSession();
 }
+
+} // namespace runner::engine

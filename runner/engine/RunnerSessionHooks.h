@@ -2,6 +2,8 @@
 
 #include "runner/engine/SessionHooks.h"
 
+namespace runner::engine {
+
 // The runner's SessionHooks: the calls of the readers go to the services
 // of the neighbouring subsystems (DataOutputServices, DeviceServices,
 // SessionShell) and to the loaded session window fMain.
@@ -20,3 +22,5 @@ public:
     void NextQuestion() override;
     void EndSession() override;
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // The runner's menu toggles, read from the settings store (application
 // "Sorvanta", section "Settings") when the main window loads and saved at
 // each toggle by the runner shell.
@@ -13,3 +15,5 @@ struct RunnerSettings
     qint16 CharacterSet = -1;      // "CharacterSet": -1 default, else a Windows character-set number
     bool RightAlign = false;       // "RightAlign"
 };
+
+} // namespace runner::engine

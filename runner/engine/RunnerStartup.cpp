@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+namespace runner::engine {
+
 namespace {
 QString processCommandLine;
 int exitStatus = 0;
@@ -115,3 +117,5 @@ void RunnerStartup::EndProcess()
     // message box or a modal window included, and the main loop after them.
     QCoreApplication::exit(exitStatus);
 }
+
+} // namespace runner::engine

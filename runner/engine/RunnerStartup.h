@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::engine {
+
 // The runner's start-up routine, called by the program's main() once the
 // application object exists. With an empty command line it shows the splash
 // window over the main window; with a command line
@@ -38,3 +40,5 @@ public:
     // ends before its first item still ends the process.
     static void EndProcess();
 };
+
+} // namespace runner::engine

@@ -1,5 +1,7 @@
 #include "runner/engine/SeededRandomSource.h"
 
+namespace runner::engine {
+
 float SeededRandomSource::next()
 {
     if (!script.isEmpty())
@@ -10,3 +12,5 @@ float SeededRandomSource::next()
             return u;
     }
 }
+
+} // namespace runner::engine

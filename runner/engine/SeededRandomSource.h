@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace runner::engine {
+
 // A reproducible source for tests: a fixed seed that the clock reseeds do
 // not change, or a scripted list of values returned in turn (then the seeded
 // generator once the list is used up).
@@ -24,3 +26,5 @@ private:
     std::mt19937 m_engine;
     int m_clockSeeds = 0;
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include "runner/engine/TextFunctions.h"
 
+namespace runner::engine {
+
 QString SessionCode::oneLine() const
 {
     return OneLine(m_text);
@@ -19,3 +21,5 @@ std::optional<QString> SessionCode::pathName() const
         return std::nullopt;
     return m_text;
 }
+
+} // namespace runner::engine

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace runner::engine {
+
 // One identification code of a session (the subject ID, the condition) in
 // the forms that the places holding it need. The code itself stays as it was
 // entered; every line the runner writes and every path it builds from a code
@@ -34,3 +36,5 @@ public:
 private:
     QString m_text;
 };
+
+} // namespace runner::engine

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace runner::engine {
+
 namespace SessionCodes {
 
 bool HasControlCharacter(const QString &code)
@@ -44,3 +46,5 @@ QString Refusal(const QString &subjectId, const QString &conditionCode)
 }
 
 } // namespace SessionCodes
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The subject ID and the condition end up in every row of the data files,
 // which are lines of text in the Windows-1252 code page: a code with a line
 // break (or any other control character) would split its row, and one with a
@@ -21,3 +23,5 @@ bool IsAcceptable(const QString &code);
 QString Refusal(const QString &subjectId, const QString &conditionCode);
 
 } // namespace SessionCodes
+
+} // namespace runner::engine

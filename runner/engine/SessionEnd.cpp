@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+namespace runner::engine {
+
 using namespace platform::Msg;
 
 namespace {
@@ -164,3 +166,5 @@ void SessionEnd::Run(fMain &window)
     if (startedWithCommandLine && s.AutoStartMode == 0)
         shell.EndProgram();
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 class fMain;
 
 // The end of a session, run by NextFile when it passes the last file: the
@@ -18,3 +20,5 @@ public:
     // there is one, and ".csv".
     static QString QuestionOrderFileName(const QString &stationCode);
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+namespace runner::engine {
+
 Q_LOGGING_CATEGORY(lcSessionHooks, "sorvanta.engine")
 
 namespace {
@@ -41,3 +43,5 @@ SessionHooks &SessionHooks::fallback()
     static MissingSessionHooks missing;
     return missing;
 }
+
+} // namespace runner::engine

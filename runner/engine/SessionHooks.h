@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The services of the neighbouring subsystems that the session engine's
 // readers and the session reset call: the data output, the measurement
 // devices, the runner shell and the session window. The runner installs one
@@ -72,3 +74,5 @@ public:
     ScopedSessionHooks(const ScopedSessionHooks &) = delete;
     ScopedSessionHooks &operator=(const ScopedSessionHooks &) = delete;
 };
+
+} // namespace runner::engine

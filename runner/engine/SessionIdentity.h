@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // What is run and for whom. Set by the runner shell when a run is chosen and
 // its codes are accepted, and by the start-up parse of a command line; read
 // by the readers, the data output and the item windows.
@@ -20,3 +22,5 @@ struct SessionIdentity
     SessionCode subject() const { return SessionCode(SubjectId); }
     SessionCode condition() const { return SessionCode(ConditionCode); }
 };
+
+} // namespace runner::engine

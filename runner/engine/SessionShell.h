@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace runner::engine {
+
 // What the session engine needs of the runner shell (the main window fBlue,
 // the codes dialog fCodes, the password and countdown windows, the
 // preferences). The runner shell implements it and installs it with
@@ -60,3 +62,5 @@ public:
     // installed, instance() answers fallback(): a shell that does nothing.
     static SessionShell &fallback();
 };
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include "runner/engine/SessionHooks.h"
 
+namespace runner::engine {
+
 SessionState::SessionState()
 {
     ParameterPieces.fill(QStringLiteral("0"));
@@ -90,3 +92,5 @@ void ResetSession()
     Session().reset();
     Hooks().ClearDataOutputTables();
 }
+
+} // namespace runner::engine

@@ -20,6 +20,8 @@
 #include <array>
 #include <cstdint>
 
+namespace runner::engine {
+
 // Everything a session shares between the runner's windows, in one object
 // reached through Session(). Windows read and write it directly; the
 // sequencers fill the window inputs just before they load a display window.
@@ -185,3 +187,5 @@ SessionState &Session();
 // The end-of-session reset: Session().reset() and the data output's tables
 // (column names and flags, by-variable tables) through SessionHooks.
 void ResetSession();
+
+} // namespace runner::engine

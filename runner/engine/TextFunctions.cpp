@@ -1,5 +1,7 @@
 #include "runner/engine/TextFunctions.h"
 
+namespace runner::engine {
+
 QString RemoveAll(const QString &find, const QString &text)
 {
     if (find.isEmpty())
@@ -48,3 +50,5 @@ QString OneLine(const QString &text)
     }
     return line;
 }
+
+} // namespace runner::engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::engine {
+
 // The text with every occurrence of find removed (at most 100 of them,
 // compared exactly). An empty find leaves the text unchanged.
 QString RemoveAll(const QString &find, const QString &text);
@@ -23,3 +25,5 @@ bool BreaksLine(QChar c);
 
 // The text on one line: every character that BreaksLine becomes a blank.
 QString OneLine(const QString &text);
+
+} // namespace runner::engine

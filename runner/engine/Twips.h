@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QtMath>
 
+namespace runner::engine {
+
 // The system keeps window geometry in twips (1/1440 inch) and item positions
 // in pixels. Every conversion in the runner goes through this one helper,
 // which uses the screen's real logical resolution (15 twips per pixel at
@@ -59,3 +61,5 @@ private:
         return value;
     }
 };
+
+} // namespace runner::engine

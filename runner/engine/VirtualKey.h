@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+namespace runner::engine {
+
 // Item windows and the session window take keys as Windows virtual-key codes
 // with a modifier mask (1 Shift, 2 Ctrl, 4 Alt), as the system's key
 // handlers and the custom-item protocol expect them.
@@ -232,3 +234,5 @@ private:
         // clang-format on
     }
 };
+
+} // namespace runner::engine

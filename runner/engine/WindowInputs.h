@@ -2,6 +2,8 @@
 
 #include "runner/engine/SessionState.h"
 
+namespace runner::engine {
+
 // The inputs a display window reads when it loads, set from an item or a
 // file entry just before the sequencer loads the window. Both records carry
 // the same field names, so one setter serves each.
@@ -57,3 +59,5 @@ public:
         r.BV.Height = r.Height;
     }
 };
+
+} // namespace runner::engine

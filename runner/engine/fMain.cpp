@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QScreen>
 
+namespace runner::engine {
+
 namespace {
 
 QPointer<fMain> loadedWindow;
@@ -363,3 +365,5 @@ void fMain::closeEvent(QCloseEvent *event)
     DeviceServices::instance().RemoveCopyDataHook();
     QWidget::closeEvent(event);
 }
+
+} // namespace runner::engine

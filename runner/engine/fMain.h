@@ -8,10 +8,13 @@
 
 #include <cstdint>
 
+class QLabel;
+
+namespace runner::engine {
+
 class FileSequencer;
 class ItemSequencer;
 class ItemWindowFactory;
-class QLabel;
 
 // The session window "Sorvanta_Main": the black, borderless window behind
 // every item window of a session. It starts the session, watches the
@@ -94,3 +97,5 @@ private:
     std::uint32_t m_limitShownFor = 0;
     qint16 m_limitShownEntry = -1;
 };
+
+} // namespace runner::engine

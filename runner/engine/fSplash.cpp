@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QVersionNumber>
 
+namespace runner::engine {
+
 namespace {
 
 constexpr int PictureWidth = 475;
@@ -179,3 +181,5 @@ bool fSplash::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace runner::engine

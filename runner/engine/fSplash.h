@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace runner::engine {
+
 // The splash window: shown on top of everything for up to three seconds at
 // an interactive start while the main window loads behind it; loaded without
 // being shown at a command-line start, where its unload runs the
@@ -40,3 +42,5 @@ private:
     QTimer m_timer2;
     bool m_unloaded = false;
 };
+
+} // namespace runner::engine

@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-namespace output {
+namespace runner::output {
 
 // The session's answers and response times as the data writers see them, at
 // questionnaire position, item number and response column (the indices of
@@ -18,4 +18,4 @@ public:
     virtual qint32 responseTime(int q, int item, int column) const = 0;
 };
 
-} // namespace output
+} // namespace runner::output

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 using platform::FileAccess;
 using namespace datafiles;
@@ -198,7 +198,7 @@ void WriteDataByQuestionnaire(DataSession &session)
     for (int q = 1; q <= session.QuestionnaireCount(); ++q) {
         const QString name = session.questionnaire(q).chopped(qMin<qsizetype>(4, session.questionnaire(q).size()));
         txt.write(u"'"_s + name + u"'\r\n"_s);
-        csv.write(u","_s + CsvField(name));
+        csv.write(u","_s + engine::CsvField(name));
 
         bool answerWritten = false;
         bool separator = false;
@@ -248,4 +248,4 @@ void WriteDataByQuestionnaire(DataSession &session)
     failures.show();
 }
 
-} // namespace output
+} // namespace runner::output

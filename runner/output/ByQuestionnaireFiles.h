@@ -2,7 +2,7 @@
 
 #include "runner/output/DataSession.h"
 
-namespace output {
+namespace runner::output {
 
 // Session start: creates the two data folders, writes the header of the
 // by-questionnaire ".csv" into an empty file, ends that file's last line and
@@ -16,4 +16,4 @@ void PrepareDataFiles(const DataSession &session);
 // current (the question order file is written there next).
 void WriteDataByQuestionnaire(DataSession &session);
 
-} // namespace output
+} // namespace runner::output

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 using platform::FileAccess;
 using namespace datafiles;
@@ -32,7 +32,7 @@ qint32 missingTime(const QString &missingValueCode)
     const double value = missingValueCode.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > 2147483647.0)
         return 0;
-    return qint32(NumberRules::RoundHalfEven(value));
+    return qint32(engine::NumberRules::RoundHalfEven(value));
 }
 
 QString stemOf(const DataSession &session)
@@ -269,4 +269,4 @@ VariableList WriteDataByVariable(const DataSession &session)
     return list;
 }
 
-} // namespace output
+} // namespace runner::output

@@ -3,7 +3,7 @@
 #include "runner/output/DataSession.h"
 #include "runner/output/VariableEntry.h"
 
-namespace output {
+namespace runner::output {
 
 namespace datafiles {
 class WriteFailures;
@@ -30,4 +30,4 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list);
 // The same, adding the files it could not write to failures instead of telling them.
 void WriteVariableSyntax(const DataSession &session, const VariableList &list, datafiles::WriteFailures &failures);
 
-} // namespace output
+} // namespace runner::output

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output::datafiles {
+namespace runner::output::datafiles {
 
 namespace {
 std::function<QDateTime()> &nowSource()
@@ -90,7 +90,7 @@ QString AnswerText(const QVariant &answer)
             : answer.toDouble();
         // Always ".": a decimal comma would split the value in two fields of
         // a comma-separated file.
-        return NumberRules::NumberText(value);
+        return engine::NumberRules::NumberText(value);
     }
     default:
         return answer.toString();
@@ -106,7 +106,7 @@ bool IsEmptyAnswer(const QVariant &answer)
 
 QString CsvNumberField(const QString &text)
 {
-    return CsvField(OneLine(text));
+    return engine::CsvField(OneLine(text));
 }
 
 QString CsvIdentification(const DataSession &session)
@@ -115,7 +115,7 @@ QString CsvIdentification(const DataSession &session)
     QStringList values{session.SubjectId, session.ConditionCode, session.ExperimentPath,
                        session.LoadedPreferenceFile, DateText(moment), TimeText(moment)};
     for (QString &value : values)
-        value = CsvField(OneLine(value));
+        value = engine::CsvField(OneLine(value));
     return values.join(u',');
 }
 
@@ -170,7 +170,7 @@ QString ByVariableFolder(const QString &dataRoot)
 bool EnterFolder(const QString &folder, bool stay)
 {
     QString path = folder;
-    return ::MakeAndEnterFolder(path, stay ? 1 : 0) != 0;
+    return engine::MakeAndEnterFolder(path, stay ? 1 : 0) != 0;
 }
 
 QString CurrentFolder()
@@ -246,4 +246,4 @@ void ReplaceFile(const QString &path, const QString &text, WriteFailures &failur
         failures.add(path, reason);
 }
 
-} // namespace output::datafiles
+} // namespace runner::output::datafiles

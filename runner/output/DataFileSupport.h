@@ -16,7 +16,7 @@
 // What every data writer of a session shares: the file stem, the date and
 // time of a record, the text of an answer, the folders and the "in use"
 // message. Plain functions; the writers are the modules that use them.
-namespace output::datafiles {
+namespace runner::output::datafiles {
 
 // ExperimentTitle without its last four characters, blanks turned into "_".
 QString StemBase(const QString &experimentTitle);
@@ -55,7 +55,7 @@ QString Defused(const QString &text);
 
 // The data files are lines of text: every line break, tab or other control
 // character of a value becomes a blank, so that no value can split its row.
-using ::OneLine;
+using engine::OneLine;
 
 // A number column's answer that is not a plain number ("1,5", "25 years")
 // must not shift the columns after it: in a comma-separated file its commas
@@ -130,4 +130,4 @@ bool ReplaceFile(const QString &path, const QString &text, QString *reason = nul
 // As ReplaceFile, telling a failure under the file's name.
 void ReplaceFile(const QString &path, const QString &text, WriteFailures &failures);
 
-} // namespace output::datafiles
+} // namespace runner::output::datafiles

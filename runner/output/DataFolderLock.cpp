@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 namespace {
 
@@ -83,4 +83,4 @@ DataFolderLock::~DataFolderLock()
         holdings().erase(it); // unlocks
 }
 
-} // namespace output
+} // namespace runner::output

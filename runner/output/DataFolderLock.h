@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace output {
+namespace runner::output {
 
 // Serialises the writes of one experiment's data files between runners
 // that share a data folder (stations without station codes write the same
@@ -35,4 +35,4 @@ private:
     bool m_held = false;
 };
 
-} // namespace output
+} // namespace runner::output

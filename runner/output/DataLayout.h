@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace output {
+namespace runner::output {
 
 // One response column of an item.
 struct DataColumn
@@ -108,4 +108,4 @@ private:
     int m_maxColumns = 0;
 };
 
-} // namespace output
+} // namespace runner::output

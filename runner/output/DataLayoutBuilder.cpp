@@ -11,13 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 namespace {
 
 int wholeNumber(const QString &text)
 {
-    const double value = NumberRules::LeadingNumber(text);
+    const double value = engine::NumberRules::LeadingNumber(text);
     return std::fabs(value) < 32768 ? int(std::nearbyint(value)) : 0;
 }
 
@@ -58,11 +58,11 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
             setColumn(1, base);
 
             // Parameters of the row that is current, as the reader parses them.
-            const int n = wholeNumber(GetParameterValue(rows, u"n"_s));
-            const int p = wholeNumber(GetParameterValue(rows, u"p"_s));
-            const QString qCode = GetParameterValue(rows, u"q"_s);
-            const QString r = GetParameterValue(rows, u"r"_s);
-            const QString v = GetParameterValue(rows, u"v"_s);
+            const int n = wholeNumber(engine::GetParameterValue(rows, u"n"_s));
+            const int p = wholeNumber(engine::GetParameterValue(rows, u"p"_s));
+            const QString qCode = engine::GetParameterValue(rows, u"q"_s);
+            const QString r = engine::GetParameterValue(rows, u"r"_s);
+            const QString v = engine::GetParameterValue(rows, u"v"_s);
             const QString type = rows.value(u"QuestionType"_s).toString();
 
             int count = 1;
@@ -107,4 +107,4 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
     }
 }
 
-} // namespace output
+} // namespace runner::output

@@ -3,7 +3,7 @@
 #include "runner/output/DataSession.h"
 #include "runner/output/ThoughtListingSource.h"
 
-namespace output {
+namespace runner::output {
 
 // Fills the layout from the questionnaire files of the session's
 // questionnaire list (names relative to the experiment folder): per item its
@@ -15,4 +15,4 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
 // "base_01" .. "base_09", then "base_10", ...
 QString NumberedColumnName(const QString &base, int k);
 
-} // namespace output
+} // namespace runner::output

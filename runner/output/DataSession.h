@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace output {
+namespace runner::output {
 
 // What the data writers of one session read: who and what was run, the
 // questionnaires with their layout and the answers. The end of the session
@@ -30,4 +30,4 @@ struct DataSession
     QString questionnaire(int q) const { return q >= 0 && q < QuestionnaireList.size() ? QuestionnaireList[q] : QString(); }
 };
 
-} // namespace output
+} // namespace runner::output

@@ -16,7 +16,7 @@
 
 Q_LOGGING_CATEGORY(lcWorkbook, "sorvanta.workbook")
 
-namespace output {
+namespace runner::output {
 
 namespace {
 
@@ -69,7 +69,7 @@ QString ResponseWorkbook::suffix(int column)
 
 QString ResponseWorkbook::reportsFolder()
 {
-    const QString root = platform::PathHelper::toNative(Session().Identity.DataRoot);
+    const QString root = platform::PathHelper::toNative(engine::Session().Identity.DataRoot);
     return QDir(root).filePath(QStringLiteral("data/reports"));
 }
 
@@ -107,14 +107,14 @@ void ResponseWorkbook::Load()
     m_restartReported = m_lostReported = m_lost = false;
     m_sheet = platform::Spreadsheet::create();
     m_path = platform::PathHelper::resolve(platform::PathHelper::join(
-        Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
+        engine::Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
     QString reason;
     if (!m_sheet->open(m_path, reason)) {
         qCWarning(lcWorkbook) << "responses.xls not loaded:" << reason;
         platform::MsgBox(loadMessage(reason), platform::Msg::OkOnly | platform::Msg::Information,
                          QStringLiteral("Sorvanta"));
         // The session goes on without the workbook: nothing asks for it again.
-        Session().ResponsesXLSActive = 0;
+        engine::Session().ResponsesXLSActive = 0;
         m_sheet.reset();
     }
 }
@@ -232,7 +232,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
 {
     if (!stillOpen())
         return;
-    SessionState &s = Session();
+    engine::SessionState &s = engine::Session();
     const QString v = varName.toLower();
     const QString skip = s.SkipTarget;
     if (!skip.isEmpty() && skip.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0 &&
@@ -243,7 +243,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
 
     const int q = s.CurrentQuestionnaire;
     const int item = s.CurrentItem;
-    const ItemRecord *record =
+    const engine::ItemRecord *record =
         item >= 1 && item < s.ItemTable.size() ? &s.ItemTable[item] : nullptr;
     const int columns = s.ColumnsPerItem.contains(q, item) ? s.ColumnsPerItem(q, item).toInt() : 0;
     auto answer = [&](int col) {
@@ -319,13 +319,13 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
 {
     if (!stillOpen())
         return text;
-    SessionState &s = Session();
+    engine::SessionState &s = engine::Session();
     static const QString showTag = QStringLiteral("<showxls:");
     const qsizetype show = text.indexOf(showTag);
     if (show >= 0) {
-        ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size()
-                                 ? &s.ItemTable[s.CurrentItem]
-                                 : nullptr;
+        engine::ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size()
+                                         ? &s.ItemTable[s.CurrentItem]
+                                         : nullptr;
         const QString subject = s.Identity.SubjectId;
         const QString var = record ? record->VarName : QString();
         const qsizetype end = text.indexOf(u'>', show);
@@ -392,7 +392,7 @@ void ResponseWorkbook::Unload()
 {
     bool currentSaved = false;
     if (stillOpen()) {
-        const QString subject = Session().Identity.SubjectId;
+        const QString subject = engine::Session().Identity.SubjectId;
         QDir().mkpath(reportsFolder());
         if (safeInFileName(subject))
             ask([&] { return m_sheet->saveCopyAs(reportPath(subject + QStringLiteral(".xls"))); });
@@ -414,4 +414,4 @@ void ResponseWorkbook::Unload()
     m_sheet.reset();
 }
 
-} // namespace output
+} // namespace runner::output

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace output {
+namespace runner::output {
 
 // The experiment's response workbook "responses.xls", held open (never
 // shown) in a spreadsheet engine for the whole session: each item's answers
@@ -83,4 +83,4 @@ private:
     QStringList m_printSheets;
 };
 
-} // namespace output
+} // namespace runner::output

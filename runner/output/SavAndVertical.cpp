@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 using namespace datafiles;
 
@@ -61,7 +61,7 @@ double numberOf(const QVariant &value)
     default:
         // An answer's text: a number beyond a double's range is infinite,
         // which the file stores as missing.
-        return NumberRules::LeadingNumberOrInfinity(value.toString());
+        return engine::NumberRules::LeadingNumberOrInfinity(value.toString());
     }
 }
 
@@ -180,4 +180,4 @@ SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableL
     return result;
 }
 
-} // namespace output
+} // namespace runner::output

@@ -4,7 +4,7 @@
 #include "runner/output/SpssDioInterface.h"
 #include "runner/output/VariableEntry.h"
 
-namespace output {
+namespace runner::output {
 
 namespace datafiles {
 class WriteFailures;
@@ -27,4 +27,4 @@ SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableL
 // The long-format rows alone; returns the number of rows written.
 int AppendVerticalRows(const DataSession &session, const VariableList &list);
 
-} // namespace output
+} // namespace runner::output

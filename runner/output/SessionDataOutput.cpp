@@ -8,7 +8,7 @@
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
 
-namespace output {
+namespace runner::output {
 
 namespace {
 
@@ -31,18 +31,18 @@ class SessionAnswers final : public AnswerStore
 public:
     QVariant answer(int q, int item, int column) const override
     {
-        const auto &r = Session().Responses;
+        const auto &r = engine::Session().Responses;
         return r.contains(q, item, column) ? r(q, item, column) : QVariant();
     }
     void setAnswer(int q, int item, int column, const QVariant &value) override
     {
-        auto &r = Session().Responses;
+        auto &r = engine::Session().Responses;
         if (r.contains(q, item, column))
             r(q, item, column) = value;
     }
     qint32 responseTime(int q, int item, int column) const override
     {
-        const auto &t = Session().ResponseTimes;
+        const auto &t = engine::Session().ResponseTimes;
         return t.contains(q, item, column) ? t(q, item, column) : 0;
     }
 };
@@ -56,16 +56,22 @@ SessionAnswers &sessionAnswers()
 class SessionListings final : public ThoughtListingSource
 {
 public:
-    int ThoughtListingCount() const override { return Session().ThoughtVariableCount; }
-    QString ListingName(int entry) const override { return Session().ThoughtVariableNames.value(entry); }
-    int MaxThoughts(int entry) const override { return Session().ThoughtVariableSizes.value(entry); }
+    int ThoughtListingCount() const override { return engine::Session().ThoughtVariableCount; }
+    QString ListingName(int entry) const override
+    {
+        return engine::Session().ThoughtVariableNames.value(entry);
+    }
+    int MaxThoughts(int entry) const override
+    {
+        return engine::Session().ThoughtVariableSizes.value(entry);
+    }
 };
 
 // The counts that the item windows change live in the session state; the
 // writers read them from there.
 void takeCountsFromSession(DataLayout &layout)
 {
-    const SessionState &s = Session();
+    const engine::SessionState &s = engine::Session();
     for (int q = 1; q <= s.QuestionnaireCount; ++q) {
         layout.setItemsPerQuestionnaire(q, s.ItemsPerQuestionnaire.value(q));
         for (int item = 1; item <= layout.ItemsPerQuestionnaire(q); ++item) {
@@ -79,12 +85,12 @@ void takeCountsFromSession(DataLayout &layout)
 // sized; a count beyond them is the subscript error of the original.
 void countsToSession(const DataLayout &layout)
 {
-    SessionState &s = Session();
+    engine::SessionState &s = engine::Session();
     for (int q = 1; q <= s.QuestionnaireCount && q < s.ItemsPerQuestionnaire.size(); ++q) {
         s.ItemsPerQuestionnaire[q] = qint16(layout.ItemsPerQuestionnaire(q));
         for (int item = 1; item <= layout.ItemsPerQuestionnaire(q); ++item) {
             if (!s.ColumnsPerItem.contains(q, item))
-                throw RoutineError::subscript();
+                throw engine::RoutineError::subscript();
             s.ColumnsPerItem(q, item) = layout.ColumnsPerItem(q, item);
         }
     }
@@ -97,8 +103,8 @@ SessionDataOutput::SessionDataOutput() = default;
 SessionDataOutput::~SessionDataOutput()
 {
     // A program that goes before its data output leaves no dangling service.
-    if (&DataOutputServices::instance() == this)
-        DataOutputServices::setInstance(nullptr);
+    if (&engine::DataOutputServices::instance() == this)
+        engine::DataOutputServices::setInstance(nullptr);
 }
 
 DataLayout &SessionDataOutput::Layout()
@@ -119,7 +125,7 @@ const ThoughtListingSource &SessionDataOutput::DeclaredListings()
 
 DataSession SessionDataOutput::currentSession()
 {
-    const SessionState &s = Session();
+    const engine::SessionState &s = engine::Session();
     DataSession session;
     // Codes are refused at entry when they hold a control character; a
     // path or file name that holds one still must not split a data row.
@@ -140,7 +146,7 @@ DataSession SessionDataOutput::currentSession()
 
 void SessionDataOutput::BuildDataLayout()
 {
-    SessionState &s = Session();
+    engine::SessionState &s = engine::Session();
     DataLayout &layout = layoutTables();
     layout.allocate(s.QuestionnaireCount, s.MaxItemCount, s.MaxColumnCount);
     DataSession session = currentSession();
@@ -214,4 +220,4 @@ void SessionDataOutput::ReplaceTextXLS(QString &text, bool html)
         m_workbook->ReplaceTextXLS(text, html);
 }
 
-} // namespace output
+} // namespace runner::output

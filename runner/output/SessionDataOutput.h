@@ -11,14 +11,14 @@
 
 #include <memory>
 
-namespace output {
+namespace runner::output {
 
 // The data output of the runner's sessions: the engine's calls (through
 // DataOutputServices) on the runner's one session state. The column tables
 // that the engine does not keep (names and flags) and the by-variable list
 // live here, cleared at the end of every session; the item and column
 // counts stay in the session state, where the item windows change them.
-class SessionDataOutput final : public DataOutputServices
+class SessionDataOutput final : public engine::DataOutputServices
 {
 public:
     // Installs itself as the engine's data output for its lifetime.
@@ -54,4 +54,4 @@ private:
     std::unique_ptr<DataFolderLock> m_sessionEndLock;
 };
 
-} // namespace output
+} // namespace runner::output

@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 namespace {
 
@@ -422,7 +422,7 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"converted to a number to match the exisiting data file.  Non-numeric "
                                        u"characters may be lost in this process."_s,
                                  platform::Msg::Information);
-                const double number = NumberRules::LeadingNumberOrInfinity(entry.StrValue);
+                const double number = engine::NumberRules::LeadingNumberOrInfinity(entry.StrValue);
                 cell.missing = !std::isfinite(number); // beyond a double's range
                 cell.number = cell.missing ? 0 : number;
             } else if (v.isString() && !entryIsString) {
@@ -431,7 +431,7 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
                                        u"converted to a string to match the exisiting data file."_s,
                                  platform::Msg::Information);
                 cell.missing = false;
-                cell.text = NumberRules::NumberText(entry.NumValue).toUtf8().toStdString();
+                cell.text = engine::NumberRules::NumberText(entry.NumValue).toUtf8().toStdString();
             } else if (v.isString()) {
                 cell.missing = false;
                 cell.text = entry.StrValue.toUtf8().toStdString();
@@ -554,4 +554,4 @@ void setSpssWriteProbe(std::function<bool(qint64 offset)> probe)
     writeProbe() = std::move(probe);
 }
 
-} // namespace output
+} // namespace runner::output

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace output {
+namespace runner::output {
 
 enum class SpssAppendResult {
     NothingToWrite, // an empty list: no file was searched, created or changed
@@ -44,4 +44,4 @@ QString ContinuationPath(const QString &damagedPath, int number);
 // of the new file; returning false makes that write fail.
 void setSpssWriteProbe(std::function<bool(qint64 offset)> probe);
 
-} // namespace output
+} // namespace runner::output

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace output {
+namespace runner::output {
 
 // One variable of the case being written to an SPSS data file. The by-variable
 // writer and the probe task both fill a list of these and hand it to
@@ -23,4 +23,4 @@ struct SpssVariable
 
 using SpssVariableList = QList<SpssVariable>;
 
-} // namespace output
+} // namespace runner::output

@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace output {
+namespace runner::output {
 
 void SyntaxText::namingNotes()
 {
@@ -93,4 +93,4 @@ QString SyntaxText::quoted(const QString &text)
     return doubled.replace(u'\'', QStringLiteral("''"));
 }
 
-} // namespace output
+} // namespace runner::output

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace output {
+namespace runner::output {
 
 // The text of an SPSS syntax file as it is built: lines end with CR LF and
 // items are placed at fixed columns (counted from 1). Placing an item at a
@@ -42,4 +42,4 @@ private:
     qsizetype m_lineStart = 0;
 };
 
-} // namespace output
+} // namespace runner::output

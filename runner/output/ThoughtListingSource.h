@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace output {
+namespace runner::output {
 
 // The thought listings that the experiment declares (the listing table of the
 // session's thought store), numbered from 1, as the data layout reads them to
@@ -16,4 +16,4 @@ public:
     virtual int MaxThoughts(int entry) const = 0;
 };
 
-} // namespace output
+} // namespace runner::output

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace output {
+namespace runner::output {
 
 // One by-variable column.
 struct VariableEntry
@@ -24,4 +24,4 @@ struct VariableEntry
 // The merged, name-sorted columns of a session (entries 0 to count - 1).
 using VariableList = QList<VariableEntry>;
 
-} // namespace output
+} // namespace runner::output

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace runner::shell {
+
 using platform::DialogService;
 using platform::PathHelper;
 namespace Msg = platform::Msg;
@@ -117,7 +119,7 @@ AutoStartList AutoStartList::parse(const QStringList &lines)
             list.pairs.clear();
             return list;
         }
-        if (!SessionCodes::Refusal(items[0], items[1]).isEmpty()) {
+        if (!engine::SessionCodes::Refusal(items[0], items[1]).isEmpty()) {
             list.error = QStringLiteral("Line %1 of the autostart file holds a subject ID or a condition with a "
                                         "tab or another control character, which would split the rows of the "
                                         "data files. Please correct the file. The codes can be entered by hand "
@@ -184,7 +186,7 @@ bool AutoStartList::restoreOldList(const QString &folder)
 }
 
 bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue,
-                                   SessionIdentity &identity, bool &verifySubjectId)
+                                   engine::SessionIdentity &identity, bool &verifySubjectId)
 {
     DialogService &dialogs = DialogService::instance();
     verifySubjectId = PathHelper::exists(PathHelper::join(folder, QStringLiteral("verifysubject.txt")));
@@ -252,3 +254,5 @@ bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue
     }
     return true;
 }
+
+} // namespace runner::shell

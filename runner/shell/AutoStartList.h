@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::engine {
 struct SessionIdentity;
+} // namespace runner::engine
+
+namespace runner::shell {
 
 // The automatic start list "autostart.txt" of the experiment folder: one
 // subject,condition pair per line, used pairs marked by a "*" after the
@@ -38,7 +42,7 @@ public:
     // the list needs asked, fills the subject and condition of `identity` from
     // the list and marks the pair taken. True when the codes come from the list.
     static bool CheckAutoStart(const QString &folder, bool autoStartContinue,
-                               SessionIdentity &identity, bool &verifySubjectId);
+                               engine::SessionIdentity &identity, bool &verifySubjectId);
 
     static QString listFile(const QString &folder);    // the existing start list, any letter case
     static QString oldListFile(const QString &folder); // "autostart_old.txt"
@@ -48,3 +52,5 @@ public:
 private:
     static bool copyReplacing(const QString &from, const QString &to);
 };
+
+} // namespace runner::shell

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace runner::shell {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,7 +68,7 @@ void CompanionPrograms::LaunchExplorer()
 
 void CompanionPrograms::OnLineTutorial()
 {
-    OpenHelpTopic(u"tutorial.htm"_s);
+    engine::OpenHelpTopic(u"tutorial.htm"_s);
 }
 
 void CompanionPrograms::ViewDataFile(bool spssInput)
@@ -99,10 +101,10 @@ bool CompanionPrograms::DocumentProgramFound(const QString &extension)
 {
     // The document window converts through the LibreOffice it finds itself:
     // the check asks the same question.
-    if (LibreOffice::installed())
+    if (items::LibreOffice::installed())
         return true;
     const platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
-    const PreferenceSet &prefs = Session().Preferences;
+    const engine::PreferenceSet &prefs = engine::Session().Preferences;
     const QString location =
         (extension.toLower() == u"wpd" ? prefs.WordPerfectFolder : prefs.WordFolder).trimmed();
     if (location.isEmpty())
@@ -123,3 +125,5 @@ bool CompanionPrograms::DocumentProgramFound(const QString &extension)
                      platform::Msg::Exclamation);
     return false;
 }
+
+} // namespace runner::shell

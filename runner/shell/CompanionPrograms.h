@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::shell {
+
 // The programs the main window starts and never waits for: the editor, the
 // merge tool, the desktop's file manager, the tutorial page and the program
 // that shows a chosen data file; and the check for the word processor that
@@ -39,3 +41,5 @@ public:
 private:
     static bool startCompanion(const QString &name, const QStringList &candidates);
 };
+
+} // namespace runner::shell

@@ -3,12 +3,16 @@
 #include "runner/engine/ExperimentReader.h"
 #include "runner/engine/fMain.h"
 
+namespace runner::shell {
+
 void EngineSessionLauncher::LoadSessionWindow()
 {
-    fMain::LoadSessionWindow(m_factory);
+    engine::fMain::LoadSessionWindow(m_factory);
 }
 
 void EngineSessionLauncher::ReadExperimentInfo(const QString &condition)
 {
-    ::ReadExperimentInfo(condition);
+    engine::ReadExperimentInfo(condition);
 }
+
+} // namespace runner::shell

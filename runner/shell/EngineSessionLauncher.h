@@ -2,7 +2,11 @@
 
 #include "runner/shell/SessionLauncher.h"
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::shell {
 
 // Hands the codes dialog's run to the session engine: the session window
 // fMain and the experiment reader.
@@ -10,11 +14,16 @@ class EngineSessionLauncher final : public SessionLauncher
 {
 public:
     // factory: where the session window gets its item windows (null: the program's own).
-    explicit EngineSessionLauncher(ItemWindowFactory *factory = nullptr) : m_factory(factory) {}
+    explicit EngineSessionLauncher(engine::ItemWindowFactory *factory = nullptr)
+        : m_factory(factory)
+    {
+    }
 
     void LoadSessionWindow() override;
     void ReadExperimentInfo(const QString &condition) override;
 
 private:
-    ItemWindowFactory *m_factory;
+    engine::ItemWindowFactory *m_factory;
 };
+
+} // namespace runner::shell

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+namespace runner::shell {
+
 namespace {
 
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
@@ -71,3 +73,5 @@ bool PasswordHash::verify(const QString &typed, const QString &stored)
         return false;
     return sameBytes(derive(normalised(typed), salt, iterations), expected);
 }
+
+} // namespace runner::shell

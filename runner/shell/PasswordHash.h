@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::shell {
+
 // The session password is kept in preference files only as a salted
 // PBKDF2-SHA256 hash, never in the clear. The password is compared as the
 // participant-facing window always did: without regard to letter case and to
@@ -20,3 +22,5 @@ public:
 private:
     static QString normalised(const QString &text);
 };
+
+} // namespace runner::shell

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+namespace runner::shell {
+
 using platform::Database;
 using platform::DatabaseError;
 using platform::DatabaseErrorKind;
@@ -57,7 +59,7 @@ void takeNumber(const platform::Recordset &rs, const QString &field, auto &targe
     });
 }
 
-void takeFont(const platform::Recordset &rs, int which, PreferenceFont &font)
+void takeFont(const platform::Recordset &rs, int which, engine::PreferenceFont &font)
 {
     const QString n = QString::number(which);
     takeText(rs, QStringLiteral("svs_fontname") + n, font.Name);
@@ -96,7 +98,8 @@ platform::TableDef PreferenceFile::optionsTable()
              F{QStringLiteral("svs_fcolour2"), FieldType::Long, {}}}};
 }
 
-PreferenceFile::Result PreferenceFile::read(const QString &path, PreferenceSet &set, bool allFields)
+PreferenceFile::Result PreferenceFile::read(const QString &path, engine::PreferenceSet &set,
+                                            bool allFields)
 {
     try {
         Database db = Database::open(path, Database::Mode::ReadOnly);
@@ -130,12 +133,12 @@ PreferenceFile::Result PreferenceFile::read(const QString &path, PreferenceSet &
     }
 }
 
-void PreferenceFile::create(const QString &path, const PreferenceSet &set, const QString &clearPassword,
-                            bool doubleClickToEnd)
+void PreferenceFile::create(const QString &path, const engine::PreferenceSet &set,
+                            const QString &clearPassword, bool doubleClickToEnd)
 {
     Database db = Database::create(path);
     db.createTable(optionsTable());
-    const auto font = [](QVariantMap &row, int which, const PreferenceFont &f) {
+    const auto font = [](QVariantMap &row, int which, const engine::PreferenceFont &f) {
         const QString n = QString::number(which);
         row[QStringLiteral("svs_fontname") + n] = f.Name;
         row[QStringLiteral("svs_fontsize") + n] = Database::toStored(FieldType::Single, f.Size);
@@ -186,3 +189,5 @@ QString PreferenceFile::stylesFolder()
 {
     return platform::PathHelper::programPath(QStringLiteral("\\styles"));
 }
+
+} // namespace runner::shell

@@ -3,6 +3,8 @@
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
 
+namespace runner::shell {
+
 QString RecentList::defaultFile()
 {
     return platform::PathHelper::programPath(QStringLiteral("\\ini\\lastexp.ini"));
@@ -31,3 +33,5 @@ bool RecentList::write(const QString &file, const QString &experimentPath)
     }
     return platform::TextCodec::writeLines(file, lines);
 }
+
+} // namespace runner::shell

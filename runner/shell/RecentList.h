@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::shell {
+
 // The recent-run list "ini\lastexp.ini" of the program folder: one experiment
 // path per line, most recent first. Up to ten lines are read; a write keeps
 // the run just chosen and the five entries before it that differ from it.
@@ -20,3 +22,5 @@ public:
     // Puts experimentPath first. Returns false (leaving the file as it was) when it cannot be written.
     static bool write(const QString &file, const QString &experimentPath);
 };
+
+} // namespace runner::shell

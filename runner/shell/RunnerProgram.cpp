@@ -9,35 +9,39 @@
 #include "runner/items/web/WebWindows.h"
 #include "runner/items/media/MediaWindows.h"
 
+namespace runner::shell {
+
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
     // The item windows this build has; the sequencers report any other kind.
-    ChoiceWindows::Register();
-    MeasureWindows::Register();
-    ProgramWindows::Register();
-    TextWindows::Register();
-    WebWindows::Register();
-    MediaWindows::Register();
+    items::ChoiceWindows::Register();
+    items::MeasureWindows::Register();
+    items::ProgramWindows::Register();
+    items::TextWindows::Register();
+    items::WebWindows::Register();
+    items::MediaWindows::Register();
     // The runner's device services pass the copy-data hook calls on to the
     // custom items' answer receiver. The receiver lives as long as the
     // process: the session window may stop it at exit.
-    m_deviceServices.setCopyDataHook(new CustomAnswerReceiver);
+    m_deviceServices.setCopyDataHook(new items::CustomAnswerReceiver);
     // Every service the engine and the item windows reach, in one place.
-    SessionHooks::setInstance(&m_hooks);
-    DataOutputServices::setInstance(&m_dataOutput);
-    FrameworkServices::setInstance(&m_frameworkServices);
-    DeviceServices::setInstance(&m_deviceServices);
-    SessionShell::setInstance(&m_shell);
+    engine::SessionHooks::setInstance(&m_hooks);
+    engine::DataOutputServices::setInstance(&m_dataOutput);
+    items::FrameworkServices::setInstance(&m_frameworkServices);
+    engine::DeviceServices::setInstance(&m_deviceServices);
+    engine::SessionShell::setInstance(&m_shell);
     SessionLauncher::setInstance(&m_launcher);
 }
 
 RunnerProgram::~RunnerProgram()
 {
     SessionLauncher::setInstance(nullptr);
-    SessionShell::setInstance(nullptr);
-    DeviceServices::setInstance(nullptr);
-    FrameworkServices::setInstance(nullptr);
-    DataOutputServices::setInstance(nullptr);
-    SessionHooks::setInstance(nullptr);
-    MeasureWindows::ReleaseVoiceKey();
+    engine::SessionShell::setInstance(nullptr);
+    engine::DeviceServices::setInstance(nullptr);
+    items::FrameworkServices::setInstance(nullptr);
+    engine::DataOutputServices::setInstance(nullptr);
+    engine::SessionHooks::setInstance(nullptr);
+    items::MeasureWindows::ReleaseVoiceKey();
 }
+
+} // namespace runner::shell

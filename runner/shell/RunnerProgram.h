@@ -7,6 +7,8 @@
 #include "runner/shell/RunnerServices.h"
 #include "runner/items/measure/DeviceWindows.h"
 
+namespace runner::shell {
+
 // The runner's process-wide wiring, for the life of this object: the item
 // windows this build has, the data output, the shell windows and the launcher
 // the engine reaches through their accessors.
@@ -21,11 +23,13 @@ public:
     RunnerShell &shell() { return m_shell; }
 
 private:
-    RunnerSessionHooks m_hooks;
+    engine::RunnerSessionHooks m_hooks;
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;
     EngineSessionLauncher m_launcher;
-    DeviceWindows m_devices;
+    items::DeviceWindows m_devices;
     RunnerFrameworkServices m_frameworkServices{m_devices};
     RunnerDeviceServices m_deviceServices{m_devices};
 };
+
+} // namespace runner::shell

@@ -3,6 +3,8 @@
 #include "runner/items/measure/DeviceWindows.h"
 #include "runner/items/measure/MeasureWindows.h"
 
+namespace runner::shell {
+
 void RunnerFrameworkServices::StartProbe(qint16 probeSet)
 {
     m_devices.StartProbe(probeSet);
@@ -20,7 +22,7 @@ void RunnerFrameworkServices::MSC_Send(QString &text)
 
 void RunnerDeviceServices::InitialiseVoiceKey()
 {
-    MeasureWindows::InitialiseVoiceKey();
+    items::MeasureWindows::InitialiseVoiceKey();
 }
 
 void RunnerDeviceServices::LoadPortWindow()
@@ -64,3 +66,5 @@ void RunnerDeviceServices::RemoveCopyDataHook()
     if (m_copyDataHook && m_copyDataHook != this)
         m_copyDataHook->RemoveCopyDataHook();
 }
+
+} // namespace runner::shell

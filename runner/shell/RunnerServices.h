@@ -4,26 +4,27 @@
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/measure/DeviceWindows.h"
 
+namespace runner::shell {
 
 // The framework's calls into the libraries built on it, as this build has them.
-class RunnerFrameworkServices final : public FrameworkServices
+class RunnerFrameworkServices final : public items::FrameworkServices
 {
 public:
-    explicit RunnerFrameworkServices(DeviceWindows &devices) : m_devices(devices) {}
+    explicit RunnerFrameworkServices(items::DeviceWindows &devices) : m_devices(devices) {}
 
     void StartProbe(qint16 probeSet) override;
     void SendTTL(qint16 port, qint16 value, double durationMs) override;
     void MSC_Send(QString &text) override;
 
 private:
-    DeviceWindows &m_devices;
+    items::DeviceWindows &m_devices;
 };
 
 // The session engine's calls into the device windows.
-class RunnerDeviceServices final : public DeviceServices
+class RunnerDeviceServices final : public engine::DeviceServices
 {
 public:
-    explicit RunnerDeviceServices(DeviceWindows &devices) : m_devices(devices) {}
+    explicit RunnerDeviceServices(items::DeviceWindows &devices) : m_devices(devices) {}
 
     void InitialiseVoiceKey() override;
     void LoadPortWindow() override;
@@ -36,10 +37,10 @@ public:
     void RemoveCopyDataHook() override;
 
     // The receiver of the custom items' answers.
-    void setCopyDataHook(DeviceServices *receiver) { m_copyDataHook = receiver; }
+    void setCopyDataHook(engine::DeviceServices *receiver) { m_copyDataHook = receiver; }
 
 private:
-    DeviceWindows &m_devices;
+    items::DeviceWindows &m_devices;
     DeviceServices *m_copyDataHook = nullptr;
 };
 
@@ -50,21 +51,23 @@ class InstalledDeviceServices
 public:
     explicit InstalledDeviceServices(platform::ParallelPorts &ports) : m_devices(ports)
     {
-        FrameworkServices::setInstance(&m_framework);
-        DeviceServices::setInstance(&m_device);
+        items::FrameworkServices::setInstance(&m_framework);
+        engine::DeviceServices::setInstance(&m_device);
     }
     ~InstalledDeviceServices()
     {
-        DeviceServices::setInstance(nullptr);
-        FrameworkServices::setInstance(nullptr);
+        engine::DeviceServices::setInstance(nullptr);
+        items::FrameworkServices::setInstance(nullptr);
     }
     InstalledDeviceServices(const InstalledDeviceServices &) = delete;
     InstalledDeviceServices &operator=(const InstalledDeviceServices &) = delete;
 
-    DeviceWindows &devices() { return m_devices; }
+    items::DeviceWindows &devices() { return m_devices; }
 
 private:
-    DeviceWindows m_devices;
+    items::DeviceWindows m_devices;
     RunnerFrameworkServices m_framework{m_devices};
     RunnerDeviceServices m_device{m_devices};
 };
+
+} // namespace runner::shell

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QStatusBar>
 
+namespace runner::shell {
+
 RunnerShell::RunnerShell() = default;
 
 RunnerShell::~RunnerShell()
@@ -39,8 +41,9 @@ void RunnerShell::SetMainWindowPlacement(int leftTwips, int topTwips, int widthT
                                          qint16 windowState)
 {
     LoadMainWindow();
-    m_main->setGeometry(Twips::toPixelsX(leftTwips), Twips::toPixelsY(topTwips), Twips::toPixelsX(widthTwips),
-                        Twips::toPixelsY(heightTwips));
+    m_main->setGeometry(engine::Twips::toPixelsX(leftTwips), engine::Twips::toPixelsY(topTwips),
+                        engine::Twips::toPixelsX(widthTwips),
+                        engine::Twips::toPixelsY(heightTwips));
     // The window is only placed here; a hidden window stays hidden until it is shown.
     Qt::WindowStates states = m_main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (windowState == 1)
@@ -100,7 +103,7 @@ void RunnerShell::LoadPreferences(const QString &styleName)
 
 void RunnerShell::ShowPasswordWindow()
 {
-    const SessionState &state = Session();
+    const engine::SessionState &state = engine::Session();
     fPassword window(state.Message(117), state.Preferences.ExitPassword);
     window.exec();
 }
@@ -108,12 +111,13 @@ void RunnerShell::ShowPasswordWindow()
 void RunnerShell::LoadCountdownWindow()
 {
     UnloadCountdownWindow();
-    SessionState &state = Session();
+    engine::SessionState &state = engine::Session();
     qint32 duration = 0;
     if (state.CurrentFileEntry >= 0 && state.CurrentFileEntry < state.FileList.size())
         duration = state.FileList[state.CurrentFileEntry].Duration;
     const QWidget *session = state.SessionWindowHandle.data();
-    const int sessionHeight = session ? int(Twips::fromPixelsY(session->height())) : int(state.ScreenHeight);
+    const int sessionHeight =
+        session ? int(engine::Twips::fromPixelsY(session->height())) : int(state.ScreenHeight);
     m_countdown = new fTimer(duration, sessionHeight, int(state.ScreenWidth), &state.CountdownShown);
 }
 
@@ -133,7 +137,7 @@ void RunnerShell::LaunchDocumentProgram(const QString &mode, const QString &exte
         m_main->SetStatusPanel(1, QStringLiteral("Accessing ") + CompanionPrograms::DocumentProgramName(extension)
                                       + QStringLiteral(" ... one moment"));
     const bool found = CompanionPrograms::DocumentProgramFound(extension);
-    Session().DocumentProgramAvailable = found ? -1 : 0;
+    engine::Session().DocumentProgramAvailable = found ? -1 : 0;
     if (found && m_main)
         m_main->SetStatusPanel(1, remembered);
 }
@@ -149,5 +153,7 @@ void RunnerShell::EndProgram()
     if (m_main)
         m_main->Form_Unload();
     else
-        RunnerStartup::EndProcess();
+        engine::RunnerStartup::EndProcess();
 }
+
+} // namespace runner::shell

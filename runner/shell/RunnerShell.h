@@ -6,12 +6,14 @@
 
 #include <memory>
 
+namespace runner::shell {
+
 class fBlue;
 class fTimer;
 
 // The runner shell as the session engine sees it: owns the main window and
 // the password and countdown windows, and answers the engine's calls.
-class RunnerShell final : public SessionShell
+class RunnerShell final : public engine::SessionShell
 {
 public:
     RunnerShell();
@@ -44,3 +46,5 @@ private:
     std::unique_ptr<fBlue> m_main;
     QPointer<fTimer> m_countdown;
 };
+
+} // namespace runner::shell

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+namespace runner::shell {
+
 Q_LOGGING_CATEGORY(lcSessionLauncher, "sorvanta.shell")
 
 namespace {
@@ -27,3 +29,5 @@ SessionLauncher &SessionLauncher::fallback()
     static MissingSessionLauncher missing;
     return missing;
 }
+
+} // namespace runner::shell

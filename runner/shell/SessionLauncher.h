@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::shell {
+
 // Where the codes dialog hands a run to the session engine: it loads the
 // session window before the codes are settled and calls the experiment
 // reader once they are. The runner installs the engine's implementation;
@@ -23,3 +25,5 @@ public:
     // as a wiring fault.
     static SessionLauncher &fallback();
 };
+
+} // namespace runner::shell

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVersionNumber>
 
+namespace runner::shell {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -232,3 +234,5 @@ void fAbout2::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(QColor(200, 200, 200), 2));
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
+
+} // namespace runner::shell

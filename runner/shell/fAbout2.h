@@ -9,6 +9,8 @@ class QLabel;
 class QMediaPlayer;
 class QTimer;
 
+namespace runner::shell {
+
 // The runner's about box: the version over the box's picture, with a short
 // chime. Left open for 30 seconds it shows a hidden picture and loops a
 // tune; dismissing the picture shows the tune's credit and closes the box.
@@ -55,3 +57,5 @@ private:
     int m_creditShown = 0;
     bool m_unloaded = false;
 };
+
+} // namespace runner::shell

@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace runner::shell {
+
 using platform::DialogService;
 using platform::PathHelper;
 using platform::SettingsStore;
@@ -126,7 +128,7 @@ fBlue::fBlue(QWidget *parent)
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(7.8);
     setFont(font);
-    resize(Twips::toPixelsX(9504), Twips::toPixelsY(6528));
+    resize(engine::Twips::toPixelsX(9504), engine::Twips::toPixelsY(6528));
 
     // The pictures only decorate: clicks and keys go to the window. The
     // dark blue is the window's own area; menus and status bar keep the
@@ -142,13 +144,14 @@ fBlue::fBlue(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->setPixmap(backgroundPicture());
-    Image1->setGeometry(0, 0, Twips::toPixelsX(9480), Twips::toPixelsY(6240));
+    Image1->setGeometry(0, 0, engine::Twips::toPixelsX(9480), engine::Twips::toPixelsY(6240));
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image2->setParent(central);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(logoPicture());
     Image2->setScaledContents(true);
-    Image2->setGeometry(Twips::toPixelsX(600), Twips::toPixelsY(600), Twips::toPixelsX(5316), Twips::toPixelsY(2532));
+    Image2->setGeometry(engine::Twips::toPixelsX(600), engine::Twips::toPixelsY(600),
+                        engine::Twips::toPixelsX(5316), engine::Twips::toPixelsY(2532));
     Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image2->hide();
 
@@ -218,7 +221,7 @@ void fBlue::buildMenus()
             [this] { fOptions(this, false).exec(); });
     connect(addItem(prefs, "mGetOptions", QStringLiteral("Load Other Preferences File")), &QAction::triggered, this,
             &fBlue::mGetOptions_Click);
-    RunnerSettings &settings = Session().Settings;
+    engine::RunnerSettings &settings = engine::Session().Settings;
     const auto toggle = [&](const char *name, const QString &caption, const QString &key, bool &field) {
         QAction *item = addItem(prefs, name, caption);
         item->setCheckable(true);
@@ -244,8 +247,10 @@ void fBlue::buildMenus()
     mRightAlign = charsets->addAction(QStringLiteral("Right-Align Text"));
     mRightAlign->setObjectName(QStringLiteral("mRightAlign"));
     mRightAlign->setCheckable(true);
-    connect(mRightAlign, &QAction::triggered, this,
-            [this] { toggleSetting(mRightAlign, QStringLiteral("RightAlign"), Session().Settings.RightAlign); });
+    connect(mRightAlign, &QAction::triggered, this, [this] {
+        toggleSetting(mRightAlign, QStringLiteral("RightAlign"),
+                      engine::Session().Settings.RightAlign);
+    });
     prefs->addSeparator()->setObjectName(QStringLiteral("mnuPrefBlank"));
     addItem(prefs, "mnuPrefLoad", QStringLiteral("Load:"));
     for (int i = 0; i <= 10; ++i) {
@@ -254,7 +259,7 @@ void fBlue::buildMenus()
         item->setCheckable(true);
         item->setVisible(i == 0);
         connect(item, &QAction::triggered, this, [this, item] {
-            Session().CurrentPreferenceFile = item->data().toString();
+            engine::Session().CurrentPreferenceFile = item->data().toString();
             QString none;
             LoadPreferences(none);
         });
@@ -270,16 +275,16 @@ void fBlue::buildMenus()
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mHelp"));
     connect(addItem(help, "mHelpTopics", QStringLiteral("&Help Topics")), &QAction::triggered, this,
-            [] { OpenHelpTopic(QStringLiteral("sorvanta_overview.htm")); });
+            [] { engine::OpenHelpTopic(QStringLiteral("sorvanta_overview.htm")); });
     connect(addItem(help, "mTutorial", QStringLiteral("On-Line &Tutorial")), &QAction::triggered, this,
             [] { CompanionPrograms::OnLineTutorial(); });
     connect(addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta")), &QAction::triggered, this,
             [] { (new fAbout2)->Load(); }); // not modal; it unloads itself
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
-    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered, this,
-            [this] { MediaWindows::ShowLocationPoints(this); });
-    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")), &QAction::triggered, this,
-            [this] { MediaWindows::ShowSizing(this); });
+    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered,
+            this, [this] { items::MediaWindows::ShowLocationPoints(this); });
+    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")),
+            &QAction::triggered, this, [this] { items::MediaWindows::ShowSizing(this); });
 }
 
 void fBlue::buildStatusBar()
@@ -332,12 +337,12 @@ QString fBlue::StatusPanel(int panel) const
 
 void fBlue::Load()
 {
-    SessionState &state = Session();
+    engine::SessionState &state = engine::Session();
     saveSetting(QStringLiteral("Path"), PathHelper::programFolder());
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        state.ScreenWidth = qint32(Twips::fromPixelsX(screen->geometry().width()));
-        state.ScreenHeight = qint32(Twips::fromPixelsY(screen->geometry().height()));
+        state.ScreenWidth = qint32(engine::Twips::fromPixelsX(screen->geometry().width()));
+        state.ScreenHeight = qint32(engine::Twips::fromPixelsY(screen->geometry().height()));
     }
 
     const QString lastPath = setting(QStringLiteral("LastPath"), QDir::currentPath());
@@ -346,7 +351,7 @@ void fBlue::Load()
 
     m_windowStateSetting = setting(QStringLiteral("WindowState"), QStringLiteral("2")).trimmed();
 
-    RunnerSettings &settings = state.Settings;
+    engine::RunnerSettings &settings = state.Settings;
     const auto restore = [this](const char *item, const QString &key, bool &field) {
         QAction *a = action(QLatin1String(item));
         a->setChecked(boolSetting(key, a->isChecked()));
@@ -458,7 +463,7 @@ void fBlue::chooseCharacterSet(int number)
 {
     checkCharacterSet(number);
     const qint16 stored = number == 0 ? qint16(-1) : qint16(number);
-    Session().Settings.CharacterSet = stored;
+    engine::Session().Settings.CharacterSet = stored;
     saveSetting(QStringLiteral("CharacterSet"), QString::number(stored));
 }
 
@@ -466,7 +471,7 @@ void fBlue::chooseCharacterSet(int number)
 
 void fBlue::LoadPreferences(QString &styleName)
 {
-    SessionState &state = Session();
+    engine::SessionState &state = engine::Session();
     DialogService &dialogs = DialogService::instance();
     const bool fileCurrent = state.CurrentFileEntry != 0;
     if (styleName.isEmpty()) {
@@ -507,14 +512,14 @@ void fBlue::LoadPreferences(QString &styleName)
 
 void fBlue::ShowEditModeAndLogo()
 {
-    const PreferenceSet &prefs = Session().Preferences;
+    const engine::PreferenceSet &prefs = engine::Session().Preferences;
     SetStatusPanel(3, prefs.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
     Image2->setVisible(!prefs.HideLogo);
 }
 
 void fBlue::RefreshPreferencesMenu()
 {
-    const QString current = Session().CurrentPreferenceFile;
+    const QString current = engine::Session().CurrentPreferenceFile;
     mnuPref[0]->setChecked(current.toLower() == QLatin1String("default.svp"));
     for (int i = 1; i <= 10; ++i) {
         mnuPref[i]->setText(QString());
@@ -552,7 +557,7 @@ void fBlue::mGetOptions_Click()
         return;
     }
     // Only the name counts: the file is loaded from "styles", wherever it was picked.
-    Session().CurrentPreferenceFile = name;
+    engine::Session().CurrentPreferenceFile = name;
     QString none;
     LoadPreferences(none);
 }
@@ -562,13 +567,13 @@ void fBlue::mGetOptions_Click()
 bool fBlue::enterFolder(const QString &folder)
 {
     QString path = folder;
-    Session().FolderResult = MakeAndEnterFolder(path, -1);
-    return Session().FolderResult != 0;
+    engine::Session().FolderResult = engine::MakeAndEnterFolder(path, -1);
+    return engine::Session().FolderResult != 0;
 }
 
 void fBlue::GetDB(const QString &title, const QString &filter)
 {
-    SessionIdentity &id = Session().Identity;
+    engine::SessionIdentity &id = engine::Session().Identity;
     const QString chosen = DialogService::instance().GetOpenFileName(title, m_dialogFolder, filter);
     id.ExperimentPath = chosen;
     if (chosen.startsWith(QLatin1Char('*')) || chosen.startsWith(QLatin1Char(' ')))
@@ -587,7 +592,7 @@ void fBlue::settleChosenPath()
 {
     // A path handed in from outside (the command line lower-cases it) is
     // taken as the file it names on disk, whatever its letter case.
-    SessionIdentity &id = Session().Identity;
+    engine::SessionIdentity &id = engine::Session().Identity;
     const QFileInfo file(PathHelper::resolve(PathHelper::toNative(id.ExperimentPath)));
     if (!file.isFile())
         return;
@@ -602,7 +607,7 @@ void fBlue::settleChosenPath()
 
 void fBlue::mRunExperiment_Click()
 {
-    SessionIdentity &id = Session().Identity;
+    engine::SessionIdentity &id = engine::Session().Identity;
     if (!id.ExperimentPath.isEmpty())
         settleChosenPath();
     if (id.ExperimentPath.isEmpty())
@@ -620,7 +625,7 @@ void fBlue::mRunExperiment_Click()
 
 void fBlue::mRunQuestionnaire_Click()
 {
-    SessionIdentity &id = Session().Identity;
+    engine::SessionIdentity &id = engine::Session().Identity;
     DialogService &dialogs = DialogService::instance();
     if (!id.ExperimentPath.isEmpty())
         settleChosenPath();
@@ -689,7 +694,7 @@ void fBlue::mRunQuestionnaire_Click()
 
 void fBlue::WriteLastExperiment()
 {
-    RecentList::write(RecentList::defaultFile(), Session().Identity.ExperimentPath);
+    RecentList::write(RecentList::defaultFile(), engine::Session().Identity.ExperimentPath);
 }
 
 void fBlue::ReadLastExperiment()
@@ -717,13 +722,13 @@ void fBlue::mRunAgain_Click(int index)
     const QString entry = mRunAgain[index - 1]->data().toString();
     if (entry.isEmpty())
         return; // no recent run at that place
-    Session().Identity.ExperimentPath = entry;
+    engine::Session().Identity.ExperimentPath = entry;
     RunRecentExp();
 }
 
 void fBlue::RunRecentExp()
 {
-    SessionIdentity &id = Session().Identity;
+    engine::SessionIdentity &id = engine::Session().Identity;
     DialogService &dialogs = DialogService::instance();
     if (CheckPP()) {
         dialogs.MsgBox(PowerPointMessage, Msg::Information);
@@ -731,7 +736,7 @@ void fBlue::RunRecentExp()
     }
     const QString path = PathHelper::toNative(id.ExperimentPath);
     const QString resolved = PathHelper::resolve(path);
-    if (FileExists(path) == 0 || !QFileInfo(resolved).isFile()) {
+    if (engine::FileExists(path) == 0 || !QFileInfo(resolved).isFile()) {
         dialogs.MsgBox(QStringLiteral("The requested experiment does not appear to exist any longer in the given "
                                       "location. Use the 'Select and run experiment' command to find and run the "
                                       "experiment."),
@@ -820,5 +825,7 @@ void fBlue::Form_Unload()
     hide();
     // Every other window closes without running its own unload steps.
     QApplication::closeAllWindows();
-    RunnerStartup::EndProcess();
+    engine::RunnerStartup::EndProcess();
 }
+
+} // namespace runner::shell

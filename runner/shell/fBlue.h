@@ -9,6 +9,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+
+namespace runner::shell {
+
 class fCodes;
 
 // The runner's main window: the experimenter's side of the runner. It reads
@@ -97,3 +100,5 @@ private:
     bool m_firstResize = true;
     bool m_unloading = false;
 };
+
+} // namespace runner::shell

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QTimer>
 
+namespace runner::shell {
+
 using platform::DialogService;
 using platform::PathHelper;
 namespace Msg = platform::Msg;
@@ -31,7 +33,8 @@ namespace {
 
 QRect twipsRect(int left, int top, int width, int height)
 {
-    return {Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height)};
+    return {engine::Twips::toPixelsX(left), engine::Twips::toPixelsY(top),
+            engine::Twips::toPixelsX(width), engine::Twips::toPixelsY(height)};
 }
 
 // Geometry goes into 16-bit twips; a window too large for that keeps the largest value.
@@ -42,7 +45,7 @@ qint16 toTwips16(double twips)
 
 bool makeFolder(QString &folder)
 {
-    return MakeAndEnterFolder(folder, 0) != 0;
+    return engine::MakeAndEnterFolder(folder, 0) != 0;
 }
 
 } // namespace
@@ -62,7 +65,7 @@ fCodes::fCodes(fBlue *main)
     setObjectName(QStringLiteral("fCodes"));
     setWindowTitle(QStringLiteral("Enter Codes"));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(Twips::toPixelsX(4680), Twips::toPixelsY(1740));
+    setFixedSize(engine::Twips::toPixelsX(4680), engine::Twips::toPixelsY(1740));
 
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
     SSPanel2->setFrameShape(QFrame::Panel);
@@ -88,7 +91,7 @@ fCodes::fCodes(fBlue *main)
     setUpBox(TextCondition, "TextCondition", 1440);
 
     CheckEdit->setObjectName(QStringLiteral("CheckEdit"));
-    CheckEdit->move(Twips::toPixelsX(120), Twips::toPixelsY(480));
+    CheckEdit->move(engine::Twips::toPixelsX(120), engine::Twips::toPixelsY(480));
     cbData->setObjectName(QStringLiteral("cbData"));
     cbData->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     cbData->setGeometry(twipsRect(120, 1170, 1500, 400));
@@ -116,8 +119,8 @@ fCodes::fCodes(fBlue *main)
 
 void fCodes::Load()
 {
-    SessionState &state = Session();
-    SessionIdentity &id = state.Identity;
+    engine::SessionState &state = engine::Session();
+    engine::SessionIdentity &id = state.Identity;
 
     if (!state.CommandLine.isEmpty()) {
         cbData->setEnabled(false);
@@ -162,14 +165,15 @@ void fCodes::Load()
 
 void fCodes::showForTypedCodes()
 {
-    SessionState &state = Session();
-    const SessionIdentity &id = state.Identity;
+    engine::SessionState &state = engine::Session();
+    const engine::SessionIdentity &id = state.Identity;
     if (TextSubject->isEnabled())
         TextSubject->setText(id.SubjectId.isEmpty() ? QStringLiteral("1") : id.SubjectId);
     if (TextCondition->isEnabled())
         TextCondition->setText(id.ConditionCode.isEmpty() ? QStringLiteral("1") : id.ConditionCode);
-    move(Twips::toPixelsX((state.ScreenWidth - Twips::fromPixelsX(width())) / 2.0),
-         Twips::toPixelsY((state.ScreenHeight - Twips::fromPixelsY(height())) / 2.0));
+    move(engine::Twips::toPixelsX((state.ScreenWidth - engine::Twips::fromPixelsX(width())) / 2.0),
+         engine::Twips::toPixelsY((state.ScreenHeight - engine::Twips::fromPixelsY(height())) /
+                                  2.0));
     CheckEdit->setChecked(state.Preferences.EditMode);
     // A command-line run keeps its main window hidden until the codes have to be typed.
     if (!m_main->isVisible())
@@ -182,7 +186,7 @@ void fCodes::showForTypedCodes()
 
 bool fCodes::CheckAutoStart()
 {
-    SessionState &state = Session();
+    engine::SessionState &state = engine::Session();
     state.AutoStartMode = 0;
     return AutoStartList::CheckAutoStart(QDir::currentPath(), state.AutoContinue != 0, state.Identity,
                                          m_verifySubjectId);
@@ -190,8 +194,8 @@ bool fCodes::CheckAutoStart()
 
 void fCodes::settleDataRoot()
 {
-    SessionState &state = Session();
-    SessionIdentity &id = state.Identity;
+    engine::SessionState &state = engine::Session();
+    engine::SessionIdentity &id = state.Identity;
     const QString alternate = state.Preferences.AlternateDataFolder.trimmed();
     if (alternate.isEmpty()) {
         id.DataRoot = id.ExperimentFolder;
@@ -209,7 +213,7 @@ void fCodes::settleDataRoot()
 
 void fCodes::warnReadOnlyData()
 {
-    const QString root = Session().Identity.DataRoot;
+    const QString root = engine::Session().Identity.DataRoot;
     bool readOnly = false;
     for (const char *sub : {"data", "data/byquestionnaire", "data/byvariablename"}) {
         const QDir folder(PathHelper::resolve(PathHelper::join(root, QLatin1String(sub))));
@@ -239,8 +243,8 @@ void fCodes::warnReadOnlyData()
 
 void fCodes::bOK_Click()
 {
-    SessionState &state = Session();
-    SessionIdentity &id = state.Identity;
+    engine::SessionState &state = engine::Session();
+    engine::SessionIdentity &id = state.Identity;
     if (m_verifySubjectId) {
         TextCondition->setText(TextCondition->text().remove(QStringLiteral("\n\r")));
         const QString again =
@@ -256,12 +260,14 @@ void fCodes::bOK_Click()
         }
     }
     if (!state.AutoStartMode) {
-        const QString refusal = SessionCodes::Refusal(TextSubject->text(), TextCondition->text());
+        const QString refusal =
+            engine::SessionCodes::Refusal(TextSubject->text(), TextCondition->text());
         if (!refusal.isEmpty()) {
             DialogService::instance().MsgBox(refusal, Msg::Exclamation, QStringLiteral("Enter Codes"));
             // A code that came locked (from the command line) must be typed now.
-            QLineEdit *faulty =
-                SessionCodes::IsAcceptable(TextSubject->text()) ? TextCondition : TextSubject;
+            QLineEdit *faulty = engine::SessionCodes::IsAcceptable(TextSubject->text())
+                                    ? TextCondition
+                                    : TextSubject;
             faulty->setEnabled(true);
             if (!isVisible())
                 showForTypedCodes();
@@ -277,11 +283,11 @@ void fCodes::bOK_Click()
     m_main->SetStatusPanel(3, state.Preferences.EditMode ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
 
     const QRect frame = m_main->frameGeometry();
-    MainWindowGeometry &g = state.Geometry;
-    g.Width = toTwips16(Twips::fromPixelsX(frame.width()));
-    g.Height = toTwips16(Twips::fromPixelsY(frame.height()));
-    g.Top = toTwips16(Twips::fromPixelsY(frame.top()));
-    g.Left = toTwips16(Twips::fromPixelsX(frame.left()));
+    engine::MainWindowGeometry &g = state.Geometry;
+    g.Width = toTwips16(engine::Twips::fromPixelsX(frame.width()));
+    g.Height = toTwips16(engine::Twips::fromPixelsY(frame.height()));
+    g.Top = toTwips16(engine::Twips::fromPixelsY(frame.top()));
+    g.Left = toTwips16(engine::Twips::fromPixelsX(frame.left()));
     g.WindowState = m_main->WindowStateNumber();
 
     hide();
@@ -290,7 +296,7 @@ void fCodes::bOK_Click()
 
 void fCodes::CheckEdit_Click()
 {
-    Session().Preferences.EditMode = CheckEdit->isChecked();
+    engine::Session().Preferences.EditMode = CheckEdit->isChecked();
     m_main->SetStatusPanel(3, CheckEdit->isChecked() ? QStringLiteral("Edit On") : QStringLiteral("Edit Off"));
 }
 
@@ -303,7 +309,8 @@ void fCodes::cbData_Click()
         int(Msg::OkCancel) + int(Msg::Information));
     if (answer != Msg::Ok)
         return;
-    RecycleFile(PathHelper::join(Session().Identity.DataRoot, QStringLiteral("data")));
+    engine::RecycleFile(
+        PathHelper::join(engine::Session().Identity.DataRoot, QStringLiteral("data")));
     cbData->setEnabled(false);
 }
 
@@ -312,7 +319,7 @@ void fCodes::Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    SessionState &state = Session();
+    engine::SessionState &state = engine::Session();
     state.Identity.ExperimentPath.clear();
     hide();
     platform::DeferredDeletion::deleteLater(this);
@@ -344,3 +351,5 @@ bool fCodes::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace runner::shell

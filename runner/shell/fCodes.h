@@ -6,6 +6,9 @@ class QCheckBox;
 class QFrame;
 class QLineEdit;
 class QPushButton;
+
+namespace runner::shell {
+
 class fBlue;
 
 // "Enter Codes": stands between the choice of a run and the session. It
@@ -53,3 +56,5 @@ private:
     QPushButton *bOK;
     QPushButton *cbHelp;
 };
+
+} // namespace runner::shell

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace runner::shell {
+
 using namespace Qt::StringLiterals;
 using platform::Msg::Information;
 
@@ -164,7 +166,7 @@ fOptions::fOptions(fBlue *mainWindow, bool quickStyleMode, QWidget *parent)
     });
 
     // Opening: the file in use is copied over the scratch copy.
-    m_edited = Session().CurrentPreferenceFile;
+    m_edited = engine::Session().CurrentPreferenceFile;
     if (openScratch(stylesFile(m_edited))) {
         if (m_quickStyleMode)
             m_edited = u"New"_s;
@@ -220,7 +222,8 @@ void fOptions::buildRunTab(QWidget *tab)
     auto *info = new QToolButton(frame);
     info->setObjectName(u"cbInfo(0)"_s);
     info->setText(u"?"_s);
-    connect(info, &QToolButton::clicked, this, [] { OpenHelpTopic(u"preferences_and_options.htm"_s); });
+    connect(info, &QToolButton::clicked, this,
+            [] { engine::OpenHelpTopic(u"preferences_and_options.htm"_s); });
     form->addRow(info);
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
@@ -326,7 +329,7 @@ bool fOptions::openScratch(const QString &from)
     m_recordShown = false;
     if (!copyInto(from, ScratchPath()))
         return false;
-    m_record = PreferenceSet();
+    m_record = engine::PreferenceSet();
     if (PreferenceFile::read(ScratchPath(), m_record, true) != PreferenceFile::Result::Ok)
         return false;
     m_storedPassword = m_record.ExitPassword;
@@ -376,10 +379,10 @@ void fOptions::commitPendingEdits()
 
 void fOptions::showSample()
 {
-    const QColor back1 = ColourNumber::toColor(m_record.QuestionBackColour);
-    const QColor text1 = ColourNumber::toColor(m_record.QuestionTextColour);
-    const QColor back2 = ColourNumber::toColor(m_record.ResponseBackColour);
-    const QColor text2 = ColourNumber::toColor(m_record.ResponseTextColour);
+    const QColor back1 = engine::ColourNumber::toColor(m_record.QuestionBackColour);
+    const QColor text1 = engine::ColourNumber::toColor(m_record.QuestionTextColour);
+    const QColor back2 = engine::ColourNumber::toColor(m_record.ResponseBackColour);
+    const QColor text2 = engine::ColourNumber::toColor(m_record.ResponseTextColour);
     for (QLabel *label : txQ) {
         setColours(label, &back1, &text1);
         label->setFont(m_record.QuestionFont.toQFont());
@@ -480,15 +483,15 @@ void fOptions::chooseColour(Colour which)
     // In the order of Colour: the record's field and its column.
     static const struct
     {
-        qint32 PreferenceSet::*field;
+        qint32 engine::PreferenceSet::*field;
         const char *column;
-    } targets[] = {{&PreferenceSet::QuestionBackColour, "svs_bcolour1"},
-                   {&PreferenceSet::ResponseBackColour, "svs_bcolour2"},
-                   {&PreferenceSet::QuestionTextColour, "svs_fcolour1"},
-                   {&PreferenceSet::ResponseTextColour, "svs_fcolour2"}};
+    } targets[] = {{&engine::PreferenceSet::QuestionBackColour, "svs_bcolour1"},
+                   {&engine::PreferenceSet::ResponseBackColour, "svs_bcolour2"},
+                   {&engine::PreferenceSet::QuestionTextColour, "svs_fcolour1"},
+                   {&engine::PreferenceSet::ResponseTextColour, "svs_fcolour2"}};
     qint32 *field = &(m_record.*targets[int(which)].field);
     const QString name = QLatin1String(targets[int(which)].column);
-    const QColor initial = ColourNumber::toColor(*field);
+    const QColor initial = engine::ColourNumber::toColor(*field);
     std::optional<QColor> chosen;
     if (colourChooser()) {
         chosen = colourChooser()(initial);
@@ -499,7 +502,7 @@ void fOptions::chooseColour(Colour which)
     }
     if (!chosen || !chosen->isValid())
         return;
-    *field = ColourNumber::fromColor(*chosen);
+    *field = engine::ColourNumber::fromColor(*chosen);
     writeRecord({{name, *field}});
     showSample();
 }
@@ -508,9 +511,9 @@ void fOptions::chooseFont(int target)
 {
     if (!m_recordShown || (target != 1 && target != 2))
         return;
-    PreferenceFont &font = target == 1 ? m_record.QuestionFont : m_record.ResponseFont;
+    engine::PreferenceFont &font = target == 1 ? m_record.QuestionFont : m_record.ResponseFont;
     QFont initial = font.toQFont();
-    initial.setPointSizeF(NumberRules::RoundHalfEven(font.Size));
+    initial.setPointSizeF(engine::NumberRules::RoundHalfEven(font.Size));
     std::optional<QFont> chosen;
     if (fontChooser()) {
         chosen = fontChooser()(initial);
@@ -535,12 +538,12 @@ void fOptions::chooseFont(int target)
     showSample();
 }
 
-bool fOptions::endsWith(const QString &name, const char *extension)
+bool shell::fOptions::endsWith(const QString &name, const char *extension)
 {
     return name.right(4).toLower() == QLatin1String(extension);
 }
 
-void fOptions::Save()
+void shell::fOptions::Save()
 {
     if (m_quickStyleMode) {
         SaveAs();
@@ -555,11 +558,11 @@ void fOptions::Save()
         platform::MsgBox(SaveFailed, Information);
         return;
     }
-    if (m_edited == Session().CurrentPreferenceFile)
+    if (m_edited == engine::Session().CurrentPreferenceFile)
         ApplyEditingPrefs();
 }
 
-void fOptions::SaveAs()
+void shell::fOptions::SaveAs()
 {
     commitPendingEdits();
     const QString filter = m_quickStyleMode
@@ -586,12 +589,12 @@ void fOptions::SaveAs()
         return;
     }
     updateCaption();
-    if (m_edited == Session().CurrentPreferenceFile)
+    if (m_edited == engine::Session().CurrentPreferenceFile)
         ApplyEditingPrefs();
     ShowPreferenceRecord();
 }
 
-void fOptions::Open()
+void shell::fOptions::Open()
 {
     const QString filter = m_quickStyleMode
         ? u"Sorvanta QuickStyle (*.svq)|*.svq|Sorvanta Preference Files (*.svp)|*.svp|All files (*.*)|*.*|"_s
@@ -616,7 +619,7 @@ void fOptions::Open()
     ShowPreferenceRecord();
 }
 
-void fOptions::DeleteFile()
+void shell::fOptions::DeleteFile()
 {
     if (m_edited.toLower() == u"default.svp") {
         platform::MsgBox(u"You can not delete the default preferences file.  That would be bad."_s, Information);
@@ -625,24 +628,24 @@ void fOptions::DeleteFile()
     if (platform::MsgBox(u"Delete the current preferences file?"_s, platform::Msg::OkCancel | platform::Msg::Question)
         != platform::Msg::Ok)
         return;
-    RecycleFile(stylesFile(m_edited));
+    engine::RecycleFile(stylesFile(m_edited));
     Open();
 }
 
-QString fOptions::BrowseForFolder(const QString &title)
+QString shell::fOptions::BrowseForFolder(const QString &title)
 {
     return platform::DialogService::instance().GetExistingFolder(title, QString());
 }
 
-void fOptions::ApplyEditingPrefs()
+void shell::fOptions::ApplyEditingPrefs()
 {
     commitPendingEdits();
-    PreferenceFile::read(ScratchPath(), Session().Preferences, true);
+    shell::PreferenceFile::read(ScratchPath(), engine::Session().Preferences, true);
     if (m_main)
         m_main->ShowEditModeAndLogo();
 }
 
-QString fOptions::targetAt(QWidget *area) const
+QString shell::fOptions::targetAt(QWidget *area) const
 {
     // The innermost of the sample's areas that holds the widget; a numbered
     // button belongs to the question area around it.
@@ -661,7 +664,7 @@ QString fOptions::targetAt(QWidget *area) const
     return u"Click an area to modify"_s;
 }
 
-bool fOptions::eventFilter(QObject *watched, QEvent *event)
+bool shell::fOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         // A move that a label or frame does not take goes on to the areas
@@ -692,18 +695,20 @@ bool fOptions::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void fOptions::keyPressEvent(QKeyEvent *event)
+void shell::fOptions::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        OpenHelpTopic(u"preferences_and_options.htm"_s);
+        engine::OpenHelpTopic(u"preferences_and_options.htm"_s);
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void fOptions::done(int result)
+void shell::fOptions::done(int result)
 {
     QDialog::done(result);
     if (m_main)
         m_main->RefreshPreferencesMenu();
 }
+
+} // namespace runner::shell

@@ -18,6 +18,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+
+namespace runner::shell {
+
 class fBlue;
 
 // The preference editor: edits a preference (".svp") or QuickStyle (".svq")
@@ -88,7 +91,7 @@ private:
     bool m_recordShown = false;
     QString m_edited;
     int m_sampleTarget = 0;
-    PreferenceSet m_record;
+    engine::PreferenceSet m_record;
     QString m_storedPassword;
     bool m_passwordEdited = false;
 
@@ -113,3 +116,5 @@ private:
     QLineEdit *tbAccessDir = nullptr;
     QMenu *mnuPrefFontChoice = nullptr;
 };
+
+} // namespace runner::shell

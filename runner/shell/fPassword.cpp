@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace runner::shell {
+
 fPassword::fPassword(const QString &prompt, const QString &storedPassword, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_stored(storedPassword),
@@ -19,7 +21,7 @@ fPassword::fPassword(const QString &prompt, const QString &storedPassword, QWidg
     setObjectName(QStringLiteral("fPassword"));
     setWindowTitle(QStringLiteral("Password"));
     setModal(true);
-    setFixedSize(Twips::toPixelsX(4080), Twips::toPixelsY(1188));
+    setFixedSize(engine::Twips::toPixelsX(4080), engine::Twips::toPixelsY(1188));
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -78,3 +80,5 @@ void fPassword::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
+} // namespace runner::shell

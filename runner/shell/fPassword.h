@@ -6,6 +6,8 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
+namespace runner::shell {
+
 // Stands between the end of a session and the return to the main window when
 // the preferences set a session password: the participant cannot leave the
 // session screen without the experimenter. There is deliberately no way out
@@ -32,3 +34,5 @@ private:
     QLineEdit *Text1;
     QTimer *Timer1;
 };
+
+} // namespace runner::shell

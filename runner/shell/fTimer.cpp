@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace runner::shell {
+
 fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_shown(shown),
@@ -19,14 +21,15 @@ fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint
     if (m_shown)
         *m_shown = -1;
 
-    const int width = Twips::toPixelsX(1596);
-    const int height = Twips::toPixelsY(336);
+    const int width = engine::Twips::toPixelsX(1596);
+    const int height = engine::Twips::toPixelsY(336);
     setFixedSize(width, height);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    move(Twips::toPixelsX((screenWidth - 1596) / 2.0), Twips::toPixelsY(sessionWindowHeight - 336));
+    move(engine::Twips::toPixelsX((screenWidth - 1596) / 2.0),
+         engine::Twips::toPixelsY(sessionWindowHeight - 336));
 
     lTimeLeft->setObjectName(QStringLiteral("lTimeLeft"));
     lTimeLeft->setGeometry(0, 0, width, height);
@@ -88,3 +91,5 @@ void fTimer::tick()
         lTimeLeft->hide(); // never shown again while the window lives
     lTimeLeft->setText(text);
 }
+
+} // namespace runner::shell

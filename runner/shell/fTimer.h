@@ -7,6 +7,8 @@
 class QLabel;
 class QTimer;
 
+namespace runner::shell {
+
 // The countdown of a questionnaire whose time limit is given as a negative
 // duration: a small black box at the bottom of the screen, always on top.
 // The time left is worked out from the clock at every tick, never counted.
@@ -36,3 +38,5 @@ private:
     QLabel *lTimeLeft;
     QTimer *Timer1;
 };
+
+} // namespace runner::shell

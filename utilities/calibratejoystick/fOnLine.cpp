@@ -125,7 +125,8 @@ bool fOnLine::Load(bool joystickPresent)
             m_txtRight->setText(values.at(1).trimmed());
         }
     }
-    m_slider1->setValue(int(NumberRules::RoundHalfEven((m_slider1->maximum() - m_slider1->minimum()) / 2.0)));
+    m_slider1->setValue(int(runner::engine::NumberRules::RoundHalfEven(
+        (m_slider1->maximum() - m_slider1->minimum()) / 2.0)));
     m_slider1->setEnabled(false);
     if (!joystickPresent) {
         platform::MsgBox(QStringLiteral("Couldn't detect the joystick"), platform::Msg::OkOnly, kTitle);
@@ -140,7 +141,8 @@ std::optional<int> fOnLine::sliderValue(double x, double left, double right, int
 {
     if (right == left)
         return std::nullopt;
-    const double value = NumberRules::RoundHalfEven((x - left) / (right - left) * (maximum - minimum));
+    const double value = runner::engine::NumberRules::RoundHalfEven((x - left) / (right - left) *
+                                                                    (maximum - minimum));
     // A joystick beyond the calibrated range pins the slider at its end.
     return int(std::clamp(value, double(minimum), double(maximum)));
 }

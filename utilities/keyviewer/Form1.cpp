@@ -29,7 +29,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
 
 void Form1::keyPressEvent(QKeyEvent *event)
 {
-    const int code = VirtualKey::code(event);
+    const int code = runner::engine::VirtualKey::code(event);
     if (code != 0)
         m_label2->setText(QString::number(code));
     event->accept();

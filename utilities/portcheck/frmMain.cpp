@@ -145,7 +145,7 @@ double frmMain::PortOf(const QString &text, platform::ParallelPorts &ports)
         if (text.contains(QStringLiteral("lpt%1").arg(n), Qt::CaseSensitive))
             return ports.GetLPTPortAddress(n);
     }
-    return NumberRules::LeadingNumber(text);
+    return runner::engine::NumberRules::LeadingNumber(text);
 }
 
 void frmMain::applyPortRule()
@@ -172,16 +172,17 @@ std::uint16_t frmMain::usablePort(bool tellUser)
     if (port >= 1 && port <= 65535 && port == std::floor(port) && m_ports.isPort(std::uint16_t(port)))
         return std::uint16_t(port);
     if (tellUser)
-        platform::MsgBox(QStringLiteral("%1 is not the address of a parallel port of this computer; only the "
-                                        "ports in the list can be written.")
-                             .arg(NumberRules::NumberText(port)),
-                         platform::Msg::OkOnly | platform::Msg::Exclamation, QStringLiteral("Strobix"));
+        platform::MsgBox(
+            QStringLiteral("%1 is not the address of a parallel port of this computer; only the "
+                           "ports in the list can be written.")
+                .arg(runner::engine::NumberRules::NumberText(port)),
+            platform::Msg::OkOnly | platform::Msg::Exclamation, QStringLiteral("Strobix"));
     return 0;
 }
 
 void frmMain::cmdTest_Click()
 {
-    const double byteValue = NumberRules::LeadingNumber(m_txtByteValue->text());
+    const double byteValue = runner::engine::NumberRules::LeadingNumber(m_txtByteValue->text());
     applyPortRule();
     const std::uint16_t port = usablePort(true);
     if (port == 0)
@@ -198,8 +199,8 @@ void frmMain::cmdTest_Click()
             m_ports.Outp(m_pulsedPort, m_oldValue);
         m_oldValue = m_ports.Inp(port).value_or(0);
     }
-    const double duration = NumberRules::LeadingNumber(m_txtDuration->text());
-    if (!m_ports.Outp(port, std::uint8_t(NumberRules::RoundHalfEven(byteValue)))) {
+    const double duration = runner::engine::NumberRules::LeadingNumber(m_txtDuration->text());
+    if (!m_ports.Outp(port, std::uint8_t(runner::engine::NumberRules::RoundHalfEven(byteValue)))) {
         platform::MsgBox(QStringLiteral("The byte could not be written to port %1.").arg(port),
                          platform::Msg::OkOnly | platform::Msg::Exclamation, QStringLiteral("Strobix"));
         return;
@@ -207,7 +208,8 @@ void frmMain::cmdTest_Click()
     if (duration > 0) {
         m_pulsePending = true;
         m_pulsedPort = port;
-        m_portTimer->start(int(NumberRules::RoundHalfEven(std::min(duration, 2147483647.0))));
+        m_portTimer->start(
+            int(runner::engine::NumberRules::RoundHalfEven(std::min(duration, 2147483647.0))));
     } else {
         m_portTimer->stop();
         m_pulsePending = false;
@@ -229,7 +231,8 @@ void frmMain::PortMonitor_Timer()
         if (const auto byte = m_ports.Inp(port))
             value = QString::number(*byte);
     }
-    m_lMonitor->setText(u"Port " + NumberRules::NumberText(m_currentPort) + u" = " + value);
+    m_lMonitor->setText(u"Port " + runner::engine::NumberRules::NumberText(m_currentPort) + u" = " +
+                        value);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

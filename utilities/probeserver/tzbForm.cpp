@@ -42,7 +42,7 @@ tzbForm::tzbForm(QWidget *parent) : QWidget(parent)
         if (m_waiting)
             answer(-1, -1, -1);
     });
-    m_tone = new ProbeTone(this);
+    m_tone = new runner::items::ProbeTone(this);
 }
 
 tzbForm::~tzbForm() = default;
@@ -81,8 +81,8 @@ QString tzbForm::Init(const QString &fileName, const QString &subject)
         if (!QFile::copy(m_dataPath, backup) || !QFile::remove(m_dataPath))
             return QStringLiteral("The old data file '%1' could not be renamed '%2'.").arg(m_dataPath, backup);
     }
-    ProbeFileContent content;
-    if (!ProbeFile::read(fileName, content))
+    runner::items::ProbeFileContent content;
+    if (!runner::items::ProbeFile::read(fileName, content))
         return QStringLiteral("The probe task input file '%1' could not be read.").arg(fileName);
     // A record that breaks the file's rules would shift or lose the probes
     // after it: the file is refused before any of its notes is shown.
@@ -90,7 +90,7 @@ QString tzbForm::Init(const QString &fileName, const QString &subject)
         return QStringLiteral("The probe task input file '%1' is malformed: %2.")
             .arg(fileName, content.Problems.first().Text);
     }
-    for (const ProbeFileMessage &note : std::as_const(content.Messages))
+    for (const runner::items::ProbeFileMessage &note : std::as_const(content.Messages))
         platform::MsgBox(note.text, platform::Msg::Information, note.title);
     m_content = content;
     m_ready = true;
@@ -109,7 +109,8 @@ QString tzbForm::StartProbe(int probeSet)
     m_probeIndex = 0;
     m_onsets.clear();
     m_setStart = now();
-    arm(ProbeFile::OnsetDelay(m_content.set(probeSet)->Probes.first(), m_random.generateDouble()));
+    arm(runner::items::ProbeFile::OnsetDelay(m_content.set(probeSet)->Probes.first(),
+                                             m_random.generateDouble()));
     return {};
 }
 
@@ -119,7 +120,7 @@ void tzbForm::arm(qint64 onsetFromStart)
     m_timer.start(int(std::max<qint64>(0, onsetFromStart - (now() - m_setStart))));
 }
 
-const ProbeRecord &tzbForm::probe() const
+const runner::items::ProbeRecord &tzbForm::probe() const
 {
     return m_content.set(m_currentSet)->Probes.at(m_probeIndex - 1);
 }
@@ -130,7 +131,7 @@ void tzbForm::presentProbe()
     m_t0 = now();
     m_onsetTime = m_t0 - m_setStart;
     m_onsets << m_onsetTime;
-    const ProbeRecord &current = probe();
+    const runner::items::ProbeRecord &current = probe();
     if (current.Kind == QLatin1String("tone"))
         m_tone->play(current.parameter(1), int(current.parameter(2)));
     m_waiting = true;
@@ -146,11 +147,12 @@ void tzbForm::keyPressEvent(QKeyEvent *event)
     // A key held down from before the onset repeats; only a new press answers.
     if (!m_waiting || event->isAutoRepeat())
         return;
-    const qint16 code = qint16(DirectInputKeys::code(event));
+    const qint16 code = qint16(runner::items::DirectInputKeys::code(event));
     if (code == EscCode)
         post(QStringLiteral("QuitEarly"));
     if (probe().Keys.contains(code))
-        answer(ProbeFile::StoredKey(code), qint32(now() - m_t0), qint32(m_onsetTime));
+        answer(runner::items::ProbeFile::StoredKey(code), qint32(now() - m_t0),
+               qint32(m_onsetTime));
 }
 
 void tzbForm::answer(qint16 key, qint32 responseTime, qint32 onset)
@@ -159,7 +161,7 @@ void tzbForm::answer(qint16 key, qint32 responseTime, qint32 onset)
     m_deadline.stop();
     hide();
     const QString name = probe().Name;
-    for (ProbeResult &result : m_content.Results) {
+    for (runner::items::ProbeResult &result : m_content.Results) {
         if (result.Name == name) {
             result.Key = key;
             result.ResponseTime = responseTime;
@@ -168,32 +170,33 @@ void tzbForm::answer(qint16 key, qint32 responseTime, qint32 onset)
         }
     }
     post(QString::number(key));
-    const ProbeSet *set = m_content.set(m_currentSet);
+    const runner::items::ProbeSet *set = m_content.set(m_currentSet);
     if (m_probeIndex >= set->Probes.size()) {
         m_probeIndex = 0;
         post(QStringLiteral("Task DONE!"));
         post(QStringLiteral("Idle"));
         return;
     }
-    arm(ProbeFile::OnsetDelay(set->Probes.at(m_probeIndex), m_random.generateDouble()));
+    arm(runner::items::ProbeFile::OnsetDelay(set->Probes.at(m_probeIndex),
+                                             m_random.generateDouble()));
 }
 
 QString tzbForm::WriteData()
 {
     if (!m_ready)
         return QStringLiteral("The probe task has not been initialised: call Init first.");
-    output::SpssVariableList variables;
+    runner::output::SpssVariableList variables;
     const auto text = [&variables](const QString &name, const QString &value) {
-        output::SpssVariable v;
+        runner::output::SpssVariable v;
         v.setName(name);
-        v.Type = output::SpssVariable::String;
+        v.Type = runner::output::SpssVariable::String;
         v.StrValue = value;
         variables << v;
     };
     const auto number = [&variables](const QString &name, double value) {
-        output::SpssVariable v;
+        runner::output::SpssVariable v;
         v.setName(name);
-        v.Type = output::SpssVariable::Numeric;
+        v.Type = runner::output::SpssVariable::Numeric;
         v.NumValue = value;
         variables << v;
     };
@@ -201,17 +204,17 @@ QString tzbForm::WriteData()
     text(QStringLiteral("Subject"), m_subject);
     text(QStringLiteral("Date"), now.toString(QStringLiteral("MM/dd/yy")));
     text(QStringLiteral("Time"), now.toString(QStringLiteral("HH:mm:ss")));
-    text(QStringLiteral("Folder"), ProbeFile::FolderText(m_inputPath));
-    for (const ProbeResult &result : std::as_const(m_content.Results)) {
+    text(QStringLiteral("Folder"), runner::items::ProbeFile::FolderText(m_inputPath));
+    for (const runner::items::ProbeResult &result : std::as_const(m_content.Results)) {
         number(result.Name + QStringLiteral("_t"), result.OnsetTime);
         number(result.Name + QStringLiteral("_k"), result.Key);
         number(result.Name + QStringLiteral("_r"), result.ResponseTime);
     }
-    switch (output::AppendSpssCase(m_dataPath, variables)) {
-    case output::SpssAppendResult::Written:
+    switch (runner::output::AppendSpssCase(m_dataPath, variables)) {
+    case runner::output::SpssAppendResult::Written:
         post(QStringLiteral("Data Complete!"));
         return {};
-    case output::SpssAppendResult::Cancelled:
+    case runner::output::SpssAppendResult::Cancelled:
         return QStringLiteral("The data file '%1' was left unwritten.").arg(m_dataPath);
     default:
         return QStringLiteral("The data file '%1' could not be written.").arg(m_dataPath);

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace runner::items {
 class ProbeTone;
+} // namespace runner::items
 
 namespace tamblor {
 
@@ -35,7 +37,7 @@ public:
     bool initialised() const { return m_ready; }
     bool running() const { return m_probeIndex > 0 || m_timer.isActive(); }
     QString dataPath() const { return m_dataPath; }
-    const ProbeFileContent &content() const { return m_content; }
+    const runner::items::ProbeFileContent &content() const { return m_content; }
     // The set's start and each probe's onset, ms on the engine's clock (tests).
     qint64 setStart() const { return m_setStart; }
     qint64 now() const { return m_clock.elapsed(); }
@@ -58,9 +60,9 @@ private:
     void arm(qint64 onsetFromStart);
     void presentProbe();
     void answer(qint16 key, qint32 responseTime, qint32 onset);
-    const ProbeRecord &probe() const;
+    const runner::items::ProbeRecord &probe() const;
 
-    ProbeFileContent m_content;
+    runner::items::ProbeFileContent m_content;
     QString m_subject;
     QString m_inputPath;
     QString m_dataPath;
@@ -76,7 +78,7 @@ private:
     QTimer m_timer;    // the next onset
     QTimer m_deadline; // the end of a response window
     QRandomGenerator m_random;
-    ProbeTone *m_tone = nullptr;
+    runner::items::ProbeTone *m_tone = nullptr;
 };
 
 } // namespace tamblor

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::shell;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestVersion : public QObject

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+
 using docfiles::DocumentKind;
 using editor::frmDocument;
 

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <vector>
 
+using namespace runner::engine;
+
 namespace {
 
 long residentKilobytes()

@@ -1,5 +1,7 @@
 #include "runner/engine/testing/RecordingSessionHooks.h"
 
+namespace runner::engine {
+
 void RecordingSessionHooks::BuildDataLayout()
 {
     calls.append(QStringLiteral("BuildDataLayout"));
@@ -61,3 +63,5 @@ void RecordingSessionHooks::EndSession()
     calls.append(QStringLiteral("EndSession"));
     run(onEndSession);
 }
+
+} // namespace runner::engine

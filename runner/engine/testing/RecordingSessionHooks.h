@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace runner::engine {
+
 // Test implementation of SessionHooks: records every call in order, by name
 // ("LaunchDocumentProgram(,doc)" with its arguments), and runs the action a
 // test set for that call, if any (for example a throw from BuildDataLayout,
@@ -42,3 +44,5 @@ private:
             action();
     }
 };
+
+} // namespace runner::engine

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace runner::engine {
+
 ScriptedItemWindow::ScriptedItemWindow(const QString &formName, ScriptedItemWindowFactory &factory)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_formName(formName), m_factory(factory),
       m_picture1(new QWidget(this)), m_image1(new QLabel(m_picture1))
@@ -156,3 +158,5 @@ void ScriptedItemWindow::keyPressEvent(QKeyEvent *event)
     qint16 shift = qint16(VirtualKey::shiftMask(event->modifiers()));
     HandleExperimenterKeys(keyCode, shift);
 }
+
+} // namespace runner::engine

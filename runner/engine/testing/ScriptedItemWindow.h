@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class QLabel;
+
+namespace runner::engine {
+
 class ScriptedItemWindowFactory;
 
 // A stand-in item window for tests of whole sessions: it keeps the
@@ -69,3 +72,5 @@ private:
     bool m_answered = false;
     QString m_essayText;
 };
+
+} // namespace runner::engine

@@ -1,5 +1,7 @@
 #include "runner/engine/testing/ScriptedItemWindowFactory.h"
 
+namespace runner::engine {
+
 const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 {
     static const QStringList names = {
@@ -41,3 +43,5 @@ ScriptedItemWindow::Reply ScriptedItemWindowFactory::replyFor(const QString &nam
 {
     return replies.value(name.toLower(), defaultReply);
 }
+
+} // namespace runner::engine

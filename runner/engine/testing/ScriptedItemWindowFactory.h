@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+namespace runner::engine {
+
 // A window factory whose every window is a ScriptedItemWindow. It records
 // each load in order and answers from a script keyed by the item's variable
 // name (file-level windows by their file), falling back to `defaultReply`.
@@ -47,3 +49,5 @@ private:
     QPointer<ScriptedItemWindow> m_current;
     QList<QPointer<ScriptedItemWindow>> m_created;
 };
+
+} // namespace runner::engine

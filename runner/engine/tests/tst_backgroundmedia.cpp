@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QtTest>
 
+using namespace runner::engine;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace runner::engine;
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 using FixtureDocuments::item;
 

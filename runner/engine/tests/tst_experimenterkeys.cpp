@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace runner::engine;
+
 using namespace Qt::Literals::StringLiterals;
 using Reply = ScriptedItemWindow::Reply;
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 using FixtureDocuments::entry;
 using FixtureDocuments::item;

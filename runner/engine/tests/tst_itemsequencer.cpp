@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace runner::engine;
+
 using Reply = ScriptedItemWindow::Reply;
 using namespace Qt::Literals::StringLiterals;
 

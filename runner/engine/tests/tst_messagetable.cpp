@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 
 class TestMessageTable : public QObject

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 
 class TestParameterLists : public QObject

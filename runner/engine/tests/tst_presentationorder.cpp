@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 
 namespace {

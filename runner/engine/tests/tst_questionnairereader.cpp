@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 using FixtureDocuments::item;
 

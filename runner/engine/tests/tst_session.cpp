@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace runner::engine;
+
 using namespace Qt::Literals::StringLiterals;
 using FixtureDocuments::entry;
 using FixtureDocuments::item;

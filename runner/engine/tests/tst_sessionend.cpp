@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+using namespace runner::engine;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace runner::engine;
+
 using namespace Qt::StringLiterals;
 
 class TestSessionState : public QObject

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace runner::engine;
+
 namespace {
 
 class PlainForm : public QWidget, public ItemForm

@@ -9,9 +9,12 @@
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/engine/fMain.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QTimer>
+
+namespace runner::items {
 
 ChoiceWindow::ChoiceWindow(const QString &formName, int parts, QWidget *parent)
     : ItemWindow(formName, parts, parent)
@@ -224,3 +227,5 @@ void ChoiceWindow::setTwips(QWidget *control, const QRectF &rect)
     control->setGeometry(Twips::toPixelsX(rect.x()), Twips::toPixelsY(rect.y()),
                          qMax(0, Twips::toPixelsX(rect.width())), qMax(0, Twips::toPixelsY(rect.height())));
 }
+
+} // namespace runner::items

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace runner::engine {
 struct ItemRecord;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // What the five choice windows share on top of the item-window base: the
 // current item, the answer stores and the answer list, the key rules common
@@ -85,3 +89,5 @@ protected:
 private:
     QTimer *m_onsetTimer = nullptr;
 };
+
+} // namespace runner::items

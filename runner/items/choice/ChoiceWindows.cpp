@@ -6,6 +6,9 @@
 #include "runner/items/choice/fScale.h"
 #include "runner/items/choice/fThoughtListing.h"
 #include "runner/items/choice/fThoughtRate.h"
+#include "runner/items/framework/EngineNames.h"
+
+namespace runner::items {
 
 namespace {
 // Their windows only build their controls when made: one is made ahead.
@@ -30,3 +33,5 @@ void ChoiceWindows::Register()
 {
     Register(ItemWindowFactory::instance());
 }
+
+} // namespace runner::items

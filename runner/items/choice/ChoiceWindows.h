@@ -1,6 +1,10 @@
 #pragma once
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Makes the five choice windows available to the sequencers by their
 // system names: fScale, fMultResp, fRank, fThoughtListing, fThoughtRate.
@@ -8,7 +12,9 @@ class ItemWindowFactory;
 class ChoiceWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 };
+
+} // namespace runner::items

@@ -8,12 +8,15 @@
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/AnswerTags.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/ItemControls.h"
 
 #include <QApplication>
 
 #include <cmath>
 #include <exception>
+
+namespace runner::items {
 
 namespace {
 
@@ -247,3 +250,5 @@ void RatingScaleWindow::LayoutRatingScale(int points, bool moveByLeft)
     bDummy()->show();
     bDummy()->lower();
 }
+
+} // namespace runner::items

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace runner::items {
+
 // The design and the layout shared by the rating-scale, multiple-response
 // and thought-rating windows: point buttons bResponse(1..12) (check boxes
 // chkResponse(1..12) for multiple response) on the window, their labels
@@ -68,3 +70,5 @@ private:
     bool m_countdownShown = false;
     bool m_itemStarted = false;
 };
+
+} // namespace runner::items

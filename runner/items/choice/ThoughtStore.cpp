@@ -1,6 +1,9 @@
 #include "runner/items/choice/ThoughtStore.h"
 
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
+
+namespace runner::items {
 
 namespace {
 
@@ -118,3 +121,5 @@ int ThoughtStore::RatedListing() const
 {
     return Session().RatedListing;
 }
+
+} // namespace runner::items

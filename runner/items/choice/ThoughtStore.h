@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace runner::items {
+
 // The session's thought listings and listed thoughts, over the session
 // state: the listings the experiment declares (filled by the experiment
 // reader at session start; the data layout gives a rating item one column
@@ -44,3 +46,5 @@ public:
     // ---- The listing being rated ----
     int RatedListing() const;
 };
+
+} // namespace runner::items

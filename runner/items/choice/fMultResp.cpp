@@ -6,11 +6,14 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+
+namespace runner::items {
 
 namespace {
 
@@ -271,3 +274,5 @@ void fMultResp::TimeLimitTick()
     }
     UpdateCountdown(QString());
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include "runner/items/choice/RatingScaleWindow.h"
 
+namespace runner::items {
+
 // The multiple-response item window ("multiple response"): up to twelve
 // check boxes chkResponse(1..12) with their labels. Choices are collected
 // until Continue, which checks their number against the r code and stores
@@ -33,3 +35,5 @@ private:
 
     bool m_fromKeys = false;
 };
+
+} // namespace runner::items

@@ -9,6 +9,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/ItemControls.h"
 
 #include <QFrame>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace runner::items {
 
 namespace {
 
@@ -332,3 +335,5 @@ void fRank::KeyDown(int &keyCode, int shift)
     if (PressBarKey(keyCode, QStringLiteral("1")))
         keyCode = 0;
 }
+
+} // namespace runner::items

@@ -9,6 +9,8 @@
 
 class QFrame;
 
+namespace runner::items {
+
 // The ranking item window ("ranking"): the options (texts or pictures) stand
 // in random order in the left half; the participant drags them into the
 // coloured column on the right, top to bottom in the order wanted. Continue
@@ -74,3 +76,5 @@ private:
     bool m_laidOut = false;
     int m_dragging = 0;
 };
+
+} // namespace runner::items

@@ -8,6 +8,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/engine/fMain.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemButtonBar.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+
+namespace runner::items {
 
 namespace {
 
@@ -201,3 +204,5 @@ void fScale::TimeLimitTick()
     }
     UpdateCountdown(record.Warning);
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include "runner/items/choice/RatingScaleWindow.h"
 
+namespace runner::items {
+
 // The rating-scale item window ("scale response"): the wording above up to
 // twelve numbered point buttons with their labels. One click or answer key
 // takes the item; there is no Continue button. A time-out skips the item.
@@ -30,3 +32,5 @@ private:
     void WriteAnswerFile(const QString &line);
 
 };
+
+} // namespace runner::items

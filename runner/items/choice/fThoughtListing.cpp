@@ -7,9 +7,12 @@
 #include "runner/engine/TextFunctions.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/choice/ThoughtStore.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace runner::items {
 
 namespace {
 
@@ -199,3 +202,5 @@ void fThoughtListing::Timer1_Timer()
     if (!isUnloaded())
         EndItem(item().SkipTo);
 }
+
+} // namespace runner::items

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace runner::items {
+
 // The thought-listing item window ("thought listing", "recall list"): one
 // thought at a time is typed into TextThoughtBox; each Enter stores it in
 // the item's next answer column and in the session's thought store. The
@@ -47,3 +49,5 @@ private:
     bool m_firstKeyPending = true;
     std::uint32_t m_firstKeyTime = 0;
 };
+
+} // namespace runner::items

@@ -5,8 +5,11 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/choice/ThoughtStore.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QTimer>
+
+namespace runner::items {
 
 fThoughtRate::fThoughtRate()
     : RatingScaleWindow(QStringLiteral("fThoughtRate"), QStringLiteral("bResponse"), false, 336,
@@ -155,3 +158,5 @@ void fThoughtRate::Bar1_ButtonDown(const QString &button, const QString &index)
     if (button == u"GoBack" && !isUnloaded())
         EndItemGoBack();
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include "runner/items/choice/RatingScaleWindow.h"
 
+namespace runner::items {
+
 // The thought-rating item window ("thought rating"): the thoughts of a
 // listing presented earlier in the session (the item's q code, found by the
 // sequencer's CheckRating) are shown one by one below the wording, each
@@ -34,3 +36,5 @@ private:
     int m_generation = 0;
     int m_pendingPoint = 0;
 };
+
+} // namespace runner::items

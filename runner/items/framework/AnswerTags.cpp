@@ -1,7 +1,10 @@
 #include "runner/items/framework/AnswerTags.h"
 
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
+
+namespace runner::items {
 
 QString AnswerTags::substitute(const QString &input, const Entries &entries, int count,
                                Insertions *insertions, Escape escape)
@@ -84,3 +87,5 @@ QString AnswerTags::writtenText(const QObject *control, const QString &currentTe
         return control->property("sv_researcherText").toString();
     return currentText;
 }
+
+} // namespace runner::items

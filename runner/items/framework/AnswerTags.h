@@ -1,12 +1,15 @@
 #pragma once
 
 #include "runner/engine/AnswerEntry.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <utility>
+
+namespace runner::items {
 
 // Tags are variable names between "<" and ">" in item texts; each stands for
 // the answer the participant gave to that variable earlier in the session.
@@ -41,3 +44,5 @@ public:
     static QString SubstituteTags(QString &text);
     static QString SubstituteTags(QString &text, Insertions *insertions, Escape escape = Escape::None);
 };
+
+} // namespace runner::items

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace runner::items {
+
 // One control's share of the window it stands on, taken before the window
 // is placed and applied after it has its new size.
 struct ControlRatio
@@ -14,3 +16,5 @@ struct ControlRatio
     float FontSize = 0;    // points; 0 for a control without a font
     QPointer<QWidget> control; // the control the ratios were taken from
 };
+
+} // namespace runner::items

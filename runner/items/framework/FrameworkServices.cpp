@@ -4,10 +4,13 @@
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/SessionHooks.h"
-#include "runner/engine/fMain.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/fMain.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QLoggingCategory>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcServices, "sorvanta.framework")
 
@@ -48,7 +51,7 @@ void FrameworkServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
     qint16 code = qint16(keyCode);
     qint16 mask = qint16(shift);
-    ::HandleExperimenterKeys(code, mask);
+    engine::HandleExperimenterKeys(code, mask);
     keyCode = code;
     shift = mask;
 }
@@ -124,3 +127,4 @@ FrameworkServices &FrameworkServices::fallback()
     return missing;
 }
 
+} // namespace runner::items

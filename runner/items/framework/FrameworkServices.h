@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace runner::items {
+
 // What the item-window framework calls in subsystems built on top of it:
 // the media items' video player, the probe task, the port and serial
 // markers and the response workbook (the preference loader is reached
@@ -48,3 +50,5 @@ public:
     // installed, instance() answers fallback(): services that log each call as a wiring fault.
     static FrameworkServices &fallback();
 };
+
+} // namespace runner::items

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
+
+namespace runner::items {
 
 // The parts of the session state the framework reads, with the current
 // records found safely (nullptr when the index names no record).
@@ -33,3 +36,5 @@ public:
     static const RunnerSettings &runnerSettings() { return Session().Settings; }
     static qint16 &cursorState() { return Session().CursorState; }
 };
+
+} // namespace runner::items

@@ -9,6 +9,8 @@
 
 class QWebEngineView;
 
+namespace runner::items {
+
 // What the item-window framework keeps between its calls: the proportional
 // layout of the window placed last and the web panes made since the last
 // clear. One object, reached through instance(); the session's own state
@@ -29,3 +31,5 @@ struct FrameworkState
 
     static FrameworkState &instance();
 };
+
+} // namespace runner::items

@@ -2,8 +2,9 @@
 
 #include "platform/PathHelper.h"
 #include "runner/engine/Twips.h"
-#include "runner/items/framework/FrameworkState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
+#include "runner/items/framework/FrameworkState.h"
 #include "runner/items/framework/ItemControls.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QWebEngineView>
 
 #include <limits>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcPanes, "sorvanta.htmlpanes")
 
@@ -119,3 +122,5 @@ QList<QPointer<QWebEngineView>> HtmlPanes::HtmlPaneBrowsers()
 {
     return FrameworkState::instance().HtmlPaneBrowsers;
 }
+
+} // namespace runner::items

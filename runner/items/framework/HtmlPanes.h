@@ -7,6 +7,8 @@
 
 class QWebEngineView;
 
+namespace runner::items {
+
 // Web pages shown inside an item window's display area: a borderless box in
 // Picture1 ("HTML_PB<n>") holding a browser ("HTML_BW<n>") that reaches past
 // the box's edges, so that the box shows only the page and no frame.
@@ -30,3 +32,5 @@ public:
     static QList<QPointer<QWidget>> HtmlPaneBoxes();
     static QList<QPointer<QWebEngineView>> HtmlPaneBrowsers();
 };
+
+} // namespace runner::items

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcButtonBar, "sorvanta.buttonbar")
 
 ItemButtonBar::ItemButtonBar(QWidget *parent) : QToolBar(parent)
@@ -138,3 +140,5 @@ void ItemButtonBar::placeButtons()
                               size.height());
     }
 }
+
+} // namespace runner::items

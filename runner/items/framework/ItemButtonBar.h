@@ -8,6 +8,8 @@
 
 class QToolButton;
 
+namespace runner::items {
+
 // The button bar of every item window (control "Bar1"). Its buttons are not
 // designed into the window: the framework describes a layout between
 // StartForm and EndForm, one AddButton per button, and shows it with
@@ -67,3 +69,5 @@ private:
     };
     QList<Shown> m_shown;
 };
+
+} // namespace runner::items

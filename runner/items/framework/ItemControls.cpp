@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+namespace runner::items {
+
 namespace {
 
 bool managesOwnChildren(const QWidget *widget)
@@ -67,3 +69,5 @@ bool ItemControls::hasFont(const QWidget *control)
         || qobject_cast<const QAbstractSpinBox *>(control)
         || qobject_cast<const QAbstractItemView *>(control);
 }
+
+} // namespace runner::items

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace runner::items {
+
 // How the framework reaches the controls of an item window: by object name,
 // as the window's design names them ("lQuestion", "Picture1", and control
 // arrays as "lText(1)" .. "lText(12)").
@@ -31,3 +33,5 @@ public:
     // text boxes); picture boxes, frames and browsers have no font here.
     static bool hasFont(const QWidget *control);
 };
+
+} // namespace runner::items

@@ -3,6 +3,8 @@
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 
+namespace runner::items {
+
 void ItemMedia::StartItemMedia()
 {
     FrameworkServices &services = FrameworkServices::instance();
@@ -24,3 +26,5 @@ void ItemMedia::StartItemMedia()
     if (record && record->Probe > 0 && Session().ProbeTaskActive == -1)
         services.StartProbe(record->Probe);
 }
+
+} // namespace runner::items

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace runner::items {
+
 // The background picture or page, sound and video of the item or
 // experiment file being shown, and the item's probe set.
 class ItemMedia
@@ -9,3 +11,5 @@ public:
     // reaches the calling window's load step.
     static void StartItemMedia();
 };
+
+} // namespace runner::items

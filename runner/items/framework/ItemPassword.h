@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::items {
+
 // An item's password (code x): what the participant must type before the
 // item goes on. It is kept in one place so that every window and page of
 // an item follows the same rules.
@@ -15,3 +17,5 @@ public:
     // which would hand it to the participant it is meant to stop.
     static QString PageText(const QString &password);
 };
+
+} // namespace runner::items

@@ -1,6 +1,7 @@
 #include "runner/items/framework/ItemPlacement.h"
 
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/items/framework/ItemControls.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+
+namespace runner::items {
 
 namespace {
 
@@ -178,3 +181,5 @@ QStringList ItemPlacement::pointerSources()
             sources << record->ComLinePar;
     return sources;
 }
+
+} // namespace runner::items

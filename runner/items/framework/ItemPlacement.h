@@ -1,11 +1,14 @@
 #pragma once
 
 #include "runner/engine/MainWindowGeometry.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QString>
 #include <QStringList>
 
 class QWidget;
+
+namespace runner::items {
 
 // Places an item window over the area the experimenter's main window had
 // when the session began, keeps every control's share of the window and
@@ -30,3 +33,5 @@ public:
     // The sources the pointer rule reads for the current item or file entry.
     static QStringList pointerSources();
 };
+
+} // namespace runner::items

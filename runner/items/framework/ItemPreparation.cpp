@@ -10,6 +10,8 @@
 
 #include <exception>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcPrepare, "sorvanta.prepare")
 
 namespace {
@@ -67,3 +69,5 @@ void ItemPreparation::PrepareItemForm()
     guarded("answer boxes", [window] { WordingLayout::placeAnswerBoxes(window); });
     guarded("web panes", [window] { WordingLayout::makeWebPanes(window); });
 }
+
+} // namespace runner::items

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace runner::items {
+
 // The entry routine of every item window's load step: QuickStyle, the
 // item's start actions, colours, the question wording and its layout, the
 // window's own styled controls and the web panes of labels naming pages.
@@ -11,3 +13,5 @@ public:
     // passed over and the next one runs.
     static void PrepareItemForm();
 };
+
+} // namespace runner::items

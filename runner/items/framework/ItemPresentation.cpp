@@ -4,6 +4,8 @@
 #include "platform/DeferredDeletion.h"
 #include "platform/DisplayServer.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindow.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -16,6 +18,8 @@
 #include <QWindow>
 
 #include <algorithm>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcPresentation, "sorvanta.presentation")
 
@@ -516,8 +520,7 @@ QWidget *ItemPresentation::stage()
 
 bool ItemPresentation::Host(QWidget *window, const QRect &geometry, Qt::WindowStates state)
 {
-    if (!window || !window->inherits("ItemWindow") || geometry.isEmpty() ||
-        (state & Qt::WindowMinimized))
+    if (!qobject_cast<ItemWindow *>(window) || geometry.isEmpty() || (state & Qt::WindowMinimized))
         return false;
     QWidget *host = stage();
     if (window->parentWidget() != host) {
@@ -611,3 +614,5 @@ void ItemPresentation::releaseRetired()
     if (std::none_of(shown.begin(), shown.end(), [](const QWidget *w) { return !w->isHidden(); }))
         host->hide();
 }
+
+} // namespace runner::items

@@ -15,6 +15,8 @@
 class QInputEvent;
 class QWindow;
 
+namespace runner::items {
+
 // When the participant could see an item window, and when the input they
 // gave happened: the one place every item window takes these from.
 //
@@ -179,3 +181,5 @@ private:
     bool m_inputFallbackLogged = false;
     bool m_onsetFallbackLogged = false;
 };
+
+} // namespace runner::items

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/TextFunctions.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcStart, "sorvanta.startactions")
 
@@ -191,3 +194,5 @@ void ItemStartActions::writeTimeStamp()
     }
     session.LastStampTime = now;
 }
+
+} // namespace runner::items

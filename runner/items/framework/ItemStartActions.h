@@ -1,11 +1,14 @@
 #pragma once
 
 #include "runner/engine/SessionCode.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QList>
 #include <QString>
 
 class QWidget;
+
+namespace runner::items {
 
 // What an item's codes start: when its window is prepared, the program of
 // code c and the line of code "@" in the session's time-stamp file; the port
@@ -34,3 +37,5 @@ public:
     static QString timeStampLine(const SessionCode &subject, const QString &variable,
                                  const QString &timeOfDay, qint64 sinceStart, qint64 sinceLast);
 };
+
+} // namespace runner::items

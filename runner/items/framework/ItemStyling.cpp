@@ -2,6 +2,7 @@
 
 #include "runner/engine/ColourNumber.h"
 #include "runner/engine/SessionShell.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/ItemControls.h"
 
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcStyling, "sorvanta.styling")
 
@@ -248,3 +251,5 @@ int ItemStyling::alignment(const QWidget *control)
         return 2;
     return 0;
 }
+
+} // namespace runner::items

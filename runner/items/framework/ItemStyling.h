@@ -1,10 +1,13 @@
 #pragma once
 
 #include "runner/engine/PreferenceSet.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QString>
 
 class QWidget;
+
+namespace runner::items {
 
 // The fonts and colours of the preference file or QuickStyle in force, put
 // on the controls of an item window by name and window.
@@ -34,3 +37,5 @@ public:
     static void setAlignment(QWidget *control, int alignment);
     static int alignment(const QWidget *control);
 };
+
+} // namespace runner::items

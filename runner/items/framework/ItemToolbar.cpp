@@ -2,6 +2,7 @@
 
 #include "platform/PathHelper.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/framework/ItemControls.h"
@@ -10,6 +11,8 @@
 #include <QLoggingCategory>
 
 #include <charconv>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcToolbar, "sorvanta.toolbar")
 
@@ -85,3 +88,5 @@ void ItemToolbar::ShowDelayedContinue()
     bar1->EndForm();
     bar1->OpenForm(QStringLiteral("DelayedContinue"));
 }
+
+} // namespace runner::items

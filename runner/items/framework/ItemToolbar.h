@@ -2,8 +2,11 @@
 
 #include <QString>
 
-class ItemButtonBar;
 class QWidget;
+
+namespace runner::items {
+
+class ItemButtonBar;
 
 // The buttons of an item window's bar: GoBack where going back is allowed,
 // Continue when the window asks for it, Instruct on the ranking window.
@@ -22,3 +25,5 @@ public:
     static QString bitmapFolder();
     static ItemButtonBar *bar(QWidget *window);
 };
+
+} // namespace runner::items

@@ -6,6 +6,7 @@
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/items/framework/AnswerTags.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/HtmlPanes.h"
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QTimer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcItemWindow, "sorvanta.itemwindow")
 // Off by default; its debug lines say when an item is on the screen (for drivers of real runs).
@@ -395,3 +398,5 @@ void ItemWindow::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
+} // namespace runner::items

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runner/engine/ItemForm.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+namespace runner::items {
 
 // The base of every item window: a borderless window designed at 9600 by
 // 7200 twips, named as the system names it ("fScale"), carrying the stage
@@ -159,3 +162,5 @@ private:
     unsigned m_onsetRequest = 0;
     std::vector<std::function<void()>> m_afterOnset;
 };
+
+} // namespace runner::items

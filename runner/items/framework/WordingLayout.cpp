@@ -5,6 +5,7 @@
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/Twips.h"
 #include "runner/items/framework/AnswerTags.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/FrameworkState.h"
 #include "runner/items/framework/HtmlPanes.h"
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include <limits>
+
+namespace runner::items {
 
 namespace {
 
@@ -262,3 +265,5 @@ void WordingLayout::makeWebPanes(QWidget *window)
                                qint16(qRound(height)), file);
     }
 }
+
+} // namespace runner::items

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace runner::items {
+
 // The question text of an item window: the wording with earlier answers put
 // in for their tags, placed and aligned by the wording's own "param(" list;
 // the answer boxes placed by the item's position codes; and labels that name
@@ -21,3 +23,5 @@ public:
     // page becomes a web pane of the label's place and size.
     static void makeWebPanes(QWidget *window);
 };
+
+} // namespace runner::items

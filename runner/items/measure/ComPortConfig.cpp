@@ -2,8 +2,11 @@
 
 #include "platform/TextCodec.h"
 #include "runner/engine/NumberRules.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <cmath>
+
+namespace runner::items {
 
 ComPortConfig::ComPortConfig()
 {
@@ -93,3 +96,5 @@ bool ComPortConfig::parseSettings(const QString &settings, Line &line)
     line.stopBits = fields.at(3).toDouble(&stopOk);
     return baudOk && bitsOk && stopOk && line.baud > 0 && QStringLiteral("NEOMS").contains(line.parity);
 }
+
+} // namespace runner::items

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::items {
+
 // "comport.txt" of an experiment folder: the serial port and its settings on
 // line 2, then one "code,value" line for each code of the response box that
 // presses a function key other than its own.
@@ -39,3 +41,5 @@ private:
     QString m_settings;
     QStringList m_keyMap; // SerialKeyMap, codes 1 to 256
 };
+
+} // namespace runner::items

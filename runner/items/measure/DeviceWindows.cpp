@@ -1,9 +1,12 @@
 #include "runner/items/measure/DeviceWindows.h"
 
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/measure/fComPort.h"
 #include "runner/items/measure/fProbe.h"
 #include "runner/items/measure/fTTL.h"
+
+namespace runner::items {
 
 DeviceWindows::DeviceWindows(platform::ParallelPorts &ports) : m_ports(ports) {}
 
@@ -71,3 +74,5 @@ void DeviceWindows::UnloadProbeWindow()
         m_probe->Unload();
     m_probe.reset();
 }
+
+} // namespace runner::items

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <memory>
 
-class fComPort;
-class fProbe;
-class fTTL;
-
 namespace platform {
 class ParallelPorts;
 }
+
+namespace runner::items {
+
+class fComPort;
+class fProbe;
+class fTTL;
 
 // The runner's hidden device windows (the port markers, the serial port and
 // the probe task) for the life of the program, and the calls the session
@@ -46,3 +48,5 @@ private:
     std::unique_ptr<fComPort> m_comPort;
     std::unique_ptr<fProbe> m_probe;
 };
+
+} // namespace runner::items

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QKeyEvent>
 
+namespace runner::items {
+
 namespace {
 
 const QHash<int, int> &table()
@@ -78,3 +80,5 @@ int DirectInputKeys::code(const QKeyEvent *event)
         return 0;
     return table().value(unshifted(event->key()), 0);
 }
+
+} // namespace runner::items

@@ -1,12 +1,15 @@
 #include "runner/items/measure/JoystickCalibration.h"
 
 #include "runner/engine/NumberRules.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QList>
 #include <QString>
 
 #include <cmath>
 #include <limits>
+
+namespace runner::items {
 
 namespace {
 
@@ -35,3 +38,5 @@ bool JoystickCalibration::parse(const QByteArray &firstLine, qint32 &left, qint3
     right = r;
     return true;
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace runner::items {
+
 // Trimvale's "settings.txt" as the on-line rating reads it: the joystick's
 // far-left and far-right X positions, "left,right", on the first line.
 class JoystickCalibration
@@ -12,3 +14,5 @@ public:
     // and right then stay as they were.
     static bool parse(const QByteArray &firstLine, qint32 &left, qint32 &right);
 };
+
+} // namespace runner::items

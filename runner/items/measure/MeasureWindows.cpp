@@ -1,11 +1,14 @@
 #include "runner/items/measure/MeasureWindows.h"
 
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/measure/clVoxTime.h"
 #include "runner/items/measure/fOnLine.h"
 #include "runner/items/measure/fVoiceResponse.h"
 
 #include <memory>
+
+namespace runner::items {
 
 namespace {
 
@@ -50,3 +53,5 @@ void MeasureWindows::ReleaseVoiceKey()
         voiceKey->voxTimeCleanUp();
     voiceKey.reset();
 }
+
+} // namespace runner::items

@@ -1,6 +1,11 @@
 #pragma once
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
+
 class clVoxTime;
 
 // The measurement item windows by their system names: fVoiceResponse and
@@ -8,7 +13,7 @@ class clVoxTime;
 class MeasureWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 
@@ -19,3 +24,5 @@ public:
     // voxTimeCleanUp and release, at the program's end.
     static void ReleaseVoiceKey();
 };
+
+} // namespace runner::items

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "runner/engine/NumberRules.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace runner::items {
 
 double ProbeRecord::parameter(int n) const
 {
@@ -354,3 +357,5 @@ QString ProbeFile::FolderText(const QString &path)
 {
     return path.size() > 50 ? u"..." + path.right(47) : path;
 }
+
+} // namespace runner::items

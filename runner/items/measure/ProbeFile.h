@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::items {
+
 // "probes.csv": the probes of the secondary task, in numbered sets. The
 // runner's probe task and the probe server read it alike.
 struct ProbeRecord
@@ -89,3 +91,5 @@ public:
     // The probe file's path as the data file's "Folder" holds it.
     static QString FolderText(const QString &path);
 };
+
+} // namespace runner::items

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace runner::items {
+
 namespace {
 constexpr int kRate = 44100;
 // The stream's buffer: what a tone waits behind at most.
@@ -104,3 +106,5 @@ void ProbeTone::stop()
     m_sink.reset();
     m_stream = nullptr;
 }
+
+} // namespace runner::items

@@ -9,6 +9,8 @@ class QAudioSink;
 class QIODevice;
 class QTimer;
 
+namespace runner::items {
+
 // A probe tone: a sine of the given frequency and length, started at once
 // and never waited for. The sound stream is opened ahead (prepare()) and
 // kept fed with a few milliseconds of silence, so that a tone starts behind
@@ -39,3 +41,5 @@ private:
     QTimer *m_feeder = nullptr;
     QByteArray m_pending;
 };
+
+} // namespace runner::items

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+namespace runner::items {
+
 namespace {
 
 void append32(QByteArray &out, quint32 value)
@@ -71,3 +73,5 @@ bool WaveFile::writeMono8(const QString &path, const QByteArray &samples, int sa
     }
     return true;
 }
+
+} // namespace runner::items

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace runner::items {
+
 // The voice recordings: a canonical PCM WAVE file (RIFF form "WAVE", a
 // 16-byte "fmt " chunk and one "data" chunk) of unsigned 8-bit mono samples.
 class WaveFile
@@ -14,3 +16,5 @@ public:
     // The 44-byte header of such a file holding `dataBytes` bytes of samples.
     static QByteArray header(quint32 dataBytes, int sampleRate);
 };
+
+} // namespace runner::items

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcVoiceKey, "sorvanta.voicekey")
 
 namespace {
@@ -214,3 +216,5 @@ void clVoxTime::voxTimeCleanUp()
     stopCapture();
     m_capture.reset();
 }
+
+} // namespace runner::items

@@ -13,6 +13,8 @@ namespace platform {
 class AudioCapture;
 }
 
+namespace runner::items {
+
 // The voice key: captures the default input as unsigned 8-bit mono at
 // 44,100 samples a second (for at most 360 seconds), finds the first sample
 // whose level reaches Threshold and records the answer as a WAVE file.
@@ -107,3 +109,5 @@ private:
     std::optional<qint64> m_detected;
     qint64 m_scanned = 0;
 };
+
+} // namespace runner::items

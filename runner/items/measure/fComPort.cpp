@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/TextFunctions.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTimer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcComPort, "sorvanta.serial")
 
@@ -225,3 +228,5 @@ bool fComPort::MSC_SaveComDump()
     }
     return true;
 }
+
+} // namespace runner::items

@@ -8,6 +8,8 @@
 class QSerialPort;
 class QTimer;
 
+namespace runner::items {
+
 // The serial port of an experiment ("comport.txt"): codes from a response
 // box become presses of F1 to F12 in the runner's item window, text between
 // "{" and "}" is recorded with the session, and item markers go out on it.
@@ -51,3 +53,5 @@ private:
     bool m_recording = false;
     bool m_failureShown = false;
 };
+
+} // namespace runner::items

@@ -10,6 +10,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/fMain.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/measure/JoystickCalibration.h"
@@ -25,6 +26,8 @@
 #include <QScreen>
 
 #include <cmath>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcOnLine, "sorvanta.online")
 
@@ -387,3 +390,5 @@ void fOnLine::closeEvent(QCloseEvent *event)
     else
         event->ignore();
 }
+
+} // namespace runner::items

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runner/engine/ItemForm.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <vector>
 
 class QEventLoop;
+
+namespace runner::items {
 
 // The on-line rating window ("on-line rating"): a slider the subject moves
 // with joystick 0 or the Left and Right keys while the item after the rating
@@ -90,3 +93,5 @@ private:
     QString m_file;
     QEventLoop *m_modalLoop = nullptr;
 };
+
+} // namespace runner::items

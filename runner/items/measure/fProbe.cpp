@@ -6,6 +6,7 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/RandomSource.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/measure/DirectInputKeys.h"
 #include "runner/items/measure/ProbeTone.h"
 #include "runner/output/DataFileSupport.h"
@@ -20,6 +21,8 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcProbe, "sorvanta.probes")
 
@@ -364,3 +367,5 @@ void fProbe::Unload()
         m_image1->hide();
     qApp->removeEventFilter(this);
 }
+
+} // namespace runner::items

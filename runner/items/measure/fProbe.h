@@ -12,6 +12,9 @@
 
 class QLabel;
 class QTimer;
+
+namespace runner::items {
+
 class ProbeTone;
 
 // The probe task: at random moments within the windows of "probes.csv" a
@@ -92,3 +95,5 @@ private:
     int m_lastType = 0;
     int m_lastKey = 0;
 };
+
+} // namespace runner::items

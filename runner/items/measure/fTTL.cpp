@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcTTL, "sorvanta.markers")
 
 // Lives on the ports' thread: every write and read of a port, and the
@@ -125,3 +127,5 @@ void fTTL::EndPulses()
 {
     QMetaObject::invokeMethod(m_writer, [this] { m_writer->resetAll(); }, Qt::BlockingQueuedConnection);
 }
+
+} // namespace runner::items

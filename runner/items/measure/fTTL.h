@@ -5,10 +5,11 @@
 #include <cstdint>
 
 class QThread;
-
 namespace platform {
 class ParallelPorts;
 }
+
+namespace runner::items {
 
 // The parallel-port markers: a byte written to a port at an item's onset or
 // a probe's, set back after the marker's length by a precise one-shot timer.
@@ -44,3 +45,5 @@ private:
     PortWriter *m_writer;
     bool m_refusedReported = false;
 };
+
+} // namespace runner::items

@@ -6,9 +6,12 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/measure/clVoxTime.h"
 
 #include <QLoggingCategory>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcVoiceWindow, "sorvanta.voiceresponse")
 
@@ -292,3 +295,5 @@ void fVoiceResponse::FormUnload()
     if (m_voiceKey.measuring())
         m_voiceKey.abandon();
 }
+
+} // namespace runner::items

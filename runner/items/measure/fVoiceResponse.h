@@ -2,9 +2,12 @@
 
 #include "runner/engine/SessionCode.h"
 #include "runner/items/choice/RatingScaleWindow.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QFrame>
 #include <QPointer>
+
+namespace runner::items {
 
 class clVoxTime;
 
@@ -57,3 +60,5 @@ private:
     bool m_voiceMeasured = false;
     int m_taken = 0; // the box taken, 0 while none
 };
+
+} // namespace runner::items

@@ -10,6 +10,8 @@
 #include <QVideoSink>
 #include "VideoSurface.h"
 
+namespace runner::items {
+
 AceMedia::AceMedia(QWidget *parent)
     : QWidget(parent)
     , m_player(new QMediaPlayer(this))
@@ -82,3 +84,5 @@ void AceMedia::sizeKnown(QSize clip)
     m_clipSize = clip;
     emit ClipLoaded();
 }
+
+} // namespace runner::items

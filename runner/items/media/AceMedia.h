@@ -9,6 +9,8 @@ class QMediaPlayer;
 class QVideoFrame;
 class VideoSurface;
 
+namespace runner::items {
+
 // The enhanced video player of the item windows ("Use Enhanced Video"): a
 // second player configuration over Qt Multimedia with the members the
 // windows use. Setting the file name opens the clip; ClipLoaded comes once
@@ -46,3 +48,5 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
 };
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include <QtMath>
 
+namespace runner::items {
+
 QRect ImagePlacement::place(QSize picture, QSize area, QSize screen, double twipsX, double twipsY) const
 {
     const double width = (Width > 0 ? Width : picture.width()) * twipsX;
@@ -23,3 +25,5 @@ QRect ImagePlacement::place(QSize picture, QSize area, QSize screen, double twip
     }
     return QRect(qRound(left), qRound(top), qRound(width), qRound(height));
 }
+
+} // namespace runner::items

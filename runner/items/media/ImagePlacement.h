@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace runner::items {
+
 // Where the image window puts its picture inside the item area, in twips of
 // the area at its design size (the window's proportional placement then
 // carries it to the screen): the size codes stretch the picture, left and
@@ -22,3 +24,5 @@ struct ImagePlacement
     // twipsPerPixel: horizontal and vertical.
     QRect place(QSize picture, QSize area, QSize screen, double twipsX, double twipsY) const;
 };
+
+} // namespace runner::items

@@ -3,11 +3,14 @@
 #include "Ovidane.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/media/AceMedia.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace runner::items {
 
 namespace {
 
@@ -140,3 +143,5 @@ void ItemVideo::SizeEnhancedVideo()
     player->show();
     player->raise();
 }
+
+} // namespace runner::items

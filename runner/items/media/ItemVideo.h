@@ -1,13 +1,17 @@
 #pragma once
 
 #include "runner/engine/BackVideo.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QPoint>
 #include <QSize>
 
-class AceMedia;
 class Ovidane;
 class QWidget;
+
+namespace runner::items {
+
+class AceMedia;
 
 // The video of the current item or file entry on the window that is
 // loading (ActiveItemForm): through the window's video control Ovidane1, or,
@@ -40,3 +44,5 @@ public:
     // The screen the item windows fill, in pixels.
     static QSize screenSize();
 };
+
+} // namespace runner::items

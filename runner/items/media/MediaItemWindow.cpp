@@ -4,8 +4,11 @@
 #include "platform/PathHelper.h"
 #include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ColourNumber.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/media/ItemVideo.h"
+
+namespace runner::items {
 
 MediaItemWindow::MediaItemWindow(const QString &formName, const QString &caption, qint32 backColour,
                                  bool clickSound)
@@ -88,3 +91,5 @@ void MediaItemWindow::KeyDown(int &keyCode, int shift)
 {
     BarKeysOnly(keyCode, shift, QString());
 }
+
+} // namespace runner::items

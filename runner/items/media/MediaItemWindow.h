@@ -2,8 +2,11 @@
 
 #include "runner/items/framework/ItemWindow.h"
 
-class AceMedia;
 class Ovidane;
+
+namespace runner::items {
+
+class AceMedia;
 
 // What the movie, image and sound windows share: a borderless window of
 // the design size with its caption and colour, the two video players, the
@@ -44,3 +47,5 @@ protected:
 private:
     bool m_clickSound;
 };
+
+} // namespace runner::items

@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/media/ItemVideo.h"
 #include "runner/items/media/PicturePrefetch.h"
@@ -14,6 +15,8 @@
 
 #include <QAudioDevice>
 #include <QMediaDevices>
+
+namespace runner::items {
 
 void MediaWindows::Register(ItemWindowFactory &factory)
 {
@@ -49,3 +52,5 @@ void MediaWindows::ShowSizing(const QWidget *mainWindow)
 {
     (new fPixels2)->Load(mainWindow);
 }
+
+} // namespace runner::items

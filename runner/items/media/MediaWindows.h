@@ -1,7 +1,12 @@
 #pragma once
 
-class ItemWindowFactory;
 class QWidget;
+
+namespace runner::engine {
+class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Makes the media item windows available to the sequencers by their system
 // names (fMovie, fImage, fSound) and installs the item-video player behind
@@ -11,7 +16,7 @@ class QWidget;
 class MediaWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 
@@ -19,3 +24,5 @@ public:
     static void ShowLocationPoints(const QWidget *mainWindow);
     static void ShowSizing(const QWidget *mainWindow);
 };
+
+} // namespace runner::items

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+namespace runner::items {
+
 PicturePrefetch &PicturePrefetch::instance()
 {
     static PicturePrefetch prefetch;
@@ -104,3 +106,5 @@ void PicturePrefetch::Clear()
     m_path.clear();
     m_bound = {};
 }
+
+} // namespace runner::items

@@ -7,6 +7,8 @@
 
 #include <future>
 
+namespace runner::items {
+
 // The picture of the next image item, decoded on a worker thread while the
 // current item is on the screen, so that the image window's load does not
 // wait for the decoder. One picture at a time: a new request replaces the
@@ -74,3 +76,5 @@ private:
     QSize m_bound;
     std::future<Decoded> m_decoded;
 };
+
+} // namespace runner::items

@@ -4,11 +4,14 @@
 #include "runner/engine/ColourNumber.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+namespace runner::items {
 
 namespace {
 
@@ -144,3 +147,5 @@ fPixels2::fPixels2()
                                      "w and h enlarge or shrink it."))
 {
 }
+
+} // namespace runner::items

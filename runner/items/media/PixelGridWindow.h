@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace runner::items {
+
 // The help screens that show where pixel positions fall in an item
 // window's picture area: scale marks every 100 pixels down the left and
 // along the top edge, in the question font, and an explanatory picture at
@@ -49,3 +51,5 @@ class fPixels2 : public PixelGridWindow
 public:
     fPixels2();
 };
+
+} // namespace runner::items

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QtEndian>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcSound, "sorvanta.sound")
 
 namespace {
@@ -248,3 +250,5 @@ bool SoundClip::isPlaying() const
 {
     return m_sink && m_output && (m_written < m_pcm.size() || m_sink->state() == QAudio::ActiveState);
 }
+
+} // namespace runner::items

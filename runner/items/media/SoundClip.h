@@ -10,6 +10,8 @@
 
 class QAudioSink;
 
+namespace runner::items {
+
 // A sound decoded completely into memory and played once through the
 // default audio output, so that playing starts at once when it is asked
 // for: WAV files (PCM and float) are read here, other formats go through the
@@ -50,3 +52,5 @@ private:
     QTimer m_feeder;
     std::unique_ptr<QAudioSink> m_sink;
 };
+
+} // namespace runner::items

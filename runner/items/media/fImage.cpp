@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/media/ImagePlacement.h"
 #include "runner/items/media/PicturePrefetch.h"
 
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcImage, "sorvanta.image")
 
@@ -131,3 +134,5 @@ void fImage::tick()
     if (elapsed > m_duration)
         finish();
 }
+
+} // namespace runner::items

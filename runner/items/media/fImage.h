@@ -2,6 +2,8 @@
 
 #include "runner/items/media/MediaItemWindow.h"
 
+namespace runner::items {
+
 // An image item, or an experiment-level picture file: the picture, decoded
 // completely before the onset, sized and placed by the item's pixel codes;
 // it ends on Continue, on Space, or at its time limit.
@@ -24,3 +26,5 @@ private:
     qint32 m_duration = 0;
     bool m_prefetched = false;
 };
+
+} // namespace runner::items

@@ -6,6 +6,8 @@
 #include "runner/items/media/AceMedia.h"
 #include "runner/items/media/ItemVideo.h"
 
+namespace runner::items {
+
 fMovie::fMovie()
     : MediaItemWindow(QStringLiteral("fMovie"), QStringLiteral("Movie"), 0x000000, true)
 {
@@ -48,3 +50,5 @@ void fMovie::videoFailed()
     if (!isUnloaded())
         EndItem(QString());
 }
+
+} // namespace runner::items

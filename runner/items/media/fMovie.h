@@ -2,6 +2,8 @@
 
 #include "runner/items/media/MediaItemWindow.h"
 
+namespace runner::items {
+
 // A movie item, or an experiment-level movie file: the movie plays as the
 // item's background video and its end ends the item.
 class fMovie : public MediaItemWindow
@@ -15,3 +17,5 @@ public:
 private:
     void videoFailed();
 };
+
+} // namespace runner::items

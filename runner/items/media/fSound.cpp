@@ -1,13 +1,16 @@
 #include "runner/items/media/fSound.h"
 
 #include "platform/Clock.h"
-#include "runner/engine/SessionState.h"
 #include "runner/engine/FileHelpers.h"
+#include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/media/SoundClip.h"
 
 #include <QLabel>
 #include <QTimer>
+
+namespace runner::items {
 
 fSound::fSound()
     : MediaItemWindow(QStringLiteral("fSound"), QStringLiteral("Sound"), 0x808080, true)
@@ -67,3 +70,5 @@ void fSound::FormUnload()
 {
     m_player->stop();
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include "runner/items/media/MediaItemWindow.h"
 
+namespace runner::items {
+
 class SoundClip;
 
 // A sound item, or an experiment-level sound file: the sound, decoded
@@ -27,3 +29,5 @@ private:
     SoundClip *m_player;
     qint32 m_duration = 0;
 };
+
+} // namespace runner::items

@@ -1,9 +1,12 @@
 #include "runner/items/program/CustomAnswerReceiver.h"
 
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/program/fCustom.h"
 
 #include <QLoggingCategory>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcAnswerReceiver, "sorvanta.answerreceiver")
 
@@ -44,3 +47,5 @@ bool CustomAnswerReceiver::CopyDataWindowProc(quint32 dwData, const QByteArray &
     }
     return window->ReceiveCustomResponses(key, data);
 }
+
+} // namespace runner::items

@@ -2,6 +2,9 @@
 
 #include "platform/CopyDataChannel.h"
 #include "runner/engine/DeviceServices.h"
+#include "runner/items/framework/EngineNames.h"
+
+namespace runner::items {
 
 // Receives the item programs' answer messages for the session window
 // "Sorvanta_Main" while a session with custom items runs: started by
@@ -25,3 +28,5 @@ private:
 
     platform::CopyDataServer m_server;
 };
+
+} // namespace runner::items

@@ -3,10 +3,13 @@
 #include "platform/TextCodec.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/RoutineError.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QRandomGenerator>
 
 #include <cmath>
+
+namespace runner::items {
 
 namespace {
 
@@ -211,3 +214,5 @@ CustomHandOver::Answer CustomHandOver::SplitAnswer(const QByteArray &data, int v
     answer.skipTarget = 2 * n + 1 <= parts.size() ? parts.at(2 * n) : QStringLiteral("none");
     return answer;
 }
+
+} // namespace runner::items

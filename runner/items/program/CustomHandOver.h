@@ -3,11 +3,14 @@
 #include "runner/engine/ItemRecord.h"
 #include "runner/engine/PreferenceSet.h"
 #include "runner/engine/SessionIdentity.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace runner::items {
 
 // The runner's half of the custom-item hand-over: where the item file goes,
 // its 98 lines (then the line that names the answer's credential), and the
@@ -50,3 +53,5 @@ public:
     // empty responses, time 0 and the skip target "none".
     static Answer SplitAnswer(const QByteArray &data, int variables);
 };
+
+} // namespace runner::items

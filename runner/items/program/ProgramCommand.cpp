@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+namespace runner::items {
+
 QString ProgramCommand::WindowStyle(const QString &parameters, bool &maximised)
 {
     QString text = parameters;
@@ -52,3 +54,5 @@ QString ProgramCommand::OpenCommandProgram(const QString &command)
     const QStringList parts = QProcess::splitCommand(text.trimmed());
     return parts.isEmpty() ? QString() : parts.first();
 }
+
+} // namespace runner::items

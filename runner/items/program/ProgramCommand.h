@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::items {
+
 // How the program item turns its program file and parameters into a start:
 // the "max" window rule, the timing product's launcher form and the outside
 // experiment program's script and subject. Programs always get an argument
@@ -29,3 +31,5 @@ public:
     // The program named by a command line of an open command ("C:\x\a.exe" "%1").
     static QString OpenCommandProgram(const QString &command);
 };
+
+} // namespace runner::items

@@ -1,8 +1,11 @@
 #include "runner/items/program/ProgramWindows.h"
 
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/program/fCustom.h"
 #include "runner/items/program/fExecutable.h"
+
+namespace runner::items {
 
 void ProgramWindows::Register(ItemWindowFactory &factory)
 {
@@ -14,3 +17,5 @@ void ProgramWindows::Register()
 {
     Register(ItemWindowFactory::instance());
 }
+
+} // namespace runner::items

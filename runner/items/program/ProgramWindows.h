@@ -1,6 +1,10 @@
 #pragma once
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Makes the program item window fExecutable and the custom item window
 // fCustom available to the sequencers, and installs the receiver of the
@@ -8,7 +12,9 @@ class ItemWindowFactory;
 class ProgramWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program, and the answer receiver.
     static void Register();
 };
+
+} // namespace runner::items

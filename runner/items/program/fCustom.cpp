@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/program/CustomHandOver.h"
 #include "runner/items/program/ProgramCommand.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcCustomItem, "sorvanta.customitem")
 
@@ -184,3 +187,5 @@ void fCustom::FormUnload()
     if (loadedWindow == this)
         loadedWindow.clear();
 }
+
+} // namespace runner::items

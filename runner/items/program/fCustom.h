@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QTimer>
 
+namespace runner::items {
+
 // The custom item window: hands the item to the researcher's item program
 // (item file, "customPath", program start), shows the runner's frame with
 // its Continue button while the program runs and turns each Continue into
@@ -54,3 +56,5 @@ private:
     QString m_token;
     qint16 m_pathErrorKind = NoPathError;
 };
+
+} // namespace runner::items

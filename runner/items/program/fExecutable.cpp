@@ -8,6 +8,7 @@
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/program/ProgramCommand.h"
 
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcProgramItem, "sorvanta.programitem")
 
@@ -298,3 +301,5 @@ void fExecutable::FormUnload()
     m_timer2->stop();
     m_inquisitTimer->stop();
 }
+
+} // namespace runner::items

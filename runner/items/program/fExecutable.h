@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace runner::items {
+
 // The program item window: starts a program (an ordinary one, the timing
 // product's launcher or the outside experiment program) with a command built
 // from the item, keeps the runner's window behind it, and lets the
@@ -58,3 +60,5 @@ private:
     bool m_toolbarBlinking = true;
     bool m_inquisitStarted = false;
 };
+
+} // namespace runner::items

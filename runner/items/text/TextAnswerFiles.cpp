@@ -4,12 +4,15 @@
 #include "platform/FileAccess.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/output/DataFileSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+
+namespace runner::items {
 
 using namespace Qt::StringLiterals;
 namespace datafiles = output::datafiles;
@@ -124,3 +127,5 @@ bool TextAnswerFiles::AppendEssay(const QString &varName, const QString &essay, 
     }
     return written;
 }
+
+} // namespace runner::items

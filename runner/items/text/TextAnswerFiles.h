@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace runner::items {
+
 // The files the text answer windows write besides the session's data files:
 // a fill-in-the-blank item's own answer file and the essay and key-timing
 // files. They live in the experiment's data folder (DataRoot + "\data") and
@@ -33,3 +35,5 @@ public:
     // of the data folder.
     static QString EssayFile(const QString &varName);
 };
+
+} // namespace runner::items

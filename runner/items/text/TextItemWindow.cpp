@@ -5,9 +5,12 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/engine/fMain.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcTextItems, "sorvanta.textitems")
 
@@ -106,3 +109,5 @@ bool TextItemWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
 }
+
+} // namespace runner::items

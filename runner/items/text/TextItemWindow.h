@@ -7,6 +7,8 @@
 
 class QKeyEvent;
 
+namespace runner::items {
+
 // What the text answer windows (fill-in-the-blank, essay, instruction) share
 // on top of the choice windows' helpers: the window sees every key before the
 // focused control does (key preview), the experimenter's code answer timed by
@@ -51,3 +53,5 @@ private:
     QList<QPointer<QWidget>> m_previewed;
     QPointer<QWidget> m_keyTarget;
 };
+
+} // namespace runner::items

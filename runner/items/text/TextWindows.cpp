@@ -1,9 +1,12 @@
 #include "runner/items/text/TextWindows.h"
 
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/text/fEssay.h"
 #include "runner/items/text/fFillBlank.h"
 #include "runner/items/text/fInstruction.h"
+
+namespace runner::items {
 
 namespace {
 // Their windows only build their controls when made: one is made ahead.
@@ -24,3 +27,5 @@ void TextWindows::Register()
 {
     Register(ItemWindowFactory::instance());
 }
+
+} // namespace runner::items

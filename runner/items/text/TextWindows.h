@@ -1,6 +1,10 @@
 #pragma once
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Makes the text answer windows available to the sequencers by their system
 // names: fFillBlank, fEssay, fInstruction. The runner calls it once at
@@ -8,7 +12,9 @@ class ItemWindowFactory;
 class TextWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 };
+
+} // namespace runner::items

@@ -6,11 +6,14 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/text/TextAnswerFiles.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTimer>
+
+namespace runner::items {
 
 using namespace Qt::StringLiterals;
 
@@ -160,3 +163,5 @@ void fEssay::Timer1_Timer()
         m_text->setPlainText(u" "_s);
     TakeEssay();
 }
+
+} // namespace runner::items

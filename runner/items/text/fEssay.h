@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace runner::items {
+
 // The essay item window ("essay"): a large free-text box Text1 under the
 // item's wording. Esc, Continue, the item's time-out or the questionnaire's
 // time limit take the essay: the answer is "ok" with its response time, and
@@ -47,3 +49,5 @@ private:
     std::uint32_t m_firstKeyTime = 0;
     QList<qint32> m_keyTimes;
 };
+
+} // namespace runner::items

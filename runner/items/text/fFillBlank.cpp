@@ -7,6 +7,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/ItemControls.h"
 #include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/text/TextAnswerFiles.h"
@@ -16,6 +17,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace runner::items {
 
 using namespace Qt::StringLiterals;
 
@@ -453,3 +456,5 @@ void fFillBlank::Timer1_Timer()
     PlayClick();
     TakeAnswer(true);
 }
+
+} // namespace runner::items

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace runner::items {
+
 // The fill-in-the-blank item window ("fill-in-the-blank"): one typed answer
 // in a single-line box (txFillBlank), a multi-line box (txFillBlankML, when
 // the s code is above 1 without p or m) or a row of one-character boxes
@@ -74,3 +76,5 @@ private:
     std::uint32_t m_firstKeyTime = 0;
     std::uint32_t m_refusalTime = 0;
 };
+
+} // namespace runner::items

@@ -3,10 +3,13 @@
 #include "platform/Clock.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/ItemPassword.h"
 
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace runner::items {
 
 using namespace Qt::StringLiterals;
 
@@ -170,3 +173,5 @@ void fInstruction::Continue()
     StoreResponse(u"ok"_s, TakeResponseTime());
     EndItem(record.SkipTo);
 }
+
+} // namespace runner::items

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace runner::items {
+
 // The instruction item window ("instructions"): the item's wording, shown
 // after its o code's delay; its Continue comes at once (d 0), after |d|
 // seconds (d below 0), or the item goes on by itself after d seconds. An
@@ -48,3 +50,5 @@ private:
     std::uint32_t m_enterTime = 0;
     bool m_limitPressed = false;
 };
+
+} // namespace runner::items

@@ -3,6 +3,8 @@
 #include "platform/PathHelper.h"
 #include "platform/TextCodec.h"
 
+namespace runner::items {
+
 const QStringList &BrowserButtons::all()
 {
     static const QStringList buttons = {QStringLiteral("Back"), QStringLiteral("Forward"),
@@ -35,3 +37,5 @@ QStringList BrowserButtons::fromFolder(const QString &experimentFolder)
         return {};
     return fromLines(lines);
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace runner::items {
+
 // The toolbar buttons of the web-page window that the experiment's
 // "browser.txt" turns on: a line holding a button's word and "true" (both
 // in lower case, as written) shows that button; one line may show several.
@@ -15,3 +17,5 @@ public:
     // The buttons of "browser.txt" in a folder; none when it cannot be read.
     static QStringList fromFolder(const QString &experimentFolder);
 };
+
+} // namespace runner::items

@@ -2,9 +2,12 @@
 
 #include "platform/TextCodec.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QStringDecoder>
+
+namespace runner::items {
 
 namespace {
 
@@ -100,3 +103,5 @@ FormFields::Result FormFields::capture(const QString &submission, const QString 
     }
     return result;
 }
+
+} // namespace runner::items

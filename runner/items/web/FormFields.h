@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace runner::items {
+
 // Answers a custom page sends with a form: the text of a form submission
 // ("name=value&name=value", as a GET query or a POST body) stored in the
 // response columns of the current item that carry the fields' names.
@@ -45,3 +47,5 @@ public:
         return result.captured && (finishingField.isEmpty() || result.finishingSent);
     }
 };
+
+} // namespace runner::items

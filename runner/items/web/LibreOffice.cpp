@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+namespace runner::items {
+
 Q_LOGGING_CATEGORY(lcOffice, "sorvanta.libreoffice")
 
 namespace {
@@ -130,3 +132,5 @@ void DocumentConversion::done(const QString &pdf, const QString &reason)
         qCWarning(lcOffice) << "conversion of" << m_document << "failed:" << reason;
     emit finished(pdf, reason);
 }
+
+} // namespace runner::items

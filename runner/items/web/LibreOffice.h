@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace runner::items {
+
 // The document program of the runner: LibreOffice, started headless to turn
 // a document into PDF for the document item window, or with its own window
 // when the participant may edit the document. Every start uses a profile in
@@ -54,3 +56,5 @@ private:
     QString m_folder;
     bool m_reported = false;
 };
+
+} // namespace runner::items

@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/FrameworkState.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <utility>
 #include <vector>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcPageTags, "sorvanta.pagetags")
 
@@ -270,3 +273,5 @@ QString PageTags::MakePageCopy(const QString &pagePath)
     }
     return copy;
 }
+
+} // namespace runner::items

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace runner::items {
+
 // The copies of a custom page that the web-page item window shows in place
 // of the researcher's file: the page's own "<!--sv.subs" entries, then the
 // fixed "<sv.…>" tags, then (with a response workbook) the workbook's names,
@@ -44,3 +46,5 @@ public:
     // Whether a path names a page copy (its file name holds the marker).
     static bool isCopy(const QString &path, const QString &stationCode);
 };
+
+} // namespace runner::items

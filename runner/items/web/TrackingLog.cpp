@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+namespace runner::items {
+
 QString TrackingLog::path(const QString &dataRoot, const QString &varName,
                           const QString &stationCode)
 {
@@ -81,3 +83,5 @@ bool TrackingLog::appendRow(const QString &logPath, const Row &row)
 {
     return platform::TextCodec::appendLines(platform::PathHelper::resolve(logPath), {rowText(row)});
 }
+
+} // namespace runner::items

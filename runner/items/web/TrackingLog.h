@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace runner::items {
+
 // The web-tracking log of a tracked page item: one tab-separated row per
 // page the participant left, CR LF line ends, under the data folder.
 class TrackingLog
@@ -37,3 +39,5 @@ public:
     static bool ensureHeader(const QString &path);
     static bool appendRow(const QString &path, const Row &row);
 };
+
+} // namespace runner::items

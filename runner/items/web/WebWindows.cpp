@@ -2,10 +2,13 @@
 
 #include "platform/ProcessIdentity.h"
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/web/fDocument.h"
 #include "runner/items/web/fHtml.h"
 
 #include <QLoggingCategory>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcWebWindows, "sorvanta.web")
 
@@ -39,3 +42,5 @@ void WebWindows::PrepareBrowserEngine()
               "running as root: the web pages' sandbox is switched off, since Chromium "
               "cannot start it for root");
 }
+
+} // namespace runner::items

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace runner::engine {
 class ItemWindowFactory;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Makes the web-page and document windows available to the sequencers by
 // their system names: fHtml, fDocument. The runner calls it once at
@@ -8,10 +12,12 @@ class ItemWindowFactory;
 class WebWindows
 {
 public:
-    static void Register(ItemWindowFactory &factory);
+    static void Register(engine::ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
     // Chromium cannot start its sandbox for the administrator: as root (only
     // then) the sandbox is switched off, and that is logged once.
     static void PrepareBrowserEngine();
 };
+
+} // namespace runner::items

@@ -6,6 +6,7 @@
 #include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/web/LibreOffice.h"
 
@@ -17,6 +18,8 @@
 #include <QPdfView>
 #include <QProcess>
 #include <QTimer>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcDocument, "sorvanta.fdocument")
 
@@ -228,3 +231,5 @@ void fDocument::FormUnload()
     }
     m_document->close();
 }
+
+} // namespace runner::items

@@ -4,10 +4,13 @@
 
 #include <QPointer>
 
-class DocumentConversion;
 class QPdfDocument;
 #include <QPdfView>
 #include <QProcess>
+
+namespace runner::items {
+
+class DocumentConversion;
 
 // The document item window: the document ("doc", "wpd" or any other type
 // LibreOffice reads) turned into PDF by LibreOffice and shown with Qt PDF in
@@ -51,3 +54,5 @@ private:
     bool m_shown = false;
     bool m_ended = false;
 };
+
+} // namespace runner::items

@@ -6,6 +6,7 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/web/BrowserButtons.h"
@@ -27,6 +28,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+namespace runner::items {
 
 Q_LOGGING_CATEGORY(lcHtml, "sorvanta.fhtml")
 
@@ -526,5 +529,7 @@ void fHtml::FormUnload()
     for (const QString &copy : std::as_const(m_copies))
         QFile::remove(copy);
 }
+
+} // namespace runner::items
 
 #include "fHtml.moc"

@@ -10,6 +10,9 @@
 
 class QToolBar;
 #include <QWebEngineView>
+
+namespace runner::items {
+
 class HtmlFormBridge;
 
 // The web-page item window: a plain page, a tracked page ("webtracker",
@@ -79,3 +82,5 @@ private:
     QDateTime m_windowLoadTime;
     QStringList m_copies;
 };
+
+} // namespace runner::items

@@ -30,6 +30,10 @@
 #include <chrono>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 namespace {
 
 constexpr int ItemCount = 150;

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QTest>
 
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace fixture;
 using namespace Qt::StringLiterals;
 

@@ -17,6 +17,10 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -21,6 +21,9 @@
 
 #include <cerrno>
 
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace fixture;
 using namespace Qt::StringLiterals;
 

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace runner::output;
+
 using namespace fixture;
 
 class tst_golden : public QObject

@@ -16,6 +16,10 @@
 
 #include <utility>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace Qt::Literals::StringLiterals;
 using platform::FakeSpreadsheet;
 

@@ -17,6 +17,10 @@
 #include <QDir>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace fixture;
 using namespace Qt::StringLiterals;
 

@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace fixture;
 using namespace Qt::StringLiterals;
 

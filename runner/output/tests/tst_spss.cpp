@@ -19,6 +19,10 @@
 
 #include <cstdlib>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 using namespace fixture;
 using namespace Qt::StringLiterals;
 using output::SpssVariable;

@@ -30,6 +30,11 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+using namespace runner::shell;
+
 namespace {
 
 constexpr int Runs = 7;

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace runner::shell;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestAbout : public QObject

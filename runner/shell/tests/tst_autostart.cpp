@@ -10,6 +10,9 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using platform::ScriptedDialogService;
 using shelltest::L;
 using shelltest::readBytes;

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using platform::ScriptedDialogService;
 using shelltest::L;
 namespace Msg = platform::Msg;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace runner::shell;
+
 class TestCountdown : public QObject
 {
     Q_OBJECT

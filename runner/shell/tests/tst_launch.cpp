@@ -20,6 +20,9 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestLaunch : public QObject

@@ -24,6 +24,9 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using platform::ScriptedDialogService;
 using platform::SettingsStore;
 using shelltest::L;

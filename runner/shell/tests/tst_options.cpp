@@ -25,6 +25,9 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

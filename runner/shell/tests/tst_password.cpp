@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace runner::shell;
+
 class TestPassword : public QObject
 {
     Q_OBJECT

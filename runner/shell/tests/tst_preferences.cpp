@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 using platform::Database;
 using platform::FieldType;
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::shell;
+
 using shelltest::L;
 
 class TestRecentList : public QObject

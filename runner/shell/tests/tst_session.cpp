@@ -27,6 +27,12 @@
 
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+using namespace runner::shell;
+namespace output = runner::output;
+
 using shelltest::L;
 
 // A whole session as the experimenter starts it: the main window, Run, the

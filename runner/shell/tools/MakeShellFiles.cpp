@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTextStream>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 namespace {
 
 PreferenceSet defaultPreferences()

@@ -248,7 +248,7 @@ void TestTamblor::names()
     QVERIFY(shown.at(2).startsWith("Probe variable 'x1stprobe' is longer than six characters"));
     QVERIFY(shown.at(5).startsWith("Probe variable 'longname2' becomes 'longna'"));
     QStringList names;
-    for (const ProbeResult &result : engine.content().Results)
+    for (const runner::items::ProbeResult &result : engine.content().Results)
         names << result.Name;
     QCOMPARE(names, (QStringList{"A", "b", "longna", "x1stpr"}));
 }

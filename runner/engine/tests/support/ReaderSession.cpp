@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+using namespace runner::engine;
+
 bool ReaderSession::setUp()
 {
     m_dir = std::make_unique<QTemporaryDir>();

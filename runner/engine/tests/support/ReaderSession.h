@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace runner::engine;
+
 // What every experiment reader test starts from: a fresh temporary
 // experiment folder as the current folder, an empty session state, scripted
 // message boxes, recording session hooks and a seeded random source.

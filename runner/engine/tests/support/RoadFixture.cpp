@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+
 QStringList RoadLog::starting(const QString &prefix) const
 {
     QStringList found;

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace runner::engine;
+
 // Recording fakes of the session engine's neighbours, all writing into one
 // log so that tests can check the order of calls across them. Message boxes
 // go into the same log as "MsgBox(<title>|<text>)".

@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+using namespace runner::shell;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

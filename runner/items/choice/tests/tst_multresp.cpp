@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

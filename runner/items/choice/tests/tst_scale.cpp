@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestScale : public QObject

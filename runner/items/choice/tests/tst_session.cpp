@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -8,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 namespace {
 
 // The media services do nothing here: the benchmark measures the framework.

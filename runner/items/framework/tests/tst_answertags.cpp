@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestAnswerTags : public QObject
 {
     Q_OBJECT

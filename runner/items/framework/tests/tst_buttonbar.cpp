@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestButtonBar : public QObject
 {
     Q_OBJECT

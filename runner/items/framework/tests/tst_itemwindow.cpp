@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestItemWindowContract : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestPlacement : public QObject
 {
     Q_OBJECT

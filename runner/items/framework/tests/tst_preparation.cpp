@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestPreparation : public QObject
 {
     Q_OBJECT

@@ -19,6 +19,9 @@
 
 #include <optional>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

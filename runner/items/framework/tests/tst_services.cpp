@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestServices : public QObject

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestSessionRoad : public QObject
 {
     Q_OBJECT

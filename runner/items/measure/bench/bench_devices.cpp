@@ -28,6 +28,10 @@
 
 #include <cstdio>
 
+using namespace runner::engine;
+using namespace runner::items;
+using namespace runner::shell;
+
 using namespace mediabench;
 using namespace Qt::StringLiterals;
 

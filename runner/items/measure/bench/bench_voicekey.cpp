@@ -22,6 +22,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace runner::items;
+
 namespace {
 
 std::uint32_t runnerClock(double ms)

@@ -24,6 +24,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace runner::engine;
+using namespace runner::items;
+using namespace runner::shell;
+
 using namespace Qt::StringLiterals;
 
 class TestDeviceSession : public QObject

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+using namespace runner::shell;
+
 using namespace Qt::StringLiterals;
 
 class TestVoiceWithoutMicrophone : public QObject

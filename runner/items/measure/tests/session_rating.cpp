@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::StringLiterals;
 
 namespace {

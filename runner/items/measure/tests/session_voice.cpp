@@ -31,6 +31,10 @@
 
 #include <cmath>
 
+using namespace runner::engine;
+using namespace runner::items;
+using namespace runner::shell;
+
 using namespace Qt::StringLiterals;
 
 class TestVoiceSession : public QObject

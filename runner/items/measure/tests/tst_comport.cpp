@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 namespace {
 
 // The window in front, as an item window takes the keys.

@@ -20,6 +20,9 @@
 
 #include <SDL.h>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestOnLine : public QObject
 {
     Q_OBJECT

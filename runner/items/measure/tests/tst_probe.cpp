@@ -17,6 +17,10 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+
 namespace {
 
 // Always the same draw, so that a delay from OnsetMin + 1 to OnsetMax is known.

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestProbePicture : public QObject

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::items;
+
 using platform::FakeParallelPorts;
 
 class TestTTL : public QObject

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace runner::items;
+
 class TestVoiceKey : public QObject
 {
     Q_OBJECT

@@ -40,6 +40,9 @@
 #include <cstring>
 #include <thread>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 namespace {
 
 using namespace mediabench;

@@ -27,6 +27,9 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

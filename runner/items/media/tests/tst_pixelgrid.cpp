@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestPixelGrid : public QObject

@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

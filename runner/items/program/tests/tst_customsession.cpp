@@ -23,6 +23,9 @@
 #include <atomic>
 #include <thread>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

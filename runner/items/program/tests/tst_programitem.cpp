@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -17,6 +17,11 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+namespace output = runner::output;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 class TestTextSession : public QObject

@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 namespace {
 
 double median(std::vector<double> values)

@@ -17,6 +17,10 @@
 #include <cstdio>
 #include <vector>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 namespace {
 
 const char *MakeWorkbook = R"PY(

@@ -6,6 +6,11 @@
 
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+namespace output = runner::output;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

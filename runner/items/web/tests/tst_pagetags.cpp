@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -25,6 +25,11 @@
 
 #include <csignal>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+namespace output = runner::output;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

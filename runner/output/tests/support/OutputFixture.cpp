@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 namespace fixture {
 
 OutputFixture::OutputFixture()

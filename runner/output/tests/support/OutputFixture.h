@@ -12,6 +12,9 @@
 
 #include <memory>
 
+using namespace runner::output;
+namespace output = runner::output;
+
 namespace fixture {
 
 // Answers and times at (questionnaire, item, column).

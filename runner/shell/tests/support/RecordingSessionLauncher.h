@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace runner::shell;
+
 // Records the calls (the shell's tests).
 class RecordingSessionLauncher final : public SessionLauncher
 {

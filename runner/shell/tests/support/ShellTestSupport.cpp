@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+using namespace runner::engine;
+using namespace runner::shell;
+
 namespace shelltest {
 
 QStringList L(std::initializer_list<const char *> items)

@@ -13,6 +13,11 @@
 #include <QImage>
 #include <QMouseEvent>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+namespace output = runner::output;
+
 void ChoiceServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
     const QWidget *active = Session().ActiveItemForm;

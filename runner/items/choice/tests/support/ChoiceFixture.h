@@ -14,6 +14,9 @@
 
 #include <functional>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 // What the choice windows ask of their neighbours, in order. The
 // experimenter's Ctrl+Right closes the window on screen, as the session
 // engine's handler does.

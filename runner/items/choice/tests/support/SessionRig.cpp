@@ -17,6 +17,11 @@
 #include <QFile>
 #include <QTest>
 
+using namespace runner::engine;
+using namespace runner::output;
+using namespace runner::items;
+namespace output = runner::output;
+
 SnapshotDataOutput::SnapshotDataOutput()
 {
     DataOutputServices::setInstance(this);

@@ -15,6 +15,10 @@
 #include <memory>
 #include <tuple>
 
+using namespace runner::engine;
+using namespace runner::output;
+namespace output = runner::output;
+
 // The real data output, with the session's answers kept as they stood when
 // the end of the session wrote them (the state is cleared right after).
 class SnapshotDataOutput final : public DataOutputServices

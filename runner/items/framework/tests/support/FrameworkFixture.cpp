@@ -10,6 +10,9 @@
 
 #include <QDir>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 void RecordingServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top,
                                            qint16 &width, qint16 &height)
 {

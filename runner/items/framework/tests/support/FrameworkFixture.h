@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 // Records what the framework asks of its neighbours, in order.
 class RecordingServices final : public FrameworkServices
 {

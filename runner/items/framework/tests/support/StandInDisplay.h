@@ -14,6 +14,8 @@
 
 #include <optional>
 
+using namespace runner::engine;
+
 // A display server on the manual clock: its round trip takes time, its
 // clock runs apart from the runner's, and (where asked) it keeps a record of
 // when it drew each frame. The runner may be late to ask it (askDelayMs: run

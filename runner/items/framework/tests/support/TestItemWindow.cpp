@@ -3,6 +3,9 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 
+using namespace runner::engine;
+using namespace runner::items;
+
 TestItemWindow::TestItemWindow(const QString &name, bool continueButton)
     : ItemWindow(name), showContinue(continueButton)
 {

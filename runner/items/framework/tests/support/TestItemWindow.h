@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 // A small item window on the framework's base, as later item windows are
 // built: a question label, the bar with Continue, digits 1..5 answer,
 // Space continues, Backspace goes back.

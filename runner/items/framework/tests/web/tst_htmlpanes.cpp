@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QWebEngineView>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 class TestHtmlPanes : public QObject
 {
     Q_OBJECT

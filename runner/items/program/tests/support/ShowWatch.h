@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+using namespace runner::items;
+
 // The time a window of that name was shown, in the runner's clock.
 class ShowWatch : public QObject
 {

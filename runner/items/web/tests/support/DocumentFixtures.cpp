@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
+using namespace runner::items;
+
 bool makeDocumentFixtures(const QString &path)
 {
     const QDir folder(path);

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {

@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QWebEngineView>
 
+using namespace runner::engine;
+using namespace runner::items;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
