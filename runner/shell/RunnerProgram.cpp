@@ -11,6 +11,8 @@
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
+    // The boxes first: anything below may have to tell the experimenter.
+    platform::DialogService::setInstance(&m_dialogs);
     // The item windows this build has; the sequencers report any other kind.
     ChoiceWindows::Register();
     MeasureWindows::Register();
@@ -40,4 +42,5 @@ RunnerProgram::~RunnerProgram()
     DataOutputServices::setInstance(nullptr);
     SessionHooks::setInstance(nullptr);
     MeasureWindows::ReleaseVoiceKey();
+    platform::DialogService::setInstance(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "runner/shell/RunnerShell.h"
 #include "runner/shell/RunnerServices.h"
 #include "runner/items/measure/DeviceWindows.h"
+#include "platform/ui/QtDialogService.h"
 
 // The runner's process-wide wiring, for the life of this object: the item
 // windows this build has, the data output, the shell windows and the launcher
@@ -21,6 +22,7 @@ public:
     RunnerShell &shell() { return m_shell; }
 
 private:
+    platform::QtDialogService m_dialogs;
     RunnerSessionHooks m_hooks;
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;

@@ -58,7 +58,7 @@ void TestSessionWindow::window()
     QCOMPARE(window->Timer2()->interval(), 1000);
     QVERIFY(!window->TachyraTimer()->isActive());
     QCOMPARE(window->TachyraTimer()->interval(), 2000);
-    QCOMPARE(Session().SessionWindowHandle.data(), static_cast<QWidget *>(window));
+    QCOMPARE(Session().SessionWindowHandle.data(), static_cast<QObject *>(window));
     QVERIFY(window->findChild<QWidget *>(u"Picture1"_s));
     QVERIFY(window->findChild<QWidget *>(u"Image1"_s));
     // Loading again for the next session replaces the window.

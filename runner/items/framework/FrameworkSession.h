@@ -2,14 +2,16 @@
 
 #include "runner/engine/SessionState.h"
 
+#include <QWidget>
+
 // The parts of the session state the framework reads, with the current
 // records found safely (nullptr when the index names no record).
 class FrameworkSession
 {
 public:
-    static QWidget *activeItemForm() { return Session().ActiveItemForm; }
+    static QWidget *activeItemForm() { return qobject_cast<QWidget *>(Session().ActiveItemForm); }
     static void setActiveItemForm(QWidget *window) { Session().ActiveItemForm = window; }
-    static QWidget *currentItemForm() { return Session().CurrentItemForm; }
+    static QWidget *currentItemForm() { return qobject_cast<QWidget *>(Session().CurrentItemForm); }
     static void setCurrentItemForm(QWidget *window) { Session().CurrentItemForm = window; }
 
     static int currentItem() { return Session().CurrentItem; }

@@ -1,7 +1,7 @@
 #include "runner/items/text/fEssay.h"
 
 #include "platform/Clock.h"
-#include "platform/CodePageInput.h"
+#include "platform/ui/CodePageInput.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"

@@ -1,8 +1,8 @@
 #include "runner/items/text/fFillBlank.h"
 
 #include "platform/Clock.h"
-#include "platform/CodePageInput.h"
 #include "platform/TextCodec.h"
+#include "platform/ui/CodePageInput.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"

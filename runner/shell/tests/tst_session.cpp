@@ -186,7 +186,7 @@ void TestSession::itemsAnsweredWithKeys()
     limit.start();
     while (!m_fixture->dialogs().prompts().contains(thanks) && limit.elapsed() < 20000) {
         QTest::qWait(20);
-        QWidget *window = Session().CurrentItemForm.data();
+        auto *window = qobject_cast<QWidget *>(Session().CurrentItemForm.data());
         if (!window || !window->isVisible())
             continue;
         const QString form = window->objectName();

@@ -3,7 +3,7 @@
 #include "support/ChoiceFixture.h"
 #include "support/StandInDisplay.h"
 
-#include "platform/testing/ForeignKeys.h"
+#include "platform/ui/testing/ForeignKeys.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fFillBlank.h"
@@ -22,7 +22,7 @@ namespace {
 // The control of the item window on screen that has the focus.
 QWidget *focused()
 {
-    QWidget *window = Session().ActiveItemForm;
+    auto *window = qobject_cast<QWidget *>(Session().ActiveItemForm);
     return window ? window->focusWidget() : nullptr;
 }
 

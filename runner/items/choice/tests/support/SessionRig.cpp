@@ -149,7 +149,7 @@ bool SessionRig::start(const QString &experiment, const QString &subject, const 
 
 QWidget *SessionRig::window() const
 {
-    QWidget *active = Session().ActiveItemForm;
+    auto *active = qobject_cast<QWidget *>(Session().ActiveItemForm);
     auto *form = dynamic_cast<ItemForm *>(active);
     if (!active || !form || active == fMain::instance() || !active->isVisible())
         return nullptr;
