@@ -183,8 +183,8 @@ void WriteFailures::add(const QString &path, const QString &reason)
     // The whole path: both writers keep files of the same names. A file
     // written twice in one go (its heading, then the session's row) is
     // named once, with its first reason.
-    const QString named = u"Can't write data to "_s + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())
-        + u": "_s;
+    const QString named = u"Can't write data to "_s +
+                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s;
     for (const QString &line : std::as_const(m_lines))
         if (line.startsWith(named))
             return;

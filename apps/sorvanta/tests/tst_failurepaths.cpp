@@ -82,8 +82,8 @@ QVariantMap rating(const QString &variable, const QString &parameters = u"(p5)"_
 
 // The full disk's box at the end of the session, naming the one file it
 // could not write (its heading and its row) once.
-const runnertest::Step FullDiskBox{u"k.csv: No space left on device.\\n\\nThe file was left as it was"_s,
-                                   u"Return"_s};
+const runnertest::Step FullDiskBox{
+    u"k.csv: No space left on device.\\n\\nThe file was left as it was"_s, u"Return"_s};
 
 // A data file on a full disk: every write to it fails with ENOSPC.
 bool fullDisk(const QString &study)
@@ -361,26 +361,24 @@ QList<Session> sessions()
 
     // A missing-value code with a tab and a lone CR in its line: one field
     // of the row, without them.
-    all.append(withFixture({u"missing code with control characters, scale time-out"_s,
-                            {scale(u"a"_s, u"(p5,d1)"_s), scale(u"b"_s)},
-                            {shown(u"fScale"_s), box(AnswerNow), shown(u"fScale"_s, u"3"_s)},
-                            u"77,3"_s},
-                           [](const QString &study) {
-                               return writeFile(study + u"/missing.txt"_s, "7\t7\r5\r\n");
-                           }));
+    all.append(withFixture(
+        {u"missing code with control characters, scale time-out"_s,
+         {scale(u"a"_s, u"(p5,d1)"_s), scale(u"b"_s)},
+         {shown(u"fScale"_s), box(AnswerNow), shown(u"fScale"_s, u"3"_s)},
+         u"77,3"_s},
+        [](const QString &study) { return writeFile(study + u"/missing.txt"_s, "7\t7\r5\r\n"); }));
     // A probe whose tone is longer than the task's 32-bit times is left out
     // with a box naming its record; the rest of the task runs.
-    all.append(withFixture({u"probe beyond its range, scale key"_s,
-                            {scale(u"a"_s, u"(p5,*1)"_s)},
-                            {box(u"Record 1 (line 2) of the probe file: parameter 2"_s),
-                             shown(u"fScale"_s, u"3"_s)},
-                            u"3"_s},
-                           [](const QString &study) {
-                               return writeFile(study + u"/probes.csv"_s,
-                                                "set,name,stimulus,min,max,keys\r\n"
-                                                "1,a,\"tone(800,1e10)\",0,0,5\r\n"
-                                                "1,b,x,2000,2000,5\r\n");
-                           }));
+    all.append(withFixture(
+        {u"probe beyond its range, scale key"_s,
+         {scale(u"a"_s, u"(p5,*1)"_s)},
+         {box(u"Record 1 (line 2) of the probe file: parameter 2"_s), shown(u"fScale"_s, u"3"_s)},
+         u"3"_s},
+        [](const QString &study) {
+            return writeFile(study + u"/probes.csv"_s, "set,name,stimulus,min,max,keys\r\n"
+                                                       "1,a,\"tone(800,1e10)\",0,0,5\r\n"
+                                                       "1,b,x,2000,2000,5\r\n");
+        }));
 
     // ---- the end of the session: its boxes over the last item's key handler ----
     all.append(withFixture({u"end box: damaged .sav after a scale key"_s,
@@ -401,30 +399,27 @@ QList<Session> sessions()
                             {shown(u"fSound"_s, u"space"_s), box(u"The SPSS data file "_s)},
                             u"ok"_s},
                            damagedSav, continuedSav));
-    all.append(withFixture(
-        {u"end box: full disk after a multiple response key"_s,
-         {labelled(item(u"Multiple Response"_s, u"m"_s, u"(p3)"_s))},
-         {shown(u"fMultResp"_s, u"2"_s), then(u"space"_s), FullDiskBox},
-         u"0,1,0"_s},
-        fullDisk));
+    all.append(withFixture({u"end box: full disk after a multiple response key"_s,
+                            {labelled(item(u"Multiple Response"_s, u"m"_s, u"(p3)"_s))},
+                            {shown(u"fMultResp"_s, u"2"_s), then(u"space"_s), FullDiskBox},
+                            u"0,1,0"_s},
+                           fullDisk));
     all.append(withFixture({u"end box: full disk after an instructions key"_s,
                             {instructions(u"i"_s)},
                             {shown(u"fInstruction"_s, u"space"_s), FullDiskBox},
                             u"ok"_s},
                            fullDisk));
-    all.append(withFixture(
-        {u"end box: full disk after an essay key"_s,
-         {item(u"Essay"_s, u"e"_s)},
-         {shown(u"fEssay"_s, u"type words"_s), then(u"Escape"_s), FullDiskBox},
-         u"ok"_s},
-        fullDisk));
-    all.append(withFixture(
-        {u"end box: full disk after a document key"_s,
-         {fileItem(u"Word Document"_s, u"d"_s, u"text.doc"_s)},
-         // Continue counts once the document has been up for a second.
-         {shown(u"fDocument"_s), then(u"space"_s, 1300), FullDiskBox},
-         u"ok"_s},
-        fullDisk));
+    all.append(withFixture({u"end box: full disk after an essay key"_s,
+                            {item(u"Essay"_s, u"e"_s)},
+                            {shown(u"fEssay"_s, u"type words"_s), then(u"Escape"_s), FullDiskBox},
+                            u"ok"_s},
+                           fullDisk));
+    all.append(withFixture({u"end box: full disk after a document key"_s,
+                            {fileItem(u"Word Document"_s, u"d"_s, u"text.doc"_s)},
+                            // Continue counts once the document has been up for a second.
+                            {shown(u"fDocument"_s), then(u"space"_s, 1300), FullDiskBox},
+                            u"ok"_s},
+                           fullDisk));
     // The lock's holder is waited for 10 s as the session starts and as it
     // ends; Cancel writes without it.
     const QString locked = u"The data files of k in "_s;

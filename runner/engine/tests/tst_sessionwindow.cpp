@@ -84,7 +84,9 @@ void TestSessionWindow::missingValueCode_data()
     // other control characters are dropped.
     QTest::newRow("lone CR") << QByteArray("7\r8,9\r\n") << "7";
     QTest::newRow("inner tab") << QByteArray("-\t9\r\n") << "-9";
-    QTest::newRow("quoted with control characters") << QByteArray("\"9\x01\x1b" "9\"\r\n") << "99";
+    QTest::newRow("quoted with control characters") << QByteArray("\"9\x01\x1b"
+                                                                  "9\"\r\n")
+                                                    << "99";
 }
 
 void TestSessionWindow::missingValueCode()

@@ -155,7 +155,8 @@ QString numberFault(const QString &text, double low, double high)
 {
     if (strictWhole(text, low, high))
         return {};
-    return strictWhole(text, -1e300, 1e300) ? rangeText(low, high) : QStringLiteral(" is not a number");
+    return strictWhole(text, -1e300, 1e300) ? rangeText(low, high)
+                                            : QStringLiteral(" is not a number");
 }
 
 // A stimulus parameter that the probe task uses as a whole number (a tone's
@@ -188,7 +189,9 @@ QString rangeFault(const QStringList &f)
         const double read = NumberRules::LeadingNumberOrInfinity(pieces.at(t.parameter));
         const double value = std::isfinite(read) ? NumberRules::RoundHalfEven(read) : 0;
         if (value < t.low || value > t.high)
-            return QStringLiteral("parameter %1 of the stimulus %2").arg(t.parameter).arg(quoted(f.at(2))) +
+            return QStringLiteral("parameter %1 of the stimulus %2")
+                       .arg(t.parameter)
+                       .arg(quoted(f.at(2))) +
                    rangeText(t.low, t.high);
     }
     return {};
@@ -211,7 +214,8 @@ QString recordFault(const QStringList &f)
         return QStringLiteral("the stimulus %1 has more than five parameters").arg(quoted(f.at(2)));
     for (qsizetype p = 1; p < pieces.size(); ++p) {
         if (const QString fault = numberFault(pieces.at(p), Low32, High32); !fault.isEmpty())
-            return QStringLiteral("parameter %1 of the stimulus %2").arg(p).arg(quoted(f.at(2))) + fault;
+            return QStringLiteral("parameter %1 of the stimulus %2").arg(p).arg(quoted(f.at(2))) +
+                   fault;
     }
     // An unquoted "tone(800,100)" is cut at its comma and every later field
     // moves on by one: the onset is then where the fault first shows.
@@ -299,9 +303,10 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         // The runner reads a text leniently as its leading number, but a
         // value beyond what it is used as is no probe it can give.
         if (const QString range = rangeFault(f); !range.isEmpty()) {
-            content.Messages.append({QStringLiteral("Record %1 (line %2) of the probe file: ").arg(record).arg(line) +
-                                         range + QStringLiteral(".  This probe is left out for this session."),
-                                     QStringLiteral("Input File Error")});
+            content.Messages.append(
+                {QStringLiteral("Record %1 (line %2) of the probe file: ").arg(record).arg(line) +
+                     range + QStringLiteral(".  This probe is left out for this session."),
+                 QStringLiteral("Input File Error")});
             continue;
         }
 

@@ -225,8 +225,8 @@ void fProbe::present(const ProbeRecord &probe)
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             // A fraction far off the screen must not overflow the position.
             const auto edge = [](int start, int extent, double fraction) {
-                return int(std::clamp(start + std::floor(extent * fraction), -double(QWIDGETSIZE_MAX),
-                                      double(QWIDGETSIZE_MAX)));
+                return int(std::clamp(start + std::floor(extent * fraction),
+                                      -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
             };
             m_image1->move(edge(screen.left(), screen.width(), probe.parameter(1)),
                            edge(screen.top(), screen.height(), probe.parameter(2)));
@@ -237,7 +237,8 @@ void fProbe::present(const ProbeRecord &probe)
     } else if (probe.Kind == u"ttl") {
         if (m_sendTTL)
             m_sendTTL(std::int16_t(probe.wholeParameter(2, INT16_MIN, INT16_MAX)),
-                      std::int16_t(probe.wholeParameter(1, INT16_MIN, INT16_MAX)), probe.parameter(3));
+                      std::int16_t(probe.wholeParameter(1, INT16_MIN, INT16_MAX)),
+                      probe.parameter(3));
     }
 }
 
