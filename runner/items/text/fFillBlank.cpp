@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -354,7 +357,11 @@ int fFillBlank::RangeRefusal(const QString &answer, float low, float high)
     }
     if (!answer.isEmpty() && !digit)
         return 104; // a sign or a point alone
-    const float value = float(NumberRules::LeadingNumber(answer));
+    // A number beyond single precision is outside any range its bounds can give.
+    const double number = NumberRules::LeadingNumberOrInfinity(answer);
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
+        return 105;
+    const float value = float(number);
     return value >= low && value <= high ? 0 : 105;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
@@ -257,6 +258,10 @@ void fHtml::Load()
         m_pageFile = s.Identity.ExperimentFolder + u'\\' + m_pageFile;
     m_firstUrl = pageUrl();
     if (m_firstUrl.isLocalFile() && !QFileInfo(m_firstUrl.toLocalFile()).isFile()) {
+        // A page of the experiment's own list counts as the file sequencer's
+        // missing files do: the run goes on, and ends with the failure status.
+        if (FrameworkSession::currentItem() <= 0)
+            RunnerStartup::NoteRunFailure();
         endWithMessage(
             QStringLiteral("The file '") + platform::PathHelper::toNative(m_pageFile) +
             QStringLiteral("' was requested but not found.  This item will be skipped."));

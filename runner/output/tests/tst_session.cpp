@@ -75,7 +75,7 @@ private slots:
     void cleanup();
     void layoutOfItemTypes_data();
     void layoutOfItemTypes();
-    void ratingWithoutListingStopsTheBuild();
+    void ratingWithoutListingKeepsTheLayout();
     void questionnaireNamedByFullPath();
     void wholeSession();
     void cancelledSpssFileLeavesTheRest();
@@ -189,7 +189,7 @@ void tst_session::layoutOfItemTypes()
     }
 }
 
-void tst_session::ratingWithoutListingStopsTheBuild()
+void tst_session::ratingWithoutListingKeepsTheLayout()
 {
     readExperiment({{Row{u"Scale Response"_s, u"a"_s}, Row{u"Thought Rating"_s, u"rate"_s, u"(qnowhere)"_s},
                      Row{u"Scale Response"_s, u"b"_s}},
@@ -202,8 +202,12 @@ void tst_session::ratingWithoutListingStopsTheBuild()
                          u"This variable was not found in any of the questionnaires.  This error will cause Sorvanta "
                          u"to stop running when the item is reached."_s});
     QCOMPARE(m_dialogs.shown().front().icon(), int(platform::Msg::Critical));
-    QCOMPARE(Session().ItemsPerQuestionnaire, (QList<qint16>{0, 2, 0}));
+    // The rating keeps one column; the items after it, and the later
+    // questionnaires, keep theirs.
+    QCOMPARE(Session().ItemsPerQuestionnaire, (QList<qint16>{0, 3, 1}));
     QCOMPARE(columnNames(1, 2), QStringList{u"rate"_s});
+    QCOMPARE(columnNames(1, 3), QStringList{u"b"_s});
+    QCOMPARE(columnNames(2, 1), QStringList{u"c"_s});
 }
 
 // An experiment may name a questionnaire by its full path; the layout reads
