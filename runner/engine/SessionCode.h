@@ -27,8 +27,10 @@ public:
     QString csvField() const;
 
     // As the name of one folder or file inside another: the code unchanged,
-    // or nothing when it would name another folder (a "/" or "\" in it, or
-    // "." or ".." alone). An empty code is an empty name.
+    // or nothing when it could name another folder or a name that the office
+    // suite or another system cannot take: a "/", "\", ":", quote or control
+    // character in it, ".." anywhere in it, or "." alone. An empty code is an
+    // empty name (a caller that names a file after the code alone refuses it).
     std::optional<QString> pathName() const;
 
 private:

@@ -191,6 +191,10 @@ void TestVoiceSession::recordingPath_data()
     QTest::newRow("subject climbs out, Windows") << u"..\\evil"_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the parent") << u".."_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the folder") << u" . "_s << u"rec.wav"_s << QString();
+    // Names that the report copies of the workbook refuse are refused here too.
+    QTest::newRow("subject with dots inside") << u"a..b"_s << u"rec.wav"_s << QString();
+    QTest::newRow("subject with a colon") << u"c:x"_s << u"rec.wav"_s << QString();
+    QTest::newRow("subject with a quote") << u"it's"_s << u"rec.wav"_s << QString();
 }
 
 void TestVoiceSession::recordingPath()
