@@ -273,7 +273,6 @@ void TestMultResp::checkedBoxShowsItsMark()
     QVERIFY(box->icon().isNull());
 }
 
-
 void TestMultResp::barKeys_data()
 {
     // What a key does before the window looks at it as a choice: Space
@@ -287,10 +286,10 @@ void TestMultResp::barKeys_data()
     QTest::addColumn<QString>("outcome"); // "continue", "go back" or "stays"
     const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
     QTest::newRow("Space") << int(Qt::Key_Space) << none << 1 << false << 200 << u"continue"_s;
-    QTest::newRow("Space, shifted") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 1 << false
-                                    << 200 << u"continue"_s;
-    QTest::newRow("Space too early") << int(Qt::Key_Space) << none << 1 << false << 199
-                                     << u"stays"_s;
+    QTest::newRow("Space, shifted")
+        << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 1 << false << 200 << u"continue"_s;
+    QTest::newRow("Space too early")
+        << int(Qt::Key_Space) << none << 1 << false << 199 << u"stays"_s;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 2 << true << 200
                                << u"go back"_s;
     QTest::newRow("Backspace too early")
@@ -299,8 +298,8 @@ void TestMultResp::barKeys_data()
         << int(Qt::Key_Backspace) << none << 2 << false << 200 << u"stays"_s;
     QTest::newRow("Ctrl+Left, no Go Back on the bar")
         << int(Qt::Key_Left) << ctrl << 2 << false << 200 << u"go back"_s;
-    QTest::newRow("Ctrl+Left too early") << int(Qt::Key_Left) << ctrl << 2 << false << 199
-                                         << u"stays"_s;
+    QTest::newRow("Ctrl+Left too early")
+        << int(Qt::Key_Left) << ctrl << 2 << false << 199 << u"stays"_s;
     QTest::newRow("Ctrl+Left on the first item")
         << int(Qt::Key_Left) << ctrl << 1 << true << 200 << u"stays"_s;
 }
