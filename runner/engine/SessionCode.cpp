@@ -14,12 +14,20 @@ QString SessionCode::csvField() const
 
 std::optional<QString> SessionCode::pathName() const
 {
-    if (m_text.trimmed() == u"." || m_text.contains(QStringLiteral("..")))
+    const QString trimmed = m_text.trimmed();
+    if (m_text.contains(u'/') || m_text.contains(u'\\') || trimmed == u"." || trimmed == u"..")
+        return std::nullopt;
+    return m_text;
+}
+
+std::optional<QString> SessionCode::linkName() const
+{
+    if (m_text.contains(QStringLiteral("..")))
         return std::nullopt;
     for (const QChar c : m_text) {
-        if (c == u'/' || c == u'\\' || c == u'"' || c == u'\'' || c == u':' || BreaksLine(c) ||
+        if (c == u'"' || c == u'\'' || c == u':' || BreaksLine(c) ||
             c.category() == QChar::Other_Control)
             return std::nullopt;
     }
-    return m_text;
+    return pathName();
 }

@@ -41,13 +41,13 @@ constexpr int MaxRestarts = 3;
 const QString CurrentSessionCopy = QStringLiteral("!currentsession.xls");
 
 // The name a subject code or variable name gives a report copy: its
-// path-safe form, none for an empty code (a copy named after nothing but its
+// link-safe form, none for an empty code (a copy named after nothing but its
 // extension would be hidden and shared by every subject without a code).
 std::optional<QString> reportName(const SessionCode &code)
 {
     if (code.text().isEmpty())
         return std::nullopt;
-    return code.pathName();
+    return code.linkName();
 }
 
 } // namespace
