@@ -98,7 +98,7 @@ void fProbe::Load(bool *needsPorts)
 {
     SessionState &s = Session();
     m_probesActive = true;
-    m_subjectId = s.Identity.SubjectId;
+    m_subjectId = s.Identity.subject().oneLine();
     m_dataRoot = s.Identity.DataRoot;
     RandomSource::instance().seedFromClock();
     m_probeFile = s.Identity.ExperimentFolder + u"/probes.csv";

@@ -416,9 +416,8 @@ void fFillBlank::TakeAnswer(bool timeOut)
     stored = stored.trimmed();
     // Without a first key (the answer came by the button or the time-out)
     // the item's own time stands: no time of an earlier item.
-    const qint32 time = record.Variables == 1 && !m_firstKeyPending
-        ? qint32(m_firstKeyTime - s.ItemOnsetTime)
-        : sinceOnset;
+    const qint32 time =
+        record.Variables == 1 && !m_firstKeyPending ? ResponseTimeAt(m_firstKeyTime) : sinceOnset;
     m_taken = true;
     if (Timer1())
         Timer1()->stop();

@@ -380,8 +380,8 @@ bool fHtml::captureFormFields(const QString &submission)
     if (!presentation.HandledInputTime())
         presentation.NoteUntimedInput(
             QStringLiteral("a web page's answers arrive after the page has sent them"));
-    const qint32 time = qint32(InputEventTime() - Session().ItemOnsetTime);
-    const FormFields::Result result = FormFields::capture(submission, record->Password, time);
+    const FormFields::Result result =
+        FormFields::capture(submission, record->Password, SinceOnset());
     if (!FormFields::endsItem(result, record->Password))
         return false;
     // The item ends once the browser's own call has returned; the answer's
@@ -412,11 +412,13 @@ void fHtml::finishWith(qint32 responseTime)
         return;
     }
     const int q = s.CurrentQuestionnaire, item = s.CurrentItem, col = s.ResponseColumn;
+    // The answers a form sent stay; "ok" and the time of the end fill in
+    // what it left empty.
     if (s.Responses.contains(q, item, col) && s.ResponseTimes.contains(q, item, col)) {
         if (!s.Responses(q, item, col).isValid() || s.Responses(q, item, col).toString().isEmpty())
-            s.Responses(q, item, col) = QStringLiteral("ok");
+            StoreResponseValue(QStringLiteral("ok"), col);
         if (s.ResponseTimes(q, item, col) == 0)
-            s.ResponseTimes(q, item, col) = responseTime;
+            StoreResponseTime(responseTime, col);
     }
     EndItem(record->SkipTo);
 }
@@ -439,8 +441,8 @@ void fHtml::BrowseWriteData()
     if (m_windowLoadTime.secsTo(out) == 0)
         return;
     const SessionState &s = Session();
-    const TrackingLog::Row row{s.Identity.SubjectId, s.Identity.ConditionCode, m_currentPageUrl,
-                               m_pageTimeIn, out};
+    const TrackingLog::Row row{s.Identity.subject().oneLine(), s.Identity.condition().oneLine(),
+                               m_currentPageUrl, m_pageTimeIn, out};
     if (!TrackingLog::appendRow(m_trackingLogPath, row))
         platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
                          s.Message(111));

@@ -191,6 +191,10 @@ void TestVoiceSession::recordingPath_data()
     QTest::newRow("subject climbs out, Windows") << u"..\\evil"_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the parent") << u".."_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the folder") << u" . "_s << u"rec.wav"_s << QString();
+    // Names that only the report copies of the workbook refuse still record.
+    QTest::newRow("subject with dots inside") << u"a..b"_s << u"rec.wav"_s << u"/exp/data/voice/a..b/rec.wav"_s;
+    QTest::newRow("subject with a colon") << u"c:x"_s << u"rec.wav"_s << u"/exp/data/voice/c:x/rec.wav"_s;
+    QTest::newRow("subject with a quote") << u"it's"_s << u"rec.wav"_s << u"/exp/data/voice/it's/rec.wav"_s;
 }
 
 void TestVoiceSession::recordingPath()
