@@ -1,6 +1,5 @@
 #pragma once
 
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
@@ -21,7 +20,6 @@ public:
     RunnerShell &shell() { return m_shell; }
 
 private:
-    RunnerSessionHooks m_hooks;
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;
     EngineSessionLauncher m_launcher;
