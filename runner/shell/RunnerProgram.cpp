@@ -25,7 +25,6 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     // process: the session window may stop it at exit.
     m_deviceServices.setCopyDataHook(new CustomAnswerReceiver);
     // Every service the engine and the item windows reach, in one place.
-    SessionHooks::setInstance(&m_hooks);
     DataOutputServices::setInstance(&m_dataOutput);
     FrameworkServices::setInstance(&m_frameworkServices);
     DeviceServices::setInstance(&m_deviceServices);
@@ -40,7 +39,6 @@ RunnerProgram::~RunnerProgram()
     DeviceServices::setInstance(nullptr);
     FrameworkServices::setInstance(nullptr);
     DataOutputServices::setInstance(nullptr);
-    SessionHooks::setInstance(nullptr);
     MeasureWindows::ReleaseVoiceKey();
     platform::DialogService::setInstance(nullptr);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
@@ -23,7 +22,6 @@ public:
 
 private:
     platform::QtDialogService m_dialogs;
-    RunnerSessionHooks m_hooks;
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;
     EngineSessionLauncher m_launcher;

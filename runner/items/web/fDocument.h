@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
 #include "runner/items/framework/ItemWindow.h"
 
 #include <QPointer>
@@ -7,7 +8,8 @@
 class DocumentConversion;
 class QPdfDocument;
 #include <QPdfView>
-#include <QProcess>
+
+#include <memory>
 
 // The document item window: the document ("doc", "wpd" or any other type
 // LibreOffice reads) turned into PDF by LibreOffice and shown with Qt PDF in
@@ -29,7 +31,7 @@ public:
     QPdfDocument *document() const { return m_document; }
     // The document is on screen and the onset taken.
     bool documentShown() const { return m_shown; }
-    QProcess *editProcess() const { return m_editor; }
+    platform::OwnedProgram *editProcess() const { return m_editor.get(); }
 
 protected:
     void KeyDown(int &keyCode, int shift) override;
@@ -46,7 +48,7 @@ private:
     QPointer<QPdfView> m_view;
     QPdfDocument *m_document = nullptr;
     DocumentConversion *m_conversion = nullptr;
-    QPointer<QProcess> m_editor;
+    std::unique_ptr<platform::OwnedProgram> m_editor;
     QString m_file;
     bool m_shown = false;
     bool m_ended = false;

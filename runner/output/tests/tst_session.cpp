@@ -7,7 +7,6 @@
 
 #include "runner/output/SessionDataOutput.h"
 
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionState.h"
 
 #include "platform/Database.h"
@@ -103,6 +102,7 @@ void tst_session::cleanup()
 {
     ResetSession();
     platform::DialogService::setInstance(nullptr);
+    DataOutputServices::setInstance(nullptr);
     m_output.reset();
     m_fixture.reset();
 }
@@ -284,8 +284,6 @@ void tst_session::wholeSession()
                                u"42|2|trtonly|420"_s}));
 
     // The end of the session clears the tables of the data output.
-    RunnerSessionHooks hooks;
-    ScopedSessionHooks installed(&hooks);
     ResetSession();
     QVERIFY(output::SessionDataOutput::Variables().isEmpty());
     QCOMPARE(output::SessionDataOutput::Layout().QuestionnaireCount(), 0);

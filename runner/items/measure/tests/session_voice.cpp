@@ -17,7 +17,7 @@
 #include "runner/items/measure/clVoxTime.h"
 #include "runner/items/measure/fOnLine.h"
 #include "runner/items/measure/fVoiceResponse.h"
-#include "runner/shell/RunnerServices.h"
+#include "runner/shell/tests/support/InstalledDeviceServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -63,7 +63,6 @@ SessionRig::SessionRig(platform::Clock *clock) : m_startFolder(QDir::currentPath
     }
     platform::PathHelper::setProgramFolder(m_program.path());
     platform::SettingsStore::setRoot(m_settings.path());
-    SessionHooks::setInstance(&hooks);
     output = std::make_unique<SnapshotDataOutput>();
     ChoiceWindows::Register(factory);
     Session() = SessionState();
@@ -83,7 +82,6 @@ SessionRig::~SessionRig()
     output.reset();
     FrameworkState::instance() = FrameworkState();
     Session() = SessionState();
-    SessionHooks::setInstance(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());
     platform::DialogService::setInstance(nullptr);
