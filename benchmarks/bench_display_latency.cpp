@@ -50,9 +50,9 @@
 // too, as on a machine given to the session; --program runs another
 // installed Sorvanta than the build's own.
 #include "docfiles/DocumentSchema.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Database.h"
-#include "platform/XcbServerTime.h"
+#include "platform/testing/ScriptedDialogService.h"
+#include "platform/ui/XcbServerTime.h"
 
 #include <QApplication>
 #include <QDir>

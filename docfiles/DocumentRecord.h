@@ -3,10 +3,10 @@
 #include "docfiles/DocumentKind.h"
 #include "platform/Database.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVector>
-#include <QWidget>
 
 #include <memory>
 
@@ -20,7 +20,9 @@ struct DocumentRecord
     int Number = 0;       // index in DocumentTable; the document window's Tag holds its decimal text
     int CurrentRow = 0;   // 1-based grid row handed to the detail editors; 0 until the window sets it
     QString Caption;      // Title + " -- " + Path, or "Untitled Experiment" / "Untitled Questionnaire"
-    QPointer<QWidget> Window; // the document window (null once it is gone)
+    // The document window (null once it is gone); the editor's windows cast it
+    // back, so that the document layer needs no window library.
+    QPointer<QObject> Window;
     // The older file's database while it is converted.
     std::shared_ptr<platform::Database> SourceDatabase;
     QString Path;         // the document file; "" for a document without a file yet

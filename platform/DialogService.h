@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace platform {
 
 // Modal message boxes, questions, input boxes and file dialogs, all through
@@ -71,8 +69,11 @@ public:
                                     const QString &filter) = 0;
     virtual QString GetExistingFolder(const QString &caption, const QString &folder) = 0;
 
-    // instance() and setInstance() come from ServiceSlot; while nothing is
-    // installed, instance() answers fallback(): the Qt service.
+    // instance() and setInstance() come from ServiceSlot. A program that shows
+    // boxes installs the Qt service (platform/ui/QtDialogService.h) in its own
+    // wiring; while nothing is installed, instance() answers fallback(), which
+    // shows nothing: it logs each box as a wiring fault and answers as a box
+    // that nobody can see must (its default button, an empty text).
     static DialogService &fallback();
 };
 
@@ -81,24 +82,7 @@ inline int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString 
     return DialogService::instance().MsgBox(prompt, flags, title);
 }
 
-// The real service: QMessageBox / QInputDialog / QFileDialog over the active window.
-// Object names for tests: "MsgBox", "InputBox", "FileDialog". Without a
-// QApplication nothing is shown: a warning carries the text, a box answers its
-// default button and the other dialogs answer empty.
-class QtDialogService final : public DialogService
-{
-public:
-    int MsgBox(const QString &prompt, int flags, const QString &title) override;
-    QString InputBox(const QString &prompt, const QString &title,
-                     const QString &defaultText) override;
-    QString GetOpenFileName(const QString &caption, const QString &folder,
-                            const QString &filter) override;
-    QString GetSaveFileName(const QString &caption, const QString &folder,
-                            const QString &filter) override;
-    QString GetExistingFolder(const QString &caption, const QString &folder) override;
-};
-
-// Installs a service for the lifetime of the object (tests).
+// Installs a service for the lifetime of the object (a program's wiring, tests).
 class ScopedDialogService
 {
 public:

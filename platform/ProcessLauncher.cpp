@@ -20,6 +20,54 @@ bool isAddress(const QString &text)
     return url.isValid() && url.scheme().size() > 1 && !text.startsWith(u'/');
 }
 
+// Waited for after a kill: the kernel ends a killed program at once.
+constexpr int KillWaitMs = 2000;
+
+class QtOwnedProgram final : public OwnedProgram
+{
+public:
+    explicit QtOwnedProgram(ProgramOutput output)
+    {
+        if (output == ProgramOutput::Captured)
+            m_process.setProcessChannelMode(QProcess::MergedChannels);
+        else
+            m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        QObject::connect(&m_process, &QProcess::finished, this,
+                         [this](int exitCode, QProcess::ExitStatus status) {
+                             emit ended(status == QProcess::NormalExit ? exitCode : -1);
+                         });
+    }
+    // ~QProcess kills a program that still runs and waits for it.
+    ~QtOwnedProgram() override { m_process.disconnect(this); }
+
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        return m_process.waitForStarted(-1);
+    }
+
+    qint64 processId() const override { return m_process.processId(); }
+    bool isRunning() const override { return m_process.state() != QProcess::NotRunning; }
+    void stop(int graceMs) override
+    {
+        m_process.disconnect(this);
+        if (!isRunning())
+            return;
+        if (graceMs > 0) {
+            m_process.terminate();
+            if (m_process.waitForFinished(graceMs))
+                return;
+        }
+        m_process.kill();
+        m_process.waitForFinished(KillWaitMs);
+    }
+    QByteArray readOutput() override { return m_process.readAll(); }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 ProcessLauncher &ProcessLauncher::fallback()
@@ -84,6 +132,18 @@ int QtProcessLauncher::startAndWait(const QString &program, const QStringList &a
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+std::unique_ptr<OwnedProgram> QtProcessLauncher::startOwned(const QString &program,
+                                                            const QStringList &arguments,
+                                                            ProgramOutput output)
+{
+    if (program.isEmpty())
+        return nullptr;
+    auto started = std::make_unique<QtOwnedProgram>(output);
+    if (!started->start(program, arguments))
+        return nullptr;
+    return started;
 }
 
 bool QtProcessLauncher::openWithDesktop(const QString &pathOrUrl)

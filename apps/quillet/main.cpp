@@ -1,7 +1,7 @@
-#include "editor/shell/MainModule.h"
 #include "editor/documents/frmDocumentFactory.h"
 #include "editor/printing/Print2.h"
-#include "platform/DialogService.h"
+#include "editor/shell/MainModule.h"
+#include "platform/ui/QtDialogService.h"
 
 #include <QApplication>
 
@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Sorvanta Experiment Editor"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Sorvanta Experiment Editor"));
+    platform::QtDialogService dialogs;
+    platform::ScopedDialogService installDialogs(&dialogs);
 
     editor::frmDocumentFactory windows;
     editor::Print2 printing;

@@ -8,6 +8,7 @@
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "platform/ui/QtDialogService.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -69,6 +70,12 @@ SVC::SVC(QWidget *parent)
     : QWidget(parent), m_startTime(platform::timeGetTime()), m_timer1(new QTimer(this)),
       m_controlFrame(new QPushButton(this))
 {
+    // The control's boxes show in a researcher's item program, whose wiring
+    // knows nothing of the dialog service: the control installs the Qt one
+    // itself, unless its host (a test) installed its own.
+    static platform::QtDialogService qtDialogs;
+    if (&platform::DialogService::instance() == &platform::DialogService::fallback())
+        platform::DialogService::setInstance(&qtDialogs);
     m_controlFrame->setObjectName(QStringLiteral("ControlFrame"));
     m_controlFrame->setText(QStringLiteral("SVC"));
     m_controlFrame->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #include "editor/shell/ClickSound.h"
 
+#include "platform/AudioOutput.h"
+
 #include <QFile>
 #include <QSoundEffect>
 #include <QUrl>
@@ -37,8 +39,7 @@ void ClickSound::PlayClickSound(const QString &name)
         return;
     ++m_plays;
     if (!m_effect) {
-        m_effect = new QSoundEffect;
-        m_effect->setSource(QUrl(QStringLiteral("qrc") + resource));
+        m_effect = platform::AudioOutput::soundEffect(QUrl(QStringLiteral("qrc") + resource));
     }
     m_effect->play();
 }

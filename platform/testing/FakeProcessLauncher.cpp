@@ -1,11 +1,10 @@
 #include "platform/testing/FakeProcessLauncher.h"
 
 #include "platform/PathHelper.h"
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QPointer>
+
+#include <utility>
 
 namespace platform {
 
@@ -16,7 +15,55 @@ bool namesProgram(const QStringList &programs, const QString &program)
     return programs.contains(program) || programs.contains(QFileInfo(program).fileName());
 }
 
+class FakeOwnedProgram final : public OwnedProgram
+{
+public:
+    FakeOwnedProgram(QByteArray output, int &stopped)
+        : m_output(std::move(output)), m_stopped(stopped)
+    {
+    }
+
+    qint64 processId() const override { return 0; }
+    bool isRunning() const override { return m_running; }
+    void stop(int) override
+    {
+        if (!m_running)
+            return;
+        m_running = false;
+        ++m_stopped;
+    }
+    QByteArray readOutput() override { return std::exchange(m_output, {}); }
+    void end(int exitCode)
+    {
+        if (!m_running)
+            return;
+        m_running = false;
+        emit ended(exitCode);
+    }
+
+private:
+    QByteArray m_output;
+    int &m_stopped;
+    bool m_running = true;
+};
+
 } // namespace
+
+std::unique_ptr<OwnedProgram>
+FakeProcessLauncher::startOwned(const QString &program, const QStringList &arguments, ProgramOutput)
+{
+    if (namesProgram(missing, program) || program.isEmpty()) {
+        started.append({program, arguments, {}, false, {}});
+        return nullptr;
+    }
+    auto owned = std::make_unique<FakeOwnedProgram>(output, stopped);
+    QPointer<FakeOwnedProgram> handle(owned.get());
+    started.append({program, arguments, {}, false, [handle](int exitCode) {
+                        if (handle)
+                            handle->end(exitCode);
+                    }});
+    return owned;
+}
 
 bool FakeProcessLauncher::start(const QString &program, const QStringList &arguments,
                                 const QString &workingFolder, Ended ended)

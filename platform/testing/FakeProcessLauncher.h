@@ -25,6 +25,11 @@ public:
                const QString &workingFolder = {}, Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
+    // The handle runs until the test calls its Started::ended or the caller
+    // stops it (counted in `stopped`); it reads `output`.
+    std::unique_ptr<OwnedProgram>
+    startOwned(const QString &program, const QStringList &arguments,
+               ProgramOutput output = ProgramOutput::Forwarded) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 
@@ -32,6 +37,8 @@ public:
     int exitCode = 0;
     QList<Started> started;
     QStringList opened; // openWithDesktop arguments
+    QByteArray output;  // what an owned program reads as its output
+    int stopped = 0;    // owned programs stopped by their caller
 };
 
 } // namespace platform

@@ -1,15 +1,5 @@
 #include "platform/testing/ScriptedDialogService.h"
 
-#include "platform/CodePageInput.h"
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRegularExpression>
-
 namespace platform {
 
 int ScriptedDialogService::MsgBox(const QString &prompt, int flags, const QString &title)

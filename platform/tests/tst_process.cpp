@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -74,6 +76,85 @@ private slots:
         QVERIFY(!launcher.start(u"no-such-program-of-the-suite"_s, {}, {}));
     }
 
+    void startOwned_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("captured");
+        QTest::addColumn<int>("exitCode"); // -2: not started
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("output and errors kept")
+            << u"sh"_s << QStringList{u"-c"_s, u"echo out; echo err >&2; exit 3"_s} << true << 3
+            << QByteArray("out\nerr\n");
+        QTest::newRow("output forwarded")
+            << u"/bin/echo"_s << QStringList{u"-n"_s} << false << 0 << QByteArray();
+        QTest::newRow("crash") << u"sh"_s << QStringList{u"-c"_s, u"kill -9 $$"_s} << true << -1
+                               << QByteArray();
+        QTest::newRow("missing program")
+            << u"/nonexistent/program"_s << QStringList{} << true << -2 << QByteArray();
+        QTest::newRow("empty program") << QString() << QStringList{} << true << -2 << QByteArray();
+    }
+    void startOwned()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, captured);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        std::unique_ptr<OwnedProgram> owned = QtProcessLauncher().startOwned(
+            program, arguments, captured ? ProgramOutput::Captured : ProgramOutput::Forwarded);
+        if (exitCode == -2) {
+            QVERIFY(!owned);
+            return;
+        }
+        QVERIFY(owned);
+        QSignalSpy ended(owned.get(), &OwnedProgram::ended);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(ended.at(0).at(0).toInt(), exitCode);
+        QVERIFY(!owned->isRunning());
+        QCOMPARE(owned->readOutput(), output);
+    }
+
+    // A program stopped by its owner ends within the grace or is killed after
+    // it, also when it ignores the request; its end is not reported as its own.
+    void stopOwned_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("graceMs");
+        QTest::newRow("ends when asked") << u"exec sleep 30"_s << 3000;
+        QTest::newRow("ignores the request") << u"trap '' TERM; exec sleep 30"_s << 300;
+        QTest::newRow("killed at once") << u"trap '' TERM; exec sleep 30"_s << 0;
+    }
+    void stopOwned()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, graceMs);
+        std::unique_ptr<OwnedProgram> owned =
+            QtProcessLauncher().startOwned(u"sh"_s, {u"-c"_s, script});
+        QVERIFY(owned);
+        QSignalSpy ended(owned.get(), &OwnedProgram::ended);
+        const qint64 pid = owned->processId();
+        QVERIFY(pid > 0);
+        QTest::qWait(100); // the script has reached its sleep
+        QElapsedTimer elapsed;
+        elapsed.start();
+        owned->stop(graceMs);
+        QVERIFY(elapsed.elapsed() < graceMs + 5000);
+        QVERIFY(!owned->isRunning());
+        QVERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+        QTest::qWait(50);
+        QCOMPARE(ended.size(), 0);
+    }
+
+    void ownedProgramEndsWithItsHandle()
+    {
+        std::unique_ptr<OwnedProgram> owned = QtProcessLauncher().startOwned(u"sleep"_s, {u"30"_s});
+        QVERIFY(owned);
+        const qint64 pid = owned->processId();
+        owned.reset();
+        QVERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+    }
+
     void findProgram_data()
     {
         QTest::addColumn<QString>("name");
@@ -130,9 +211,24 @@ private slots:
             QCOMPARE(launcher.findProgram(u"winword"_s), QString());
             QCOMPARE(launcher.findProgram(u"conflura"_s), u"conflura"_s);
             QVERIFY(launcher.openWithDesktop(u"/lab/show.pps"_s));
+            QVERIFY(!launcher.startOwned(u"winword"_s, {}));
+            fake.output = "converted";
+            std::unique_ptr<OwnedProgram> office = launcher.startOwned(u"soffice"_s, {u"a.doc"_s});
+            QVERIFY(office && office->isRunning());
+            QSignalSpy ended(office.get(), &OwnedProgram::ended);
+            // The test ends the program; a second end is no end.
+            fake.started.last().ended(0);
+            fake.started.last().ended(0);
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(ended.at(0).at(0).toInt(), 0);
+            QCOMPARE(office->readOutput(), QByteArray("converted"));
+            std::unique_ptr<OwnedProgram> editor = launcher.startOwned(u"soffice"_s, {u"b.odt"_s});
+            editor->stop(3000);
+            QVERIFY(!editor->isRunning());
+            QCOMPARE(fake.stopped, 1);
         }
         QVERIFY(dynamic_cast<QtProcessLauncher *>(&ProcessLauncher::instance()));
-        QCOMPARE(fake.started.size(), 3);
+        QCOMPARE(fake.started.size(), 6);
         QCOMPARE(fake.started.at(0).program, u"quillet"_s);
         QCOMPARE(fake.started.at(0).arguments, QStringList{u"a.exp"_s});
         QCOMPARE(fake.started.at(0).workingFolder, u"/lab"_s);
@@ -140,6 +236,8 @@ private slots:
         QCOMPARE(fake.started.at(1).program, u"/usr/bin/winword"_s);
         QVERIFY(fake.started.at(2).waited);
         QCOMPARE(fake.opened, QStringList{u"/lab/show.pps"_s});
+        QCOMPARE(fake.started.at(3).program, u"winword"_s);
+        QCOMPARE(fake.started.at(4).arguments, QStringList{u"a.doc"_s});
     }
 };
 

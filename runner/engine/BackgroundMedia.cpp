@@ -1,5 +1,6 @@
 #include "runner/engine/BackgroundMedia.h"
 
+#include "platform/AudioOutput.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
 #include "runner/engine/FileHelpers.h"
@@ -7,7 +8,6 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -36,7 +36,7 @@ QMediaPlayer &backgroundPlayer()
 {
     static QMediaPlayer *player = [] {
         auto *p = new QMediaPlayer(QCoreApplication::instance());
-        p->setAudioOutput(new QAudioOutput(p));
+        platform::AudioOutput::attachTo(p);
         return p;
     }();
     return *player;
@@ -143,8 +143,10 @@ void BackgroundMedia::PlayClick(QString &sound)
         return;
     static QSoundEffect *effect = nullptr;
     if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(QUrl::fromLocalFile(platform::PathHelper::programPath(QStringLiteral("\\utilities\\sounds\\click.wav"))));
+        effect = platform::AudioOutput::soundEffect(
+            QUrl::fromLocalFile(platform::PathHelper::programPath(
+                QStringLiteral("\\utilities\\sounds\\click.wav"))),
+            QCoreApplication::instance());
     }
     ++clicks;
     effect->play();

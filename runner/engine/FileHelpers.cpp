@@ -55,7 +55,11 @@ QString MissingValueCode(const QStringList &lines)
 {
     QString code;
     if (!lines.isEmpty()) {
-        code = lines.first().section(u',', 0, 0).trimmed();
+        // The code goes into every data row and the syntax files: a lone CR
+        // ends its line, and no other control character is kept.
+        QString line = lines.first().section(u'\r', 0, 0);
+        line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        code = line.section(u',', 0, 0).trimmed();
         if (code.size() >= 2 && code.startsWith(u'"') && code.endsWith(u'"'))
             code = code.mid(1, code.size() - 2);
     }

@@ -17,8 +17,9 @@ namespace runner::engine {
 qint32 FileExists(const QString &path);
 
 // The missing-value code of "missing.txt" (its lines; none when the file is
-// missing or unreadable): the first field of the first line, without its
-// quotes, trimmed; "99" when that is empty, 0, no number or one beyond a
+// missing or unreadable): the first field of the first line (a lone CR ends
+// the line too; other control characters are dropped), without its quotes,
+// trimmed; "99" when that is empty, 0, no number or one beyond a
 // double's range.
 QString MissingValueCode(const QStringList &lines);
 

@@ -12,6 +12,7 @@
 #include "runner/engine/ItemSequencer.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/QuestionnaireReader.h"
+#include "runner/engine/ResponseStore.h"
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionShell.h"
@@ -77,6 +78,17 @@ QString fileNotFoundText(const QString &file)
 {
     return u"The file '" + platform::PathHelper::toNative(file) +
            u"' was requested but not found.  This item will be skipped.";
+}
+
+// "ok" with its response time in the current item's response column, the
+// answer of an item run by an outside program. A column the stores do not
+// reach is a subscript error, as the stores' own index would raise.
+void storeProgramAnswer(qint32 responseTime)
+{
+    const SessionState &s = Session();
+    if (!ResponseStore::store(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn,
+                              QStringLiteral("ok"), responseTime))
+        throw RoutineError::subscript();
 }
 
 const QString WordMissingText = QStringLiteral(
@@ -261,9 +273,7 @@ void FileSequencer::TachyraTimer_Timer()
         return;
     }
     ErrorTrap::run([&] {
-        s.Responses(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn) = QStringLiteral("ok");
-        s.ResponseTimes(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn) =
-            qint32(platform::timeGetTime() - s.ItemOnsetTime);
+        storeProgramAnswer(ResponseStore::sinceOnset(platform::timeGetTime()));
         s.SkipTarget = ItemSequencer::Item(s.CurrentItem).SkipTo;
     });
     m_window.NextQuestion();
@@ -311,8 +321,7 @@ void FileSequencer::continueAfterSlideShow(bool stored)
     }
     if (stored)
         ErrorTrap::run([&] {
-            s.Responses(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn) = QStringLiteral("ok");
-            s.ResponseTimes(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn) = qint32(s.ResponseStamp - s.ItemOnsetTime);
+            storeProgramAnswer(ResponseStore::stampedTime());
             s.SkipTarget = ItemSequencer::Item(s.CurrentItem).SkipTo;
         });
     m_window.NextQuestion();
@@ -322,8 +331,8 @@ void FileSequencer::WriteCurrentSubjectInfo()
 {
     const SessionState &s = Session();
     const QStringList lines = {
-        u"Subject   " + s.Identity.SubjectId,
-        u"Condition " + s.Identity.ConditionCode,
+        u"Subject   " + s.Identity.subject().oneLine(),
+        u"Condition " + s.Identity.condition().oneLine(),
         QString(),
         QStringLiteral("This information is written at the beginning of every experimental run."),
         QStringLiteral("The purpose of this information is to allow other programs running at the"),

@@ -22,4 +22,16 @@ std::optional<QString> SessionCode::pathName() const
     return m_text;
 }
 
+std::optional<QString> SessionCode::linkName() const
+{
+    if (m_text.contains(QStringLiteral("..")))
+        return std::nullopt;
+    for (const QChar c : m_text) {
+        if (c == u'"' || c == u'\'' || c == u':' || BreaksLine(c) ||
+            c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return pathName();
+}
+
 } // namespace runner::engine

@@ -29,9 +29,16 @@ public:
     QString csvField() const;
 
     // As the name of one folder or file inside another: the code unchanged,
-    // or nothing when it would name another folder (a "/" or "\" in it, or
-    // "." or ".." alone). An empty code is an empty name.
+    // or nothing when it could lead out of the folder meant for it: a "/"
+    // or "\" in it, or "." or ".." alone. An empty code is an empty name (a
+    // caller that names a file after the code alone refuses it).
     std::optional<QString> pathName() const;
+
+    // As part of the name of a file that the office suite opens and a page
+    // links to: its path name, or nothing when the code also holds a ":",
+    // a quote, a control character or ".." anywhere, which a link or the
+    // suite's file address would read otherwise.
+    std::optional<QString> linkName() const;
 
 private:
     QString m_text;

@@ -1,47 +1,79 @@
 #include "runner/engine/SessionHooks.h"
 
-#include <QLoggingCategory>
+#include "runner/engine/DataOutputServices.h"
+#include "runner/engine/DeviceServices.h"
+#include "runner/engine/SessionShell.h"
+#include "runner/engine/fMain.h"
 
 namespace runner::engine {
 
-Q_LOGGING_CATEGORY(lcSessionHooks, "sorvanta.engine")
-
-namespace {
-
-// A program that runs sessions installs its hooks before the first one; a
-// call that reaches these is a fault of its wiring.
-class MissingSessionHooks final : public SessionHooks
+void SessionHooks::BuildDataLayout()
 {
-public:
-    void BuildDataLayout() override { missing("BuildDataLayout"); }
-    void PrepareDataFiles() override { missing("PrepareDataFiles"); }
-    void ClearDataOutputTables() override { missing("ClearDataOutputTables"); }
-    void InitialiseVoiceKey() override { missing("InitialiseVoiceKey"); }
-    void LoadPortWindow() override { missing("LoadPortWindow"); }
-    void LoadProbeWindow() override { missing("LoadProbeWindow"); }
-    void LaunchDocumentProgram(const QString &, const QString &) override
-    {
-        missing("LaunchDocumentProgram");
-    }
-    void CloseCodesDialog() override { missing("CloseCodesDialog"); }
-    void StartExperiment() override { missing("StartExperiment"); }
-    void NextQuestion() override { missing("NextQuestion"); }
-    void EndSession() override { missing("EndSession"); }
+    DataOutputServices::instance().BuildDataLayout();
+}
 
-private:
-    static void missing(const char *call)
-    {
-        qCCritical(lcSessionHooks, "%s: no session hooks are installed (a wiring fault of the program)",
-                   call);
-    }
-};
+void SessionHooks::PrepareDataFiles()
+{
+    DataOutputServices::instance().PrepareDataFiles();
+}
 
-} // namespace
+void SessionHooks::ClearDataOutputTables()
+{
+    DataOutputServices::instance().ClearDataOutputTables();
+}
+
+void SessionHooks::InitialiseVoiceKey()
+{
+    DeviceServices::instance().InitialiseVoiceKey();
+}
+
+void SessionHooks::LoadPortWindow()
+{
+    DeviceServices::instance().LoadPortWindow();
+}
+
+void SessionHooks::LoadProbeWindow()
+{
+    DeviceServices::instance().LoadProbeWindow();
+}
+
+void SessionHooks::LaunchDocumentProgram(const QString &mode, const QString &extension)
+{
+    SessionShell::instance().LaunchDocumentProgram(mode, extension);
+}
+
+void SessionHooks::CloseCodesDialog()
+{
+    SessionShell::instance().UnloadCodesDialog();
+}
+
+// The codes dialog loads the session window before the experiment is read;
+// a reader that runs without one (a test, a shell that skipped it) gets one.
+static fMain &sessionWindow()
+{
+    fMain *window = fMain::instance();
+    return window ? *window : *fMain::LoadSessionWindow();
+}
+
+void SessionHooks::StartExperiment()
+{
+    sessionWindow().StartExperiment();
+}
+
+void SessionHooks::NextQuestion()
+{
+    sessionWindow().NextQuestion();
+}
+
+void SessionHooks::EndSession()
+{
+    sessionWindow().EndSession();
+}
 
 SessionHooks &SessionHooks::fallback()
 {
-    static MissingSessionHooks missing;
-    return missing;
+    static SessionHooks hooks;
+    return hooks;
 }
 
 } // namespace runner::engine

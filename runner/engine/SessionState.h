@@ -11,11 +11,11 @@
 #include "runner/engine/SessionIdentity.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -149,12 +149,14 @@ public:
     qint16 CursorState = 1;           // 1 shown, -1 hidden by an item's "-mouse"
     qint16 ResponsesXLSActive = 0;
     qint16 CopyDataHookActive = 0;
-    QPointer<QWidget> SessionWindowHandle;
+    // The windows are held as objects, so that the session state needs no
+    // window library; the windows' own layer casts them back.
+    QPointer<QObject> SessionWindowHandle;
     qint16 ProbeTaskActive = 0;
     qint16 TTLFormLoaded = 0;
     qint16 VoiceKeyReady = 0;         // never cleared: the voice key is set up once per program run
-    QPointer<QWidget> ActiveItemForm;
-    QPointer<QWidget> CurrentItemForm;
+    QPointer<QObject> ActiveItemForm;
+    QPointer<QObject> CurrentItemForm;
     QVariant Answer;                  // result of the last message box
     qint16 FolderResult = 0;          // result of the last MakeAndEnterFolder, stored by its callers
     qint16 SystemKeysPrevious = 0;

@@ -180,9 +180,15 @@ QString CurrentFolder()
 
 void WriteFailures::add(const QString &path, const QString &reason)
 {
-    // The whole path: both writers keep files of the same names.
-    m_lines.append(u"Can't write data to "_s + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s
-                   + reason + u"."_s);
+    // The whole path: both writers keep files of the same names. A file
+    // written twice in one go (its heading, then the session's row) is
+    // named once, with its first reason.
+    const QString named = u"Can't write data to "_s +
+                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s;
+    for (const QString &line : std::as_const(m_lines))
+        if (line.startsWith(named))
+            return;
+    m_lines.append(named + reason + u"."_s);
 }
 
 QString WriteFailures::message() const

@@ -94,7 +94,10 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
                                            u"found in any of the questionnaires.  This error will cause Sorvanta "
                                            u"to stop running when the item is reached."_s,
                                      platform::Msg::Critical);
-                    return;
+                    // The rating has nothing to rate: it keeps one column,
+                    // and the items after it still get theirs, so that the
+                    // rest of the session's answers reach the data files.
+                    continue;
                 }
                 count = listings.MaxThoughts(found);
                 numbered = true;

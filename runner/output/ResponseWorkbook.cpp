@@ -4,6 +4,8 @@
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "runner/engine/ResponseStore.h"
+#include "runner/engine/SessionCode.h"
 #include "runner/engine/SessionState.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcWorkbook, "sorvanta.workbook")
 
@@ -36,6 +39,16 @@ QString reportPath(const QString &name)
 constexpr int MaxRestarts = 3;
 
 const QString CurrentSessionCopy = QStringLiteral("!currentsession.xls");
+
+// The name a subject code or variable name gives a report copy: its
+// link-safe form, none for an empty code (a copy named after nothing but its
+// extension would be hidden and shared by every subject without a code).
+std::optional<QString> reportName(const engine::SessionCode &code)
+{
+    if (code.text().isEmpty())
+        return std::nullopt;
+    return code.linkName();
+}
 
 } // namespace
 
@@ -85,17 +98,6 @@ QString ResponseWorkbook::redirectPage(const QString &copyName)
 {
     return QStringLiteral("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=") +
            copyName.toHtmlEscaped() + QStringLiteral("\">\r\n</html>\r\n");
-}
-
-bool ResponseWorkbook::safeInFileName(const QString &text)
-{
-    if (text.isEmpty() || text.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : text)
-        if (c == u'/' || c == u'\\' || c == u'"' || c == u'\'' || c == u':' ||
-            c.category() == QChar::Other_Control)
-            return false;
-    return true;
 }
 
 void ResponseWorkbook::Load()
@@ -263,12 +265,12 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
         const int r = index + 1;
         const QString a = rows.at(index).a.toLower();
         if (a == u"subject")
-            writes.append({cellB(r), cellValue(s.Identity.SubjectId)});
+            writes.append({cellB(r), cellValue(s.Identity.subject().oneLine())});
         if (a == u"condition")
-            writes.append({cellB(r), cellValue(s.Identity.ConditionCode)});
+            writes.append({cellB(r), cellValue(s.Identity.condition().oneLine())});
         if (a == v && record && record->Type == u"custom" && answer(1).toString().isEmpty() &&
             s.Responses.contains(q, item, 1))
-            s.Responses(q, item, 1) = rows.at(index).b;
+            engine::ResponseStore::storeAnswer(q, item, 1, rows.at(index).b);
         if (a == v) {
             writes.append({cellB(r), written(1)});
             remembered[0] = r;
@@ -326,8 +328,8 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
         engine::ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size()
                                          ? &s.ItemTable[s.CurrentItem]
                                          : nullptr;
-        const QString subject = s.Identity.SubjectId;
-        const QString var = record ? record->VarName : QString();
+        const engine::SessionCode subjectCode = s.Identity.subject();
+        const engine::SessionCode varCode(record ? record->VarName : QString());
         const qsizetype end = text.indexOf(u'>', show);
         const QString name = end < 0 ? text.mid(show + showTag.size())
                                      : text.mid(show + showTag.size(), end - show - showTag.size());
@@ -335,19 +337,21 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
         QString macro = name;
         platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("XLS"),
                                              QStringLiteral("Macro"), macro.remove(u'!'));
-        if (!safeInFileName(subject) || !safeInFileName(var)) {
+        const std::optional<QString> subject = reportName(subjectCode);
+        const std::optional<QString> var = reportName(varCode);
+        if (!subject || !var) {
             qCWarning(lcWorkbook)
                 << "no report copy: subject or variable name cannot stand in a file name:"
-                << subject << var;
+                << subjectCode.text() << varCode.text();
         } else {
             QDir().mkpath(reportsFolder());
-            const QString copyName = subject + u'_' + var + QStringLiteral(".xls");
+            const QString copyName = *subject + u'_' + *var + QStringLiteral(".xls");
             const QString copy = reportPath(copyName);
             if (ask([&] { return m_sheet->saveCopyAs(copy); })) {
                 if (!name.startsWith(u'!')) {
                     // A web pane cannot show a workbook: the page opens the
                     // copy as a web page, saved beside it.
-                    const QString shownName = subject + u'_' + var + QStringLiteral(".html");
+                    const QString shownName = *subject + u'_' + *var + QStringLiteral(".html");
                     const bool shown =
                         ask([&] { return m_sheet->saveCopyAs(reportPath(shownName)); });
                     QFile page(reportPath(QStringLiteral("redirect.htm")));
@@ -392,13 +396,14 @@ void ResponseWorkbook::Unload()
 {
     bool currentSaved = false;
     if (stillOpen()) {
-        const QString subject = engine::Session().Identity.SubjectId;
+        const engine::SessionCode subjectCode = engine::Session().Identity.subject();
         QDir().mkpath(reportsFolder());
-        if (safeInFileName(subject))
-            ask([&] { return m_sheet->saveCopyAs(reportPath(subject + QStringLiteral(".xls"))); });
+        if (const std::optional<QString> subject = reportName(subjectCode))
+            ask([&] { return m_sheet->saveCopyAs(reportPath(*subject + QStringLiteral(".xls"))); });
         else
             qCWarning(lcWorkbook)
-                << "no report copy for a subject code that cannot stand in a file name:" << subject;
+                << "no report copy for a subject code that cannot stand in a file name:"
+                << subjectCode.text();
         currentSaved = ask([&] { return m_sheet->saveCopyAs(reportPath(CurrentSessionCopy)); });
         // One request each, so that a restarted engine prints the same sheet.
         for (const QString &sheet : std::as_const(m_printSheets))

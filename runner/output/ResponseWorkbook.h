@@ -51,9 +51,6 @@ public:
     static QVariant cellValue(const QVariant &value);
     // The three-line page that opens a report copy at once.
     static QString redirectPage(const QString &copyName);
-    // A subject code or variable name may stand in a file name: it holds no
-    // folder separator, no "..", no quote and no control character.
-    static bool safeInFileName(const QString &text);
 
     // The session's workbook (null outside a session with one).
     static ResponseWorkbook *current();

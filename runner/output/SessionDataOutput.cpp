@@ -100,12 +100,7 @@ void countsToSession(const DataLayout &layout)
 
 SessionDataOutput::SessionDataOutput() = default;
 
-SessionDataOutput::~SessionDataOutput()
-{
-    // A program that goes before its data output leaves no dangling service.
-    if (&engine::DataOutputServices::instance() == this)
-        engine::DataOutputServices::setInstance(nullptr);
-}
+SessionDataOutput::~SessionDataOutput() = default;
 
 DataLayout &SessionDataOutput::Layout()
 {

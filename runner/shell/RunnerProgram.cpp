@@ -13,6 +13,8 @@ namespace runner::shell {
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
+    // The boxes first: anything below may have to tell the experimenter.
+    platform::DialogService::setInstance(&m_dialogs);
     // The item windows this build has; the sequencers report any other kind.
     items::ChoiceWindows::Register();
     items::MeasureWindows::Register();
@@ -25,7 +27,6 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     // process: the session window may stop it at exit.
     m_deviceServices.setCopyDataHook(new items::CustomAnswerReceiver);
     // Every service the engine and the item windows reach, in one place.
-    engine::SessionHooks::setInstance(&m_hooks);
     engine::DataOutputServices::setInstance(&m_dataOutput);
     items::FrameworkServices::setInstance(&m_frameworkServices);
     engine::DeviceServices::setInstance(&m_deviceServices);
@@ -40,8 +41,8 @@ RunnerProgram::~RunnerProgram()
     engine::DeviceServices::setInstance(nullptr);
     items::FrameworkServices::setInstance(nullptr);
     engine::DataOutputServices::setInstance(nullptr);
-    engine::SessionHooks::setInstance(nullptr);
     items::MeasureWindows::ReleaseVoiceKey();
+    platform::DialogService::setInstance(nullptr);
 }
 
 } // namespace runner::shell

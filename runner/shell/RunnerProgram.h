@@ -1,11 +1,11 @@
 #pragma once
 
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
 #include "runner/shell/RunnerShell.h"
 #include "runner/shell/RunnerServices.h"
 #include "runner/items/measure/DeviceWindows.h"
+#include "platform/ui/QtDialogService.h"
 
 namespace runner::shell {
 
@@ -23,7 +23,7 @@ public:
     RunnerShell &shell() { return m_shell; }
 
 private:
-    engine::RunnerSessionHooks m_hooks;
+    platform::QtDialogService m_dialogs;
     output::SessionDataOutput m_dataOutput;
     RunnerShell m_shell;
     EngineSessionLauncher m_launcher;

@@ -41,33 +41,7 @@ public:
 
 private:
     items::DeviceWindows &m_devices;
-    DeviceServices *m_copyDataHook = nullptr;
-};
-
-// The device windows and the runner's services over them, installed for the
-// life of the object: what tests and benchmarks of whole sessions need.
-class InstalledDeviceServices
-{
-public:
-    explicit InstalledDeviceServices(platform::ParallelPorts &ports) : m_devices(ports)
-    {
-        items::FrameworkServices::setInstance(&m_framework);
-        engine::DeviceServices::setInstance(&m_device);
-    }
-    ~InstalledDeviceServices()
-    {
-        engine::DeviceServices::setInstance(nullptr);
-        items::FrameworkServices::setInstance(nullptr);
-    }
-    InstalledDeviceServices(const InstalledDeviceServices &) = delete;
-    InstalledDeviceServices &operator=(const InstalledDeviceServices &) = delete;
-
-    items::DeviceWindows &devices() { return m_devices; }
-
-private:
-    items::DeviceWindows m_devices;
-    RunnerFrameworkServices m_framework{m_devices};
-    RunnerDeviceServices m_device{m_devices};
+    engine::DeviceServices *m_copyDataHook = nullptr;
 };
 
 } // namespace runner::shell

@@ -115,7 +115,7 @@ void RunnerShell::LoadCountdownWindow()
     qint32 duration = 0;
     if (state.CurrentFileEntry >= 0 && state.CurrentFileEntry < state.FileList.size())
         duration = state.FileList[state.CurrentFileEntry].Duration;
-    const QWidget *session = state.SessionWindowHandle.data();
+    const auto *session = qobject_cast<const QWidget *>(state.SessionWindowHandle.data());
     const int sessionHeight =
         session ? int(engine::Twips::fromPixelsY(session->height())) : int(state.ScreenHeight);
     m_countdown = new fTimer(duration, sessionHeight, int(state.ScreenWidth), &state.CountdownShown);

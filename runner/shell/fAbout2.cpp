@@ -1,5 +1,6 @@
 #include "runner/shell/fAbout2.h"
 
+#include "platform/AudioOutput.h"
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
 #include "platform/DialogService.h"
@@ -86,8 +87,7 @@ fAbout2::fAbout2(QWidget *parent)
     connect(m_timer1, &QTimer::timeout, this, &fAbout2::Timer1_Timer);
     m_player = new QMediaPlayer(this);
     m_player->setObjectName(u"MediaPlayer1"_s);
-    m_output = new QAudioOutput(this);
-    m_player->setAudioOutput(m_output);
+    m_output = platform::AudioOutput::attachTo(m_player);
 }
 
 fAbout2::~fAbout2() = default;

@@ -133,7 +133,7 @@ void tzbForm::presentProbe()
     m_onsets << m_onsetTime;
     const runner::items::ProbeRecord &current = probe();
     if (current.Kind == QLatin1String("tone"))
-        m_tone->play(current.parameter(1), int(current.parameter(2)));
+        m_tone->play(current.parameter(1), current.wholeParameter(2, 0, INT32_MAX));
     m_waiting = true;
     show();
     raise();

@@ -80,6 +80,11 @@ QVariantMap rating(const QString &variable, const QString &parameters = u"(p5)"_
     return item(u"On-line Rating"_s, variable, parameters);
 }
 
+// The full disk's box at the end of the session, naming the one file it
+// could not write (its heading and its row) once.
+const runnertest::Step FullDiskBox{
+    u"k.csv: No space left on device.\\n\\nThe file was left as it was"_s, u"Return"_s};
+
 // A data file on a full disk: every write to it fails with ENOSPC.
 bool fullDisk(const QString &study)
 {
@@ -208,7 +213,22 @@ QList<Session> sessions()
                  box(u"In questionnaire q.que, the variable t is to be rated"_s)},
                 u"0,1,0,99"_s});
 
+    // The items after such a rating keep their columns and reach the data.
+    all.append({u"thought rating without a listing, scale key"_s,
+                {item(u"Thought Rating"_s, u"tr"_s, u"(p5,qt)"_s), scale(u"b"_s)},
+                {box(u"In questionnaire q.que, the variable t is identified"_s),
+                 box(u"In questionnaire q.que, the variable t is to be rated"_s),
+                 shown(u"fScale"_s, u"3"_s)},
+                u"99,3"_s});
+
     // ---- fill-in, essay, instructions ----
+    // A number of 309 digits is beyond any range: refused like any other.
+    all.append({u"fill-in range refusal of 309 digits, scale"_s,
+                {item(u"Fill-in-the-Blank"_s, u"f"_s, u"(r1-7)"_s), scale(u"b"_s)},
+                {shown(u"fFillBlank"_s, u"type "_s + QString(309, u'9')), then(u"Return"_s),
+                 box(u"Please enter a number from 1 to 7"_s), then(u"type 5"_s), then(u"Return"_s),
+                 shown(u"fScale"_s, u"3"_s)},
+                u"5,3"_s});
     all.append({u"fill-in key, on-line rating"_s,
                 {item(u"Fill-in-the-Blank"_s, u"f"_s), rating(u"r"_s), instructions(u"i"_s)},
                 {shown(u"fFillBlank"_s, u"type word"_s), then(u"Return"_s),
@@ -339,6 +359,27 @@ QList<Session> sessions()
     fileLevel.entries = {u"pic.jpg"_s, u"missing.wav"_s, u"q.que"_s};
     all.append(fileLevel);
 
+    // A missing-value code with a tab and a lone CR in its line: one field
+    // of the row, without them.
+    all.append(withFixture(
+        {u"missing code with control characters, scale time-out"_s,
+         {scale(u"a"_s, u"(p5,d1)"_s), scale(u"b"_s)},
+         {shown(u"fScale"_s), box(AnswerNow), shown(u"fScale"_s, u"3"_s)},
+         u"77,3"_s},
+        [](const QString &study) { return writeFile(study + u"/missing.txt"_s, "7\t7\r5\r\n"); }));
+    // A probe whose tone is longer than the task's 32-bit times is left out
+    // with a box naming its record; the rest of the task runs.
+    all.append(withFixture(
+        {u"probe beyond its range, scale key"_s,
+         {scale(u"a"_s, u"(p5,*1)"_s)},
+         {box(u"Record 1 (line 2) of the probe file: parameter 2"_s), shown(u"fScale"_s, u"3"_s)},
+         u"3"_s},
+        [](const QString &study) {
+            return writeFile(study + u"/probes.csv"_s, "set,name,stimulus,min,max,keys\r\n"
+                                                       "1,a,\"tone(800,1e10)\",0,0,5\r\n"
+                                                       "1,b,x,2000,2000,5\r\n");
+        }));
+
     // ---- the end of the session: its boxes over the last item's key handler ----
     all.append(withFixture({u"end box: damaged .sav after a scale key"_s,
                             {scale(u"a"_s)},
@@ -358,30 +399,27 @@ QList<Session> sessions()
                             {shown(u"fSound"_s, u"space"_s), box(u"The SPSS data file "_s)},
                             u"ok"_s},
                            damagedSav, continuedSav));
-    all.append(withFixture(
-        {u"end box: full disk after a multiple response key"_s,
-         {labelled(item(u"Multiple Response"_s, u"m"_s, u"(p3)"_s))},
-         {shown(u"fMultResp"_s, u"2"_s), then(u"space"_s), box(u"Can't write data to "_s)},
-         u"0,1,0"_s},
-        fullDisk));
+    all.append(withFixture({u"end box: full disk after a multiple response key"_s,
+                            {labelled(item(u"Multiple Response"_s, u"m"_s, u"(p3)"_s))},
+                            {shown(u"fMultResp"_s, u"2"_s), then(u"space"_s), FullDiskBox},
+                            u"0,1,0"_s},
+                           fullDisk));
     all.append(withFixture({u"end box: full disk after an instructions key"_s,
                             {instructions(u"i"_s)},
-                            {shown(u"fInstruction"_s, u"space"_s), box(u"Can't write data to "_s)},
+                            {shown(u"fInstruction"_s, u"space"_s), FullDiskBox},
                             u"ok"_s},
                            fullDisk));
-    all.append(withFixture(
-        {u"end box: full disk after an essay key"_s,
-         {item(u"Essay"_s, u"e"_s)},
-         {shown(u"fEssay"_s, u"type words"_s), then(u"Escape"_s), box(u"Can't write data to "_s)},
-         u"ok"_s},
-        fullDisk));
-    all.append(withFixture(
-        {u"end box: full disk after a document key"_s,
-         {fileItem(u"Word Document"_s, u"d"_s, u"text.doc"_s)},
-         // Continue counts once the document has been up for a second.
-         {shown(u"fDocument"_s), then(u"space"_s, 1300), box(u"Can't write data to "_s)},
-         u"ok"_s},
-        fullDisk));
+    all.append(withFixture({u"end box: full disk after an essay key"_s,
+                            {item(u"Essay"_s, u"e"_s)},
+                            {shown(u"fEssay"_s, u"type words"_s), then(u"Escape"_s), FullDiskBox},
+                            u"ok"_s},
+                           fullDisk));
+    all.append(withFixture({u"end box: full disk after a document key"_s,
+                            {fileItem(u"Word Document"_s, u"d"_s, u"text.doc"_s)},
+                            // Continue counts once the document has been up for a second.
+                            {shown(u"fDocument"_s), then(u"space"_s, 1300), FullDiskBox},
+                            u"ok"_s},
+                           fullDisk));
     // The lock's holder is waited for 10 s as the session starts and as it
     // ends; Cancel writes without it.
     const QString locked = u"The data files of k in "_s;

@@ -3,10 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
 #include "runner/engine/ExperimenterKeys.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/engine/ResponseStore.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
 #include "runner/engine/fMain.h"
+#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,10 +114,7 @@ void ScriptedItemWindow::Answer(const Reply &reply)
     SessionState &s = Session();
     s.ResponseStamp = s.ItemOnsetTime + std::uint32_t(reply.responseTime);
     if (m_item > 0) {
-        if (s.Responses.contains(m_questionnaire, m_item, m_column)) {
-            s.Responses(m_questionnaire, m_item, m_column) = reply.value;
-            s.ResponseTimes(m_questionnaire, m_item, m_column) = reply.responseTime;
-        }
+        ResponseStore::store(m_questionnaire, m_item, m_column, reply.value, reply.responseTime);
         if (reply.goBack) {
             s.GoBackRequest = -1;
             s.SkipTarget = QStringLiteral("none");

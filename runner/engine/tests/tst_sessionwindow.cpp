@@ -60,7 +60,7 @@ void TestSessionWindow::window()
     QCOMPARE(window->Timer2()->interval(), 1000);
     QVERIFY(!window->TachyraTimer()->isActive());
     QCOMPARE(window->TachyraTimer()->interval(), 2000);
-    QCOMPARE(Session().SessionWindowHandle.data(), static_cast<QWidget *>(window));
+    QCOMPARE(Session().SessionWindowHandle.data(), static_cast<QObject *>(window));
     QVERIFY(window->findChild<QWidget *>(u"Picture1"_s));
     QVERIFY(window->findChild<QWidget *>(u"Image1"_s));
     // Loading again for the next session replaces the window.
@@ -82,6 +82,13 @@ void TestSessionWindow::missingValueCode_data()
     QTest::newRow("8,9") << QByteArray("8,9\r\n") << "8";
     QTest::newRow("quoted") << QByteArray("\"-9\"\r\n") << "-9";
     QTest::newRow("beyond a double's range") << QByteArray("1e999\r\n") << "99";
+    // One line of the data files each: a lone CR ends the line, tabs and
+    // other control characters are dropped.
+    QTest::newRow("lone CR") << QByteArray("7\r8,9\r\n") << "7";
+    QTest::newRow("inner tab") << QByteArray("-\t9\r\n") << "-9";
+    QTest::newRow("quoted with control characters") << QByteArray("\"9\x01\x1b"
+                                                                  "9\"\r\n")
+                                                    << "99";
 }
 
 void TestSessionWindow::missingValueCode()

@@ -82,20 +82,6 @@ bool ChoiceWindow::PlainKeysAllowed()
     return mode.isNull() || mode == u'k';
 }
 
-void ChoiceWindow::setResponse(int column, const QVariant &answer)
-{
-    SessionState &s = Session();
-    if (s.Responses.contains(s.CurrentQuestionnaire, s.CurrentItem, column))
-        s.Responses(s.CurrentQuestionnaire, s.CurrentItem, column) = answer;
-}
-
-void ChoiceWindow::setResponseTime(int column, qint32 time)
-{
-    SessionState &s = Session();
-    if (s.ResponseTimes.contains(s.CurrentQuestionnaire, s.CurrentItem, column))
-        s.ResponseTimes(s.CurrentQuestionnaire, s.CurrentItem, column) = time;
-}
-
 qint32 ChoiceWindow::responseTime(int column)
 {
     const SessionState &s = Session();
@@ -125,11 +111,6 @@ void ChoiceWindow::PlayClick()
 {
     QString sound = QStringLiteral("CLICK");
     BackgroundMedia::PlayClick(sound);
-}
-
-qint32 ChoiceWindow::sinceOnset() const
-{
-    return qint32(InputEventTime() - Session().ItemOnsetTime);
 }
 
 QString ChoiceWindow::AskSpecifiedAnswer(const QString &label, bool fixedTexts, bool pauseTimeLimits)
@@ -163,8 +144,7 @@ QString ChoiceWindow::AskSpecifiedAnswer(const QString &label, bool fixedTexts, 
 
 void ChoiceWindow::EndWithCodeKey(int keyCode)
 {
-    setResponse(Session().ResponseColumn, CodeKeyValue(keyCode));
-    setResponseTime(Session().ResponseColumn, sinceOnset());
+    StoreResponse(CodeKeyValue(keyCode), SinceOnset());
     EndItem(QStringLiteral("none"));
 }
 

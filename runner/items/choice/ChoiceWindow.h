@@ -50,17 +50,13 @@ protected:
     static bool ClicksAllowed();
     static bool PlainKeysAllowed();
 
-    // Responses / ResponseTimes at (current questionnaire, current item, column),
-    // each written only when the stores reach the cell.
-    static void setResponse(int column, const QVariant &answer);
-    static void setResponseTime(int column, qint32 time);
+    // The response time stored at (current questionnaire, current item,
+    // column), 0 when the stores do not reach the cell.
     static qint32 responseTime(int column);
     // Marks the column's data as text (a typed answer).
     static void MarkTextColumn(int column);
     static void AppendAnswer(const QString &varName, const QString &answer);
     static void PlayClick();
-    // The input event being handled (or now, outside one) less ItemOnsetTime.
-    qint32 sinceOnset() const;
 
     // The typed answer of a "<specify>" option: the prompt from message 124
     // ("<insert answer>" standing for the label) or the built-in one, the

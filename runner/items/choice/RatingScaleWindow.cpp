@@ -94,14 +94,6 @@ void RatingScaleWindow::StartItem()
     });
 }
 
-bool RatingScaleWindow::IsGoBackKey(int keyCode, int shift) const
-{
-    if (sinceOnset() < 200)
-        return false;
-    return (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack")))
-        || (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) && Session().CurrentItem > 1);
-}
-
 void RatingScaleWindow::UpdateCountdown(const QString &warning)
 {
     if (!m_warning)

@@ -50,9 +50,6 @@ protected:
     // from which every response time counts.
     void StartItem();
     virtual void TimeLimitTick() {}
-    // Backspace while the bar offers Go Back, or Ctrl+Left from item 2 on,
-    // both from 200 ms after the onset.
-    bool IsGoBackKey(int keyCode, int shift) const;
 
     // The count-down before the item's time limit, at each tick of Timer1:
     // from `warning` seconds before the end (a value above one second), else

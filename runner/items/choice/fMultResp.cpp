@@ -117,7 +117,7 @@ void fMultResp::BoxChanged(int option, bool checked)
     if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 200) {
         QPushButton *box = chkResponse(option);
         if (checked) {
-            setResponseTime(option, StampedResponseTime());
+            StoreResponseTime(StampedResponseTime(), option);
             box->setText(QString());
             box->setIcon(checkMark());
             // The mark fills most of the box at whatever size the placement gave it.
@@ -138,18 +138,11 @@ void fMultResp::KeyDown(int &keyCode, int shift)
     SessionState &s = Session();
     if (shift == 0 && !PlainKeysAllowed())
         return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
-        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
+    if (PressBarKey(keyCode, shift, QStringLiteral("1"), BarKeys::ContinueAndGoBack))
         return;
-    }
-    if (IsGoBackKey(keyCode, shift)) {
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
-        return;
-    }
     if (!itemStarted())
         return;
-    s.ResponseStamp = InputEventTime();
-    const qint32 time = StampedResponseTime();
+    const qint32 time = TakeResponseTime();
     if (!lQuestion()->text().isEmpty() && time > 200) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);
@@ -175,7 +168,7 @@ void fMultResp::KeyDown(int &keyCode, int shift)
             setChecked(option, !wasChecked);
             m_fromKeys = false;
             if (!wasChecked)
-                setResponseTime(option, time); // also when the check was refused as one too many
+                StoreResponseTime(time, option); // also when the check was refused as one too many
         }
     }
     if (isUnloaded())
@@ -221,14 +214,14 @@ void fMultResp::Continue(bool timedOut)
         for (int j = 1; j <= p; ++j) {
             if (!chkResponse(j)->isChecked())
                 continue;
-            setResponse(column, j);
-            setResponseTime(column, responseTime(j));
+            StoreResponseValue(j, column);
+            StoreResponseTime(responseTime(j), column);
             s.AnswerList[entry].Answer = lText(j)->text();
             if (hasLabelValue(j))
-                setResponse(column, s.LabelValues[size_t(j)]);
+                StoreResponseValue(s.LabelValues[size_t(j)], column);
             if (record.TL[size_t(j)].contains(u"pecify>")) {
                 const QString answer = AskSpecifiedAnswer(lText(j)->text(), false, false);
-                setResponse(column, answer);
+                StoreResponseValue(answer, column);
                 MarkTextColumn(column);
                 s.AnswerList[entry].Answer = answer;
             }
@@ -236,11 +229,11 @@ void fMultResp::Continue(bool timedOut)
     } else {
         for (int j = 1; j <= p; ++j) {
             const bool checked = chkResponse(j)->isChecked();
-            setResponse(j, checked ? 1 : 0);
+            StoreResponseValue(checked ? 1 : 0, j);
             if (checked && hasLabelValue(j))
-                setResponse(j, s.LabelValues[size_t(j)]);
+                StoreResponseValue(s.LabelValues[size_t(j)], j);
             if (checked && record.TL[size_t(j)].contains(u"pecify>")) {
-                setResponse(j, AskSpecifiedAnswer(lText(j)->text(), false, false));
+                StoreResponseValue(AskSpecifiedAnswer(lText(j)->text(), false, false), j);
                 MarkTextColumn(j);
             }
         }

@@ -240,7 +240,7 @@ bool fRank::eventFilter(QObject *watched, QEvent *event)
 void fRank::Press(int k, const QPointF &at)
 {
     if (responseTime(k) == 0)
-        setResponseTime(k, sinceOnset());
+        StoreResponseTime(SinceOnset(), k);
     if (m_spacingPending) {
         m_optionSpacing = NumberRules::RoundHalfEven(double(height()) / 600.0 * m_optionSpacing);
         m_spacingPending = false;
@@ -294,7 +294,7 @@ void fRank::Continue()
         }
     }
     for (int k = 1; k <= m_optionCount; ++k)
-        setResponse(k, m_entries[size_t(k)].Rank);
+        StoreResponseValue(m_entries[size_t(k)].Rank, k);
     EndItem(item().SkipTo);
 }
 
@@ -330,7 +330,7 @@ void fRank::KeyDown(int &keyCode, int shift)
         ChoiceWindow::KeyDown(keyCode, shift);
         return;
     }
-    if (shift != 0 || sinceOnset() < 200)
+    if (shift != 0 || SinceOnset() < 200)
         return;
     if (PressBarKey(keyCode, QStringLiteral("1")))
         keyCode = 0;

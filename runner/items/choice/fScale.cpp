@@ -82,14 +82,11 @@ void fScale::KeyDown(int &keyCode, int shift)
     SessionState &s = Session();
     if (shift == 0 && !PlainKeysAllowed())
         return;
-    if (IsGoBackKey(keyCode, shift)) {
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+    if (PressBarKey(keyCode, shift, QStringLiteral("1"), BarKeys::GoBack))
         return;
-    }
     if (!itemStarted())
         return;
-    s.ResponseStamp = InputEventTime();
-    if (StampedResponseTime() > 100 && !lQuestion()->text().isEmpty()) {
+    if (TakeResponseTime() > 100 && !lQuestion()->text().isEmpty()) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);
             return;
@@ -122,15 +119,15 @@ void fScale::TakePoint(int point, bool byClick)
     }
     const QVariant &labelValue = s.LabelValues[size_t(point)];
     const bool hasValue = labelValue.typeId() == QMetaType::QString;
-    setResponse(column, hasValue ? labelValue : QVariant(point));
-    setResponseTime(column, StampedResponseTime());
+    StoreResponseValue(hasValue ? labelValue : QVariant(point), column);
+    StoreResponseTime(StampedResponseTime(), column);
 
     QString answerText = record.TL[size_t(point)];
     if (record.TL[size_t(point)].contains(u"<specify>")) {
         answerText = AskSpecifiedAnswer(lText(point)->text(), false, true);
         if (isUnloaded())
             return; // the questionnaire's time ran out while the prompt was open
-        setResponse(column, answerText);
+        StoreResponseValue(answerText, column);
         MarkTextColumn(column);
     }
     AppendAnswer(record.VarName, answerText);

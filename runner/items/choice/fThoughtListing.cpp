@@ -61,8 +61,8 @@ void fThoughtListing::Load()
     // beside the new thoughts, unrated.
     if (record.SeenYet)
         for (int column = 1; column <= limit; ++column) {
-            setResponse(column, QVariant());
-            setResponseTime(column, 0);
+            StoreResponseValue(QVariant(), column);
+            StoreResponseTime(0, column);
         }
     if (s.ColumnsPerItem.contains(s.CurrentQuestionnaire, s.CurrentItem))
         s.ColumnsPerItem(s.CurrentQuestionnaire, s.CurrentItem) = NumberRules::LeadingNumber(record.ParVal);
@@ -169,9 +169,9 @@ void fThoughtListing::StoreThought()
     const int column = s.ResponseColumn;
     const QString text = m_box->toPlainText();
     m_counter->setText(u' ' + QString::number(column + 1) + u'.');
-    setResponse(column, TrimBlanks(text));
-    setResponseTime(column, record.Variables == 1 ? qint32(m_firstKeyTime - s.ItemOnsetTime)
-                                                  : StampedResponseTime());
+    StoreResponseValue(TrimBlanks(text), column);
+    StoreResponseTime(
+        record.Variables == 1 ? ResponseTimeAt(m_firstKeyTime) : StampedResponseTime(), column);
     ThoughtStore::instance().StoreThought(m_entry, column, text);
     if (NumberRules::LeadingNumber(record.ParVal) == column) {
         EndItem(record.SkipTo);

@@ -90,12 +90,9 @@ void fThoughtRate::KeyDown(int &keyCode, int shift)
         keyCode = 0;
         return;
     }
-    if (IsGoBackKey(keyCode, shift)) {
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
+    if (PressBarKey(keyCode, shift, QStringLiteral("1"), BarKeys::GoBack))
         return;
-    }
-    s.ResponseStamp = InputEventTime();
-    if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 100) {
+    if (TakeResponseTime() > 100 && !lQuestion()->text().isEmpty()) {
         if (IsCodeKey(keyCode, shift)) {
             EndWithCodeKey(keyCode);
             return;
@@ -133,10 +130,11 @@ void fThoughtRate::StoreAnswer(int point, qint32 time)
     const ItemRecord &record = item();
     const int thought = s.ResponseColumn;
     const QVariant &labelValue = s.LabelValues[size_t(point)];
-    setResponse(thought, labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point));
-    setResponseTime(thought, time);
+    StoreResponseValue(labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point),
+                       thought);
+    StoreResponseTime(time, thought);
     if (record.TL[size_t(point)].contains(u"<specify>")) {
-        setResponse(thought, AskSpecifiedAnswer(lText(point)->text(), true, false));
+        StoreResponseValue(AskSpecifiedAnswer(lText(point)->text(), true, false), thought);
         MarkTextColumn(thought);
         if (isUnloaded())
             return;

@@ -3,6 +3,8 @@
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/EngineNames.h"
 
+#include <QWidget>
+
 namespace runner::items {
 
 // The parts of the session state the framework reads, with the current
@@ -10,9 +12,9 @@ namespace runner::items {
 class FrameworkSession
 {
 public:
-    static QWidget *activeItemForm() { return Session().ActiveItemForm; }
+    static QWidget *activeItemForm() { return qobject_cast<QWidget *>(Session().ActiveItemForm); }
     static void setActiveItemForm(QWidget *window) { Session().ActiveItemForm = window; }
-    static QWidget *currentItemForm() { return Session().CurrentItemForm; }
+    static QWidget *currentItemForm() { return qobject_cast<QWidget *>(Session().CurrentItemForm); }
     static void setCurrentItemForm(QWidget *window) { Session().CurrentItemForm = window; }
 
     static int currentItem() { return Session().CurrentItem; }

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
-#include "platform/DisplayServer.h"
+#include "platform/ui/DisplayServer.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/ItemWindow.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "runner/engine/ItemWindowFactory.h"
+#include "runner/engine/ResponseStore.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
@@ -250,8 +251,17 @@ std::uint32_t ItemWindow::InputEventTime() const
 
 qint32 ItemWindow::StampedResponseTime()
 {
-    const SessionState &session = Session();
-    return qint32(session.ResponseStamp - session.ItemOnsetTime);
+    return ResponseStore::stampedTime();
+}
+
+qint32 ItemWindow::SinceOnset() const
+{
+    return ResponseStore::sinceOnset(InputEventTime());
+}
+
+qint32 ItemWindow::ResponseTimeAt(std::uint32_t moment)
+{
+    return ResponseStore::sinceOnset(moment);
 }
 
 qint32 ItemWindow::TakeResponseTime()
@@ -263,19 +273,30 @@ qint32 ItemWindow::TakeResponseTime()
 
 bool ItemWindow::StoreResponse(const QVariant &answer, qint32 responseTime, int column)
 {
-    SessionState &session = Session();
+    const SessionState &session = Session();
     const int col = column > 0 ? column : session.ResponseColumn;
     const int questionnaire = session.CurrentQuestionnaire;
     const int item = session.CurrentItem;
-    if (!session.Responses.contains(questionnaire, item, col)
-        || !session.ResponseTimes.contains(questionnaire, item, col)) {
+    if (!ResponseStore::store(questionnaire, item, col, answer, responseTime)) {
         qCWarning(lcItemWindow) << objectName() << "answer outside the response stores at"
                                 << questionnaire << item << col;
         return false;
     }
-    session.Responses(questionnaire, item, col) = answer;
-    session.ResponseTimes(questionnaire, item, col) = responseTime;
     return true;
+}
+
+bool ItemWindow::StoreResponseValue(const QVariant &answer, int column)
+{
+    const SessionState &session = Session();
+    return ResponseStore::storeAnswer(session.CurrentQuestionnaire, session.CurrentItem,
+                                      column > 0 ? column : session.ResponseColumn, answer);
+}
+
+bool ItemWindow::StoreResponseTime(qint32 responseTime, int column)
+{
+    const SessionState &session = Session();
+    return ResponseStore::storeTime(session.CurrentQuestionnaire, session.CurrentItem,
+                                    column > 0 ? column : session.ResponseColumn, responseTime);
 }
 
 void ItemWindow::EndItem(const QString &skipTarget)
@@ -307,8 +328,7 @@ void ItemWindow::callSequencer()
 
 bool ItemWindow::ButtonKeyReady(const QString &button) const
 {
-    const qint32 sinceOnset = qint32(InputEventTime() - Session().ItemOnsetTime);
-    return sinceOnset >= 200 && m_bar1 && m_bar1->ButtonState(button) == 0;
+    return SinceOnset() >= 200 && m_bar1 && m_bar1->ButtonState(button) == 0;
 }
 
 bool ItemWindow::PressBarKey(int keyCode, const QString &index)
@@ -319,6 +339,22 @@ bool ItemWindow::PressBarKey(int keyCode, const QString &index)
     if (button.isEmpty() || !ButtonKeyReady(button))
         return false;
     Bar1_ButtonDown(button, index);
+    return true;
+}
+
+bool ItemWindow::PressBarKey(int keyCode, int shift, const QString &index, BarKeys keys)
+{
+    if (keys == BarKeys::ContinueAndGoBack && keyCode == VirtualKey::Space &&
+        ButtonKeyReady(QStringLiteral("Continue"))) {
+        Bar1_ButtonDown(QStringLiteral("Continue"), index);
+        return true;
+    }
+    const bool goBack = (keyCode == VirtualKey::Back && ButtonKeyReady(QStringLiteral("GoBack"))) ||
+                        (keyCode == VirtualKey::Left && (shift & VirtualKey::Ctrl) &&
+                         FrameworkSession::currentItem() > 1 && SinceOnset() >= 200);
+    if (!goBack)
+        return false;
+    Bar1_ButtonDown(QStringLiteral("GoBack"), index);
     return true;
 }
 

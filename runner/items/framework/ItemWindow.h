@@ -111,10 +111,24 @@ protected:
     qint32 TakeResponseTime();
     // ResponseStamp - ItemOnsetTime: the response time of the input stamped last.
     static qint32 StampedResponseTime();
-    // Responses / ResponseTimes at (CurrentQuestionnaire, CurrentItem, column);
-    // column 0 means ResponseColumn. Returns false when the stores do not
-    // reach that cell (nothing is written then).
+    // InputEventTime() - ItemOnsetTime, without stamping the input.
+    qint32 SinceOnset() const;
+    // The response time of a moment of the runner's clock kept by the window
+    // (a first key, a voice onset): moment - ItemOnsetTime.
+    static qint32 ResponseTimeAt(std::uint32_t moment);
+
+    // The answers of the current item (CurrentQuestionnaire, CurrentItem):
+    // item windows store them only through these calls. Column 0 means
+    // ResponseColumn. Each returns false when the stores do not reach the
+    // cell (nothing is written then).
+    // The answer and its response time (a warning names the window when the
+    // cell is out of reach).
     bool StoreResponse(const QVariant &answer, qint32 responseTime, int column = 0);
+    // The answer alone, for windows that take the time of an answer when it
+    // is given and the answer itself when the item ends.
+    static bool StoreResponseValue(const QVariant &answer, int column);
+    // The response time alone.
+    static bool StoreResponseTime(qint32 responseTime, int column);
     // Unload, SkipTarget := skipTarget, then NextQuestion (NextFile for an
     // experiment-level file). Do nothing after calling it.
     void EndItem(const QString &skipTarget);
@@ -126,6 +140,14 @@ protected:
     // The bar's keys: Space presses Continue and Backspace GoBack, each when
     // ButtonKeyReady; `index` goes to Bar1_ButtonDown. True when one acted.
     bool PressBarKey(int keyCode, const QString &index);
+    // The bar's keys of a window that also answers by keys of its own (the
+    // rating windows), handed over before the window looks at a key itself:
+    // Backspace presses GoBack when ButtonKeyReady, and Ctrl+Left presses it
+    // from the second item on, 200 ms after the onset, whether the bar shows
+    // it or not; with ContinueAndGoBack, Space presses Continue when
+    // ButtonKeyReady. True when one acted.
+    enum class BarKeys { GoBack, ContinueAndGoBack };
+    bool PressBarKey(int keyCode, int shift, const QString &index, BarKeys keys);
     // A key handler of windows that answer only through the bar: the Right
     // arrow to the experimenter keys, unshifted bar keys to the bar.
     void BarKeysOnly(int &keyCode, int shift, const QString &index);

@@ -20,6 +20,11 @@ double ProbeRecord::parameter(int n) const
     return std::isfinite(value) ? value : 0;
 }
 
+qint32 ProbeRecord::wholeParameter(int n, qint32 low, qint32 high) const
+{
+    return qint32(std::clamp(NumberRules::RoundHalfEven(parameter(n)), double(low), double(high)));
+}
+
 qint32 ProbeRecord::responseWindow() const
 {
     const double window = parameter(4);
@@ -139,6 +144,62 @@ QString quoted(const QString &text)
            u'\'';
 }
 
+constexpr double Low32 = -2147483648.0;
+constexpr double High32 = 2147483647.0;
+
+QString rangeText(double low, double high)
+{
+    return QStringLiteral(" is beyond the range %1 to %2").arg(qint64(low)).arg(qint64(high));
+}
+
+// Why a text is not a whole number in [low, high]: " is not a number" or
+// " is beyond the range ..."; empty when it is one.
+QString numberFault(const QString &text, double low, double high)
+{
+    if (strictWhole(text, low, high))
+        return {};
+    return strictWhole(text, -1e300, 1e300) ? rangeText(low, high)
+                                            : QStringLiteral(" is not a number");
+}
+
+// A stimulus parameter that the probe task uses as a whole number (a tone's
+// length, a picture's display time, a pulse's value and port), read as the
+// runner reads it (its leading number; none beyond a double's range), beyond
+// that number's range: such a probe cannot be given as the file asks. Empty
+// when there is none. The onsets and keys are held to their ranges as read.
+QString rangeFault(const QStringList &f)
+{
+    QString stimulus = f.at(2);
+    stimulus.remove(u' ');
+    stimulus.remove(u')');
+    stimulus.replace(u'(', u',');
+    const QStringList pieces = stimulus.split(u',');
+    const QString kind = pieces.value(0).toLower();
+    struct Typed
+    {
+        const char16_t *kind;
+        int parameter;
+        double low;
+        double high;
+    };
+    static constexpr Typed typed[] = {{u"tone", 2, Low32, High32},
+                                      {u"image", 3, Low32, High32},
+                                      {u"ttl", 1, -32768, 32767},
+                                      {u"ttl", 2, -32768, 32767}};
+    for (const Typed &t : typed) {
+        if (kind != QStringView(t.kind) || t.parameter >= pieces.size())
+            continue;
+        const double read = NumberRules::LeadingNumberOrInfinity(pieces.at(t.parameter));
+        const double value = std::isfinite(read) ? NumberRules::RoundHalfEven(read) : 0;
+        if (value < t.low || value > t.high)
+            return QStringLiteral("parameter %1 of the stimulus %2")
+                       .arg(t.parameter)
+                       .arg(quoted(f.at(2))) +
+                   rangeText(t.low, t.high);
+    }
+    return {};
+}
+
 // The first rule of the file that the record's six fields break, in the
 // order they are read; empty when it keeps them all.
 QString recordFault(const QStringList &f)
@@ -155,11 +216,9 @@ QString recordFault(const QStringList &f)
     if (pieces.size() > 6)
         return QStringLiteral("the stimulus %1 has more than five parameters").arg(quoted(f.at(2)));
     for (qsizetype p = 1; p < pieces.size(); ++p) {
-        if (!strictWhole(pieces.at(p), -2147483648.0, 2147483647.0)) {
-            return QStringLiteral("parameter %1 of the stimulus %2 is not a number")
-                .arg(p)
-                .arg(quoted(f.at(2)));
-        }
+        if (const QString fault = numberFault(pieces.at(p), Low32, High32); !fault.isEmpty())
+            return QStringLiteral("parameter %1 of the stimulus %2").arg(p).arg(quoted(f.at(2))) +
+                   fault;
     }
     // An unquoted "tone(800,100)" is cut at its comma and every later field
     // moves on by one: the onset is then where the fault first shows.
@@ -168,16 +227,14 @@ QString recordFault(const QStringList &f)
             ? QStringLiteral(
                   " (a stimulus with several parameters is enclosed in double quotation marks)")
             : QString();
-    if (!strictWhole(f.at(3), -2147483648.0, 2147483647.0))
-        return QStringLiteral("the earliest onset %1 is not a number").arg(quoted(f.at(3))) +
-               cutStimulus;
-    if (!strictWhole(f.at(4), -2147483648.0, 2147483647.0))
-        return QStringLiteral("the latest onset %1 is not a number").arg(quoted(f.at(4))) +
-               cutStimulus;
+    if (const QString fault = numberFault(f.at(3), Low32, High32); !fault.isEmpty())
+        return QStringLiteral("the earliest onset %1").arg(quoted(f.at(3))) + fault + cutStimulus;
+    if (const QString fault = numberFault(f.at(4), Low32, High32); !fault.isEmpty())
+        return QStringLiteral("the latest onset %1").arg(quoted(f.at(4))) + fault + cutStimulus;
     if (f.at(5).trimmed().isEmpty())
         return QStringLiteral("the probe names no response key");
     for (const QString &piece : f.at(5).split(u',')) {
-        const std::optional<double> key = strictWhole(piece, -32768, 32767);
+        const std::optional<double> key = strictWhole(piece, -1e300, 1e300);
         if (!key)
             return QStringLiteral("the response key %1 is not a number").arg(quoted(piece));
         const double code = *key >= 1 && *key <= 10 ? *key + 1 : *key;
@@ -186,7 +243,7 @@ QString recordFault(const QStringList &f)
                 .arg(quoted(piece));
         }
     }
-    return {};
+    return rangeFault(f);
 }
 
 } // namespace
@@ -246,6 +303,15 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         if (!(setValue >= 0 && setValue <= 32767))
             continue; // a set that no item can name
         const int setNumber = int(setValue);
+        // The runner reads a text leniently as its leading number, but a
+        // value beyond what it is used as is no probe it can give.
+        if (const QString range = rangeFault(f); !range.isEmpty()) {
+            content.Messages.append(
+                {QStringLiteral("Record %1 (line %2) of the probe file: ").arg(record).arg(line) +
+                     range + QStringLiteral(".  This probe is left out for this session."),
+                 QStringLiteral("Input File Error")});
+            continue;
+        }
 
         ProbeRecord probe;
         const QString original = f.at(1).trimmed();

@@ -18,6 +18,9 @@ struct ProbeRecord
     QStringList Parameters; // parameters 1 to 5 as read
 
     double parameter(int n) const;
+    // Parameter n as a whole number (halves to even), held to [low, high]: a
+    // value the reader let through must not overflow where it is used.
+    qint32 wholeParameter(int n, qint32 low, qint32 high) const;
     QString parameterText(int n) const { return Parameters.value(n - 1); }
     // Parameter 4 when above 0, else 3000 ms.
     qint32 responseWindow() const;

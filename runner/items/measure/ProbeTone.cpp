@@ -1,9 +1,6 @@
 #include "runner/items/measure/ProbeTone.h"
 
-#include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 #include <QTimer>
 
 #include <cmath>
@@ -51,20 +48,14 @@ QByteArray ProbeTone::sine(double frequency, int lengthMs, int rate)
 
 bool ProbeTone::prepare()
 {
-    if (m_sink && m_stream && m_sink->state() != QAudio::StoppedState)
+    if (!m_audio.isStopped())
         return true;
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return false;
     QAudioFormat format;
     format.setSampleRate(kRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
-    m_sink = std::make_unique<QAudioSink>(device, format);
-    m_sink->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
-    m_stream = m_sink->start();
-    if (!m_stream || m_sink->error() != QAudio::NoError) {
+    if (!m_audio.open(format, kBufferMs)) {
         stop();
         return false;
     }
@@ -75,17 +66,17 @@ bool ProbeTone::prepare()
 
 void ProbeTone::feed()
 {
-    if (!m_sink || !m_stream)
+    if (!m_audio.isOpen())
         return;
     // Whatever room the stream has gets the tone's next samples, else silence.
-    qint64 room = m_sink->bytesFree() & ~qint64(1);
+    qint64 room = m_audio.bytesFree() & ~qint64(1);
     if (room <= 0)
         return;
     QByteArray chunk = m_pending.left(room);
     m_pending.remove(0, chunk.size());
     if (chunk.size() < room)
         chunk.append(QByteArray(room - chunk.size(), '\0'));
-    m_stream->write(chunk);
+    m_audio.write(chunk.constData(), chunk.size());
 }
 
 bool ProbeTone::play(double frequency, int lengthMs)
@@ -101,10 +92,7 @@ void ProbeTone::stop()
 {
     m_feeder->stop();
     m_pending.clear();
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    m_stream = nullptr;
+    m_audio.close();
 }
 
 } // namespace runner::items

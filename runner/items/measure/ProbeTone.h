@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/AudioOutput.h"
+
 #include <QByteArray>
 #include <QObject>
 
-#include <memory>
-
-class QAudioSink;
-class QIODevice;
 class QTimer;
 
 namespace runner::items {
@@ -36,8 +34,7 @@ public:
 private:
     void feed();
 
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice *m_stream = nullptr;
+    platform::AudioOutput m_audio;
     QTimer *m_feeder = nullptr;
     QByteArray m_pending;
 };

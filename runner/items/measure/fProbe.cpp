@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
-#include "runner/engine/NumberRules.h"
 #include "runner/engine/RandomSource.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/EngineNames.h"
@@ -21,6 +20,10 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace runner::items {
 
@@ -98,7 +101,7 @@ void fProbe::Load(bool *needsPorts)
 {
     SessionState &s = Session();
     m_probesActive = true;
-    m_subjectId = s.Identity.SubjectId;
+    m_subjectId = s.Identity.subject().oneLine();
     m_dataRoot = s.Identity.DataRoot;
     RandomSource::instance().seedFromClock();
     m_probeFile = s.Identity.ExperimentFolder + u"/probes.csv";
@@ -218,21 +221,27 @@ void fProbe::tmr1_Timer()
 void fProbe::present(const ProbeRecord &probe)
 {
     if (probe.Kind == u"tone") {
-        if (!m_tone->play(probe.parameter(1), int(NumberRules::RoundHalfEven(probe.parameter(2)))))
+        if (!m_tone->play(probe.parameter(1), probe.wholeParameter(2, 0, INT32_MAX)))
             qCWarning(lcProbe) << "no sound output for the probe tone";
     } else if (probe.Kind == u"image") {
         if (m_image1) {
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            m_image1->move(screen.left() + int(std::floor(screen.width() * probe.parameter(1))),
-                           screen.top() + int(std::floor(screen.height() * probe.parameter(2))));
+            // A fraction far off the screen must not overflow the position.
+            const auto edge = [](int start, int extent, double fraction) {
+                return int(std::clamp(start + std::floor(extent * fraction),
+                                      -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+            };
+            m_image1->move(edge(screen.left(), screen.width(), probe.parameter(1)),
+                           edge(screen.top(), screen.height(), probe.parameter(2)));
             m_image1->show();
             m_image1->raise();
         }
-        m_tmrView->start(std::max(0, int(NumberRules::RoundHalfEven(probe.parameter(3)))));
+        m_tmrView->start(probe.wholeParameter(3, 0, INT32_MAX));
     } else if (probe.Kind == u"ttl") {
         if (m_sendTTL)
-            m_sendTTL(std::int16_t(NumberRules::RoundHalfEven(probe.parameter(2))),
-                      std::int16_t(NumberRules::RoundHalfEven(probe.parameter(1))), probe.parameter(3));
+            m_sendTTL(std::int16_t(probe.wholeParameter(2, INT16_MIN, INT16_MAX)),
+                      std::int16_t(probe.wholeParameter(1, INT16_MIN, INT16_MAX)),
+                      probe.parameter(3));
     }
 }
 

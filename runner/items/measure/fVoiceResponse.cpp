@@ -116,8 +116,8 @@ void fVoiceResponse::startMeasurement()
             return;
         const QString file = item().File;
         const bool named = !file.isEmpty() && file.compare(u"none", Qt::CaseInsensitive) != 0;
-        setResponseTime(1, result);
-        setResponse(1, named ? file : QStringLiteral("voice"));
+        StoreResponseTime(result, 1);
+        StoreResponseValue(named ? file : QStringLiteral("voice"), 1);
         if (!writeError.isEmpty())
             reportOnce(writeError);
         measurementEnded();
@@ -192,7 +192,7 @@ void fVoiceResponse::PointClicked(int option)
         return;
     }
     Session().ResponseStamp = stamp;
-    if (!lQuestion()->text().isEmpty() && qint32(stamp - Session().ItemOnsetTime) > 200)
+    if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 200)
         takeChoice(option, stamp);
     else
         box->setChecked(false); // too early: not taken, so not shown as chosen
@@ -205,7 +205,7 @@ void fVoiceResponse::takeChoice(int option, std::uint32_t stamp)
     chkResponse(option)->setChecked(true);
     for (int i = 1; i <= optionCount(); ++i)
         chkResponse(i)->setEnabled(false);
-    setResponseTime(2, qint32(stamp - Session().ItemOnsetTime));
+    StoreResponseTime(ResponseTimeAt(stamp), 2);
 }
 
 void fVoiceResponse::KeyDown(int &keyCode, int shift)
@@ -213,19 +213,13 @@ void fVoiceResponse::KeyDown(int &keyCode, int shift)
     SessionState &s = Session();
     if (shift == 0 && !PlainKeysAllowed())
         return;
-    if (keyCode == VirtualKey::Space && ButtonKeyReady(QStringLiteral("Continue"))) {
-        Bar1_ButtonDown(QStringLiteral("Continue"), QStringLiteral("1"));
+    if (PressBarKey(keyCode, shift, QStringLiteral("1"), BarKeys::ContinueAndGoBack))
         return;
-    }
-    if (IsGoBackKey(keyCode, shift)) {
-        Bar1_ButtonDown(QStringLiteral("GoBack"), QStringLiteral("1"));
-        return;
-    }
     if (!m_questionShown)
         return;
     const std::uint32_t stamp = InputEventTime();
     s.ResponseStamp = stamp;
-    if (!lQuestion()->text().isEmpty() && qint32(stamp - s.ItemOnsetTime) > 200) {
+    if (!lQuestion()->text().isEmpty() && StampedResponseTime() > 200) {
         const QVariant choice = KeyChoice(keyCode);
         if (choice.isValid())
             s.ChosenPoint = choice;
@@ -267,13 +261,13 @@ void fVoiceResponse::Bar1_ButtonDown(const QString &button, const QString &index
     const int entry = s.AnswerCount;
     if (m_taken > 0) {
         const int i = m_taken;
-        setResponse(2, i);
+        StoreResponseValue(i, 2);
         s.AnswerList[entry].Answer = lText(i)->text();
         if (s.LabelValues[size_t(i)].typeId() == QMetaType::QString)
-            setResponse(2, s.LabelValues[size_t(i)]);
+            StoreResponseValue(s.LabelValues[size_t(i)], 2);
         if (record.TL[size_t(i)].contains(u"pecify>")) {
             const QString answer = AskSpecifiedAnswer(lText(i)->text(), false, false);
-            setResponse(2, answer);
+            StoreResponseValue(answer, 2);
             MarkTextColumn(2);
             s.AnswerList[entry].Answer = answer;
         }

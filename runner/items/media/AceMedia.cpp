@@ -1,5 +1,7 @@
 #include "runner/items/media/AceMedia.h"
 
+#include "platform/AudioOutput.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaMetaData>
@@ -13,10 +15,7 @@
 namespace runner::items {
 
 AceMedia::AceMedia(QWidget *parent)
-    : QWidget(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_audio(new QAudioOutput(this))
-    , m_video(new VideoSurface(this))
+    : QWidget(parent), m_player(new QMediaPlayer(this)), m_video(new VideoSurface(this))
 {
     setObjectName(QStringLiteral("AceMedia1"));
     auto *layout = new QVBoxLayout(this);
@@ -24,7 +23,7 @@ AceMedia::AceMedia(QWidget *parent)
     layout->addWidget(m_video);
     // The enhanced player fills its rectangle, as sized by the window.
     m_video->setKeepAspect(false);
-    m_player->setAudioOutput(m_audio);
+    m_audio = platform::AudioOutput::attachTo(m_player);
     m_player->setVideoSink(m_video->videoSink());
     connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, &AceMedia::frameArrived);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {

@@ -41,7 +41,7 @@ private:
     void sizeKnown(QSize clip);
 
     QMediaPlayer *m_player;
-    QAudioOutput *m_audio;
+    QAudioOutput *m_audio = nullptr;
     VideoSurface *m_video;
     QString m_fileName;
     QSize m_clipSize;

@@ -2,13 +2,10 @@
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
-#include <QAudioDevice>
-#include <QAudioSink>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 #include <QtEndian>
@@ -49,12 +46,12 @@ SoundClip::SoundClip(QObject *parent)
 
 void SoundClip::feed()
 {
-    if (!m_sink || !m_output)
+    if (!m_audio.isOpen())
         return;
-    const qsizetype free = m_sink->bytesFree();
+    const qsizetype free = m_audio.bytesFree();
     const qsizetype count = qMin(free, m_pcm.size() - m_written);
     if (count > 0)
-        m_written += qMax<qint64>(0, m_output->write(m_pcm.constData() + m_written, count));
+        m_written += m_audio.write(m_pcm.constData() + m_written, count);
     if (m_written >= m_pcm.size())
         m_feeder.stop();
 }
@@ -129,7 +126,7 @@ bool SoundClip::decode(const QString &path)
     // leaves rate and channels open, and GStreamer then cannot link an MP3
     // decoder's output. The output's own rate and channels also spare the
     // sound server a conversion.
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice output = platform::AudioOutput::defaultDevice();
     QAudioFormat wanted = output.isNull() ? QAudioFormat() : output.preferredFormat();
     if (wanted.sampleRate() <= 0 || wanted.channelCount() <= 0) {
         wanted.setSampleRate(44100);
@@ -167,22 +164,10 @@ bool SoundClip::decode(const QString &path)
     return !failed && m_format.isValid() && !m_pcm.isEmpty();
 }
 
-void SoundClip::awaitOutputs()
-{
-    // The sound server's devices arrive shortly after the program first
-    // asks for them; a sound must not go to no output for want of waiting.
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        return;
-    QMediaDevices devices;
-    QEventLoop loop;
-    connect(&devices, &QMediaDevices::audioOutputsChanged, &loop, &QEventLoop::quit);
-    QTimer::singleShot(DeviceWaitMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 bool SoundClip::load(const QString &path)
 {
-    awaitOutputs();
+    // A sound must not go to no output for want of waiting for the server.
+    platform::AudioOutput::awaitDevices(DeviceWaitMs);
     stop();
     m_format = {};
     m_pcm.clear();
@@ -208,18 +193,15 @@ bool SoundClip::load(const QString &path)
 
 bool SoundClip::open()
 {
-    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), m_format);
-    m_sink->setBufferSize(m_format.bytesForDuration(BufferMs * 1000));
-    // Pushed, not pulled: the output stream is opened here, before the
-    // onset, and the first samples go to the server within play().
-    m_output = m_sink->start();
+    // Opened here, before the onset: the first samples go to the server
+    // within play().
     m_written = 0;
-    return m_output && m_sink->error() == QAudio::NoError;
+    return m_audio.open(m_format, BufferMs);
 }
 
 bool SoundClip::play()
 {
-    if (m_pcm.isEmpty() || (!m_output && !open()))
+    if (m_pcm.isEmpty() || (!m_audio.isOpen() && !open()))
         return false;
     if (m_written > 0) { // played before: from the start again
         stop();
@@ -233,12 +215,8 @@ bool SoundClip::play()
 
 void SoundClip::stop()
 {
-    if (m_sink) {
-        m_sink->stop();
-        m_sink.reset();
-    }
+    m_audio.close();
     m_feeder.stop();
-    m_output = nullptr;
 }
 
 qint64 SoundClip::durationMs() const
@@ -248,7 +226,7 @@ qint64 SoundClip::durationMs() const
 
 bool SoundClip::isPlaying() const
 {
-    return m_sink && m_output && (m_written < m_pcm.size() || m_sink->state() == QAudio::ActiveState);
+    return m_audio.isOpen() && (m_written < m_pcm.size() || m_audio.isActive());
 }
 
 } // namespace runner::items

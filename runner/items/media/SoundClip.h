@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/AudioOutput.h"
+
 #include <QAudioFormat>
 #include <QTimer>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-
-#include <memory>
-
-class QAudioSink;
 
 namespace runner::items {
 
@@ -42,15 +40,13 @@ public:
 private:
     bool decode(const QString &path);
     bool open();
-    static void awaitOutputs();
     void feed();
 
     QAudioFormat m_format;
     QByteArray m_pcm;
-    QIODevice *m_output = nullptr;
     qsizetype m_written = 0;
     QTimer m_feeder;
-    std::unique_ptr<QAudioSink> m_sink;
+    platform::AudioOutput m_audio;
 };
 
 } // namespace runner::items

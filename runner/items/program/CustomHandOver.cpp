@@ -102,8 +102,8 @@ QStringList CustomHandOver::ItemLines(const SessionIdentity &identity, const Pre
         lines.append(BooleanText(f.Bold));
     };
 
-    text(identity.SubjectId);
-    text(identity.ConditionCode);
+    text(identity.subject().oneLine());
+    text(identity.condition().oneLine());
     text(item.Type);
     num(look.QuestionBackColour);
     num(look.QuestionTextColour);

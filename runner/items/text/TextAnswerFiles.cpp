@@ -38,8 +38,8 @@ output::DataSession essaySession()
 {
     const SessionState &s = Session();
     output::DataSession session;
-    session.SubjectId = s.Identity.SubjectId;
-    session.ConditionCode = s.Identity.ConditionCode;
+    session.SubjectId = s.Identity.subject().oneLine();
+    session.ConditionCode = s.Identity.condition().oneLine();
     session.ExperimentPath = s.Identity.ExperimentPath;
     session.LoadedPreferenceFile = s.CurrentPreferenceFile;
     return session;

@@ -42,8 +42,7 @@ bool TextItemWindow::GoBackOrCodeKey(int keyCode, int shift)
 
 void TextItemWindow::EndWithCodeAnswer(int keyCode)
 {
-    const qint32 time = qint32(InputEventTime() - Session().ItemOnsetTime);
-    StoreResponse(CodeKeyValue(keyCode), time);
+    StoreResponse(CodeKeyValue(keyCode), SinceOnset());
     EndItem(QStringLiteral("none"));
 }
 

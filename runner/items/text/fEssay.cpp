@@ -1,7 +1,7 @@
 #include "runner/items/text/fEssay.h"
 
 #include "platform/Clock.h"
-#include "platform/CodePageInput.h"
+#include "platform/ui/CodePageInput.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
@@ -106,7 +106,7 @@ bool fEssay::ControlKey(QWidget *control, QKeyEvent *event)
     if (GoBackOrCodeKey(keyCode, shift))
         return true;
     if (record.Variables > 1 && keyCode == record.Variables)
-        m_keyTimes.append(qint32(InputEventTime() - Session().ItemOnsetTime));
+        m_keyTimes.append(SinceOnset());
     const int limit = maxLength();
     if (keyCode != VirtualKey::Escape && keyCode != VirtualKey::Back && limit > 0
         && m_text->toPlainText().size() >= limit) {
@@ -144,8 +144,9 @@ void fEssay::TakeEssay()
         return;
     }
     m_taken = true;
-    StoreResponse(u"ok"_s, record.Variables == 1 && !m_firstKeyPending ? qint32(m_firstKeyTime - s.ItemOnsetTime)
-                                                                      : sinceOnset);
+    StoreResponse(u"ok"_s, record.Variables == 1 && !m_firstKeyPending
+                               ? ResponseTimeAt(m_firstKeyTime)
+                               : sinceOnset);
     if (Timer1())
         Timer1()->stop();
     TextAnswerFiles::AppendEssay(record.VarName, m_text->toPlainText(), record.Variables > 1 ? &m_keyTimes : nullptr);

@@ -1,8 +1,8 @@
 #include "runner/items/text/fFillBlank.h"
 
 #include "platform/Clock.h"
-#include "platform/CodePageInput.h"
 #include "platform/TextCodec.h"
+#include "platform/ui/CodePageInput.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
@@ -17,6 +17,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <cmath>
+#include <limits>
 
 namespace runner::items {
 
@@ -357,7 +360,11 @@ int fFillBlank::RangeRefusal(const QString &answer, float low, float high)
     }
     if (!answer.isEmpty() && !digit)
         return 104; // a sign or a point alone
-    const float value = float(NumberRules::LeadingNumber(answer));
+    // A number beyond single precision is outside any range its bounds can give.
+    const double number = NumberRules::LeadingNumberOrInfinity(answer);
+    if (!(std::fabs(number) <= std::numeric_limits<float>::max()))
+        return 105;
+    const float value = float(number);
     return value >= low && value <= high ? 0 : 105;
 }
 
@@ -412,9 +419,8 @@ void fFillBlank::TakeAnswer(bool timeOut)
     stored = stored.trimmed();
     // Without a first key (the answer came by the button or the time-out)
     // the item's own time stands: no time of an earlier item.
-    const qint32 time = record.Variables == 1 && !m_firstKeyPending
-        ? qint32(m_firstKeyTime - s.ItemOnsetTime)
-        : sinceOnset;
+    const qint32 time =
+        record.Variables == 1 && !m_firstKeyPending ? ResponseTimeAt(m_firstKeyTime) : sinceOnset;
     m_taken = true;
     if (Timer1())
         Timer1()->stop();

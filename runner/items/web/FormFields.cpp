@@ -1,6 +1,7 @@
 #include "runner/items/web/FormFields.h"
 
 #include "platform/TextCodec.h"
+#include "runner/engine/ResponseStore.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/EngineNames.h"
 #include "runner/output/SessionDataOutput.h"
@@ -94,11 +95,8 @@ FormFields::Result FormFields::capture(const QString &submission, const QString 
         for (int col = 1; col <= columns; ++col) {
             if (layout.column(q, item, col).ColumnName.toLower() != field.name)
                 continue;
-            if (!s.Responses.contains(q, item, col) || !s.ResponseTimes.contains(q, item, col))
-                continue;
-            s.Responses(q, item, col) = field.value;
-            s.ResponseTimes(q, item, col) = responseTime;
-            ++result.stored;
+            if (ResponseStore::store(q, item, col, field.value, responseTime))
+                ++result.stored;
         }
     }
     return result;

@@ -90,37 +90,34 @@ void DocumentConversion::start(const QString &document)
         done({}, QStringLiteral("LibreOffice is not installed"));
         return;
     }
-    m_process = new QProcess(this);
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        const QString output = QString::fromLocal8Bit(m_process->readAll()).trimmed();
+    m_process = platform::ProcessLauncher::instance().startOwned(
+        program, LibreOffice::convertArguments(document, m_folder),
+        platform::ProgramOutput::Captured);
+    if (!m_process) {
+        done({}, QStringLiteral("LibreOffice could not be started"));
+        return;
+    }
+    connect(m_process.get(), &platform::OwnedProgram::ended, this, [this](int code) {
+        const QString output = QString::fromLocal8Bit(m_process->readOutput()).trimmed();
         const QString pdf = LibreOffice::convertedPath(m_document, m_folder);
-        if (status == QProcess::NormalExit && code == 0 && QFileInfo(pdf).size() > 0)
+        if (code == 0 && QFileInfo(pdf).size() > 0)
             done(pdf, {});
         else
             done({}, output.isEmpty() ? QStringLiteral("no PDF was written") : output);
     });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            done({}, QStringLiteral("LibreOffice could not be started"));
-    });
     QTimer::singleShot(LibreOffice::ConversionTimeLimitMs, this, [this] {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            m_process->kill();
+        if (m_process && m_process->isRunning()) {
+            m_process->stop(0);
             done({}, QStringLiteral("the conversion took too long"));
         }
     });
-    m_process->start(program, LibreOffice::convertArguments(document, m_folder));
 }
 
 void DocumentConversion::cancel()
 {
     m_reported = true;
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-    }
+    if (m_process)
+        m_process->stop(0);
 }
 
 void DocumentConversion::done(const QString &pdf, const QString &reason)

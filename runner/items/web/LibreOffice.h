@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
+
 #include <QObject>
-#include <QPointer>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace runner::items {
 
@@ -51,7 +53,7 @@ signals:
 private:
     void done(const QString &pdf, const QString &reason);
 
-    QPointer<QProcess> m_process;
+    std::unique_ptr<platform::OwnedProgram> m_process;
     QString m_document;
     QString m_folder;
     bool m_reported = false;

@@ -16,7 +16,6 @@
 #include <QLoggingCategory>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QProcess>
 #include <QTimer>
 
 namespace runner::items {
@@ -153,13 +152,13 @@ void fDocument::startEditing(const QString &file)
         fail(problemMessage(Session().DocumentFile));
         return;
     }
-    m_editor = new QProcess(this);
-    connect(m_editor, &QProcess::finished, this, [this] { tryFinish(); });
-    connect(m_editor, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            fail(problemMessage(Session().DocumentFile));
-    });
-    m_editor->start(LibreOffice::program(), LibreOffice::editArguments(copy));
+    m_editor = platform::ProcessLauncher::instance().startOwned(LibreOffice::program(),
+                                                                LibreOffice::editArguments(copy));
+    if (!m_editor) {
+        fail(problemMessage(Session().DocumentFile));
+        return;
+    }
+    connect(m_editor.get(), &platform::OwnedProgram::ended, this, [this] { tryFinish(); });
     if (!m_ended)
         documentOnScreen();
 }
@@ -223,12 +222,8 @@ void fDocument::FormUnload()
     if (m_conversion)
         m_conversion->cancel();
     // The container's close: the document and its program go with the item.
-    if (m_editor && m_editor->state() != QProcess::NotRunning) {
-        m_editor->disconnect(this);
-        m_editor->terminate();
-        if (!m_editor->waitForFinished(3000))
-            m_editor->kill();
-    }
+    if (m_editor)
+        m_editor->stop(3000);
     m_document->close();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
 #include "runner/items/framework/ItemWindow.h"
 
 #include <QPointer>
 
 class QPdfDocument;
 #include <QPdfView>
-#include <QProcess>
+
+#include <memory>
 
 namespace runner::items {
 
@@ -32,7 +34,7 @@ public:
     QPdfDocument *document() const { return m_document; }
     // The document is on screen and the onset taken.
     bool documentShown() const { return m_shown; }
-    QProcess *editProcess() const { return m_editor; }
+    platform::OwnedProgram *editProcess() const { return m_editor.get(); }
 
 protected:
     void KeyDown(int &keyCode, int shift) override;
@@ -49,7 +51,7 @@ private:
     QPointer<QPdfView> m_view;
     QPdfDocument *m_document = nullptr;
     DocumentConversion *m_conversion = nullptr;
-    QPointer<QProcess> m_editor;
+    std::unique_ptr<platform::OwnedProgram> m_editor;
     QString m_file;
     bool m_shown = false;
     bool m_ended = false;

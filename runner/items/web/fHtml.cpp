@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
@@ -260,6 +261,10 @@ void fHtml::Load()
         m_pageFile = s.Identity.ExperimentFolder + u'\\' + m_pageFile;
     m_firstUrl = pageUrl();
     if (m_firstUrl.isLocalFile() && !QFileInfo(m_firstUrl.toLocalFile()).isFile()) {
+        // A page of the experiment's own list counts as the file sequencer's
+        // missing files do: the run goes on, and ends with the failure status.
+        if (FrameworkSession::currentItem() <= 0)
+            RunnerStartup::NoteRunFailure();
         endWithMessage(
             QStringLiteral("The file '") + platform::PathHelper::toNative(m_pageFile) +
             QStringLiteral("' was requested but not found.  This item will be skipped."));
@@ -378,8 +383,8 @@ bool fHtml::captureFormFields(const QString &submission)
     if (!presentation.HandledInputTime())
         presentation.NoteUntimedInput(
             QStringLiteral("a web page's answers arrive after the page has sent them"));
-    const qint32 time = qint32(InputEventTime() - Session().ItemOnsetTime);
-    const FormFields::Result result = FormFields::capture(submission, record->Password, time);
+    const FormFields::Result result =
+        FormFields::capture(submission, record->Password, SinceOnset());
     if (!FormFields::endsItem(result, record->Password))
         return false;
     // The item ends once the browser's own call has returned; the answer's
@@ -410,11 +415,13 @@ void fHtml::finishWith(qint32 responseTime)
         return;
     }
     const int q = s.CurrentQuestionnaire, item = s.CurrentItem, col = s.ResponseColumn;
+    // The answers a form sent stay; "ok" and the time of the end fill in
+    // what it left empty.
     if (s.Responses.contains(q, item, col) && s.ResponseTimes.contains(q, item, col)) {
         if (!s.Responses(q, item, col).isValid() || s.Responses(q, item, col).toString().isEmpty())
-            s.Responses(q, item, col) = QStringLiteral("ok");
+            StoreResponseValue(QStringLiteral("ok"), col);
         if (s.ResponseTimes(q, item, col) == 0)
-            s.ResponseTimes(q, item, col) = responseTime;
+            StoreResponseTime(responseTime, col);
     }
     EndItem(record->SkipTo);
 }
@@ -437,8 +444,8 @@ void fHtml::BrowseWriteData()
     if (m_windowLoadTime.secsTo(out) == 0)
         return;
     const SessionState &s = Session();
-    const TrackingLog::Row row{s.Identity.SubjectId, s.Identity.ConditionCode, m_currentPageUrl,
-                               m_pageTimeIn, out};
+    const TrackingLog::Row row{s.Identity.subject().oneLine(), s.Identity.condition().oneLine(),
+                               m_currentPageUrl, m_pageTimeIn, out};
     if (!TrackingLog::appendRow(m_trackingLogPath, row))
         platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
                          s.Message(111));

@@ -211,7 +211,7 @@ void tst_faults::writeFailsAtSessionEnd()
     }
     for (const QString &file : failed) {
         const QString named = u"Can't write data to "_s + QDir::toNativeSeparators(fixture.root() + u'/' + file) + u": "_s;
-        QVERIFY2(told.join(u'\n').contains(named), qPrintable(file));
+        QVERIFY2(told.join(u'\n').count(named) == 1, qPrintable(file)); // named, and once
     }
     QVERIFY(told.size() <= 2); // one box for each of the two writers at most
 }

@@ -106,6 +106,7 @@ private slots:
     void tagsInPages();
     void showxls();
     void showxlsInItsOwnWindow();
+    void unsafeNamesStayInTheReports_data();
     void unsafeNamesStayInTheReports();
     void failedLoad();
     void engineEndsDuringTheSession();
@@ -279,10 +280,25 @@ void TestResponseWorkbook::showxlsInItsOwnWindow()
              u"chart"_s);
 }
 
+void TestResponseWorkbook::unsafeNamesStayInTheReports_data()
+{
+    // Subject codes that give no report copy of their own.
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("parent folders") << u"../../escape"_s;
+    QTest::newRow("Windows parent folder") << u"..\\escape"_s;
+    QTest::newRow("dots inside") << u"a..b"_s;
+    QTest::newRow("the folder itself") << u" . "_s;
+    QTest::newRow("drive colon") << u"c:x"_s;
+    QTest::newRow("quote") << u"it's"_s;
+    QTest::newRow("double quote") << u"\"7\""_s;
+    QTest::newRow("empty") << QString();
+}
+
 void TestResponseWorkbook::unsafeNamesStayInTheReports()
 {
+    QFETCH(QString, subject);
     Rig rig({u"score"_s});
-    Session().Identity.SubjectId = u"../../escape"_s;
+    Session().Identity.SubjectId = subject;
     QString text = u"<showxls:chart>"_s;
     rig.workbook.ReplaceTextXLS(text);
     QCOMPARE(text, QString());

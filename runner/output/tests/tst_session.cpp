@@ -7,7 +7,6 @@
 
 #include "runner/output/SessionDataOutput.h"
 
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionState.h"
 
 #include "platform/Database.h"
@@ -79,7 +78,7 @@ private slots:
     void cleanup();
     void layoutOfItemTypes_data();
     void layoutOfItemTypes();
-    void ratingWithoutListingStopsTheBuild();
+    void ratingWithoutListingKeepsTheLayout();
     void questionnaireNamedByFullPath();
     void wholeSession();
     void cancelledSpssFileLeavesTheRest();
@@ -107,6 +106,7 @@ void tst_session::cleanup()
 {
     ResetSession();
     platform::DialogService::setInstance(nullptr);
+    DataOutputServices::setInstance(nullptr);
     m_output.reset();
     m_fixture.reset();
 }
@@ -193,7 +193,7 @@ void tst_session::layoutOfItemTypes()
     }
 }
 
-void tst_session::ratingWithoutListingStopsTheBuild()
+void tst_session::ratingWithoutListingKeepsTheLayout()
 {
     readExperiment({{Row{u"Scale Response"_s, u"a"_s}, Row{u"Thought Rating"_s, u"rate"_s, u"(qnowhere)"_s},
                      Row{u"Scale Response"_s, u"b"_s}},
@@ -206,8 +206,12 @@ void tst_session::ratingWithoutListingStopsTheBuild()
                          u"This variable was not found in any of the questionnaires.  This error will cause Sorvanta "
                          u"to stop running when the item is reached."_s});
     QCOMPARE(m_dialogs.shown().front().icon(), int(platform::Msg::Critical));
-    QCOMPARE(Session().ItemsPerQuestionnaire, (QList<qint16>{0, 2, 0}));
+    // The rating keeps one column; the items after it, and the later
+    // questionnaires, keep theirs.
+    QCOMPARE(Session().ItemsPerQuestionnaire, (QList<qint16>{0, 3, 1}));
     QCOMPARE(columnNames(1, 2), QStringList{u"rate"_s});
+    QCOMPARE(columnNames(1, 3), QStringList{u"b"_s});
+    QCOMPARE(columnNames(2, 1), QStringList{u"c"_s});
 }
 
 // An experiment may name a questionnaire by its full path; the layout reads
@@ -284,8 +288,6 @@ void tst_session::wholeSession()
                                u"42|2|trtonly|420"_s}));
 
     // The end of the session clears the tables of the data output.
-    RunnerSessionHooks hooks;
-    ScopedSessionHooks installed(&hooks);
     ResetSession();
     QVERIFY(output::SessionDataOutput::Variables().isEmpty());
     QCOMPARE(output::SessionDataOutput::Layout().QuestionnaireCount(), 0);

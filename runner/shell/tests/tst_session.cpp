@@ -1,13 +1,12 @@
 #include "platform/Clock.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/TextCodec.h"
-#include "runner/engine/RunnerSessionHooks.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/RunnerStartup.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/items/choice/ChoiceWindows.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
@@ -62,7 +61,6 @@ private:
     std::unique_ptr<shelltest::ShellFixture> m_fixture;
     std::unique_ptr<ScriptedItemWindowFactory> m_windows;
     std::unique_ptr<EngineSessionLauncher> m_launcher;
-    std::unique_ptr<RunnerSessionHooks> m_hooks;
     std::unique_ptr<RunnerShell> m_shell;
     std::unique_ptr<output::SessionDataOutput> m_output;
     std::unique_ptr<QTemporaryDir> m_study;
@@ -74,8 +72,6 @@ void TestSession::init()
     m_windows = std::make_unique<ScriptedItemWindowFactory>();
     m_launcher = std::make_unique<EngineSessionLauncher>(m_windows.get());
     SessionLauncher::setInstance(m_launcher.get());
-    m_hooks = std::make_unique<RunnerSessionHooks>();
-    SessionHooks::setInstance(m_hooks.get());
     m_shell = std::make_unique<RunnerShell>();
     SessionShell::setInstance(m_shell.get());
     m_output = std::make_unique<output::SessionDataOutput>();
@@ -90,7 +86,8 @@ void TestSession::init()
 void TestSession::cleanup()
 {
     SessionShell::setInstance(nullptr);
-    SessionHooks::setInstance(nullptr);
+    DataOutputServices::setInstance(nullptr);
+    SessionLauncher::setInstance(nullptr);
     m_shell.reset();
     m_output.reset();
     m_windows.reset();
@@ -192,7 +189,7 @@ void TestSession::itemsAnsweredWithKeys()
     limit.start();
     while (!m_fixture->dialogs().prompts().contains(thanks) && limit.elapsed() < 20000) {
         QTest::qWait(20);
-        QWidget *window = Session().CurrentItemForm.data();
+        auto *window = qobject_cast<QWidget *>(Session().CurrentItemForm.data());
         if (!window || !window->isVisible())
             continue;
         const QString form = window->objectName();

@@ -1,4 +1,5 @@
 #include "platform/Joystick.h"
+#include "platform/ui/QtDialogService.h"
 #include "utilities/calibratejoystick/fOnLine.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Trimvale"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+    platform::QtDialogService dialogs;
+    platform::ScopedDialogService installDialogs(&dialogs);
 
     trimvale::fOnLine window(QCoreApplication::applicationDirPath(),
                              [] { return platform::Joystick::readX(0); });

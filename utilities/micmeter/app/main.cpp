@@ -1,3 +1,4 @@
+#include "platform/ui/QtDialogService.h"
 #include "utilities/micmeter/Form1.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tonnary"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+    platform::QtDialogService dialogs;
+    platform::ScopedDialogService installDialogs(&dialogs);
     tonnary::Form1 window;
     window.Load();
     window.show();

@@ -1,3 +1,4 @@
+#include "platform/ui/QtDialogService.h"
 #include "utilities/probeserver/TamblorService.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::QtDialogService dialogs;
+    platform::ScopedDialogService installDialogs(&dialogs);
     tamblor::TamblorFactory factory;
     QString error;
     if (!factory.registerOn(QDBusConnection::sessionBus(), &error)) {

@@ -1,3 +1,4 @@
+#include "platform/ui/QtDialogService.h"
 #include "utilities/viewer/frmMDI.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Glissard"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_PROJECT_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
+    platform::QtDialogService dialogs;
+    platform::ScopedDialogService installDialogs(&dialogs);
     glissard::frmMDI window;
     window.show();
     return QApplication::exec();

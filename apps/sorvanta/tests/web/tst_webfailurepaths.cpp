@@ -33,10 +33,11 @@ QList<Session> sessions()
 
     // The row: a page of the experiment answered by a key, then a
     // missing page, whose box came up while the first page's window (its
-    // parent) went: a double free.
+    // parent) went: a double free. The run goes on past the missing page and
+    // ends with status 1, as it does past any missing file of its list.
     Session pages(u"page key, missing page"_s, {scale(u"a"_s)},
                   {shown(u"fHtml"_s, u"space"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
-                  u"3"_s);
+                  u"3"_s, 1);
     pages.entries = {u"page.htm"_s, u"nothere.htm"_s, u"q.que"_s};
     all.append(pages);
     all.append(

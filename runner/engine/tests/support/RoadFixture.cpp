@@ -83,7 +83,6 @@ RoadFixture::RoadFixture() : m_startFolder(QDir::currentPath())
     platform::ProcessLauncher::setInstance(&launcher);
     platform::PathHelper::setProgramFolder(m_program.path());
     platform::SettingsStore::setRoot(m_settings.path());
-    SessionHooks::setInstance(&hooks);
     SessionShell::setInstance(&shell);
     DataOutputServices::setInstance(&output);
     DeviceServices::setInstance(&devices);
@@ -105,7 +104,6 @@ RoadFixture::~RoadFixture()
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir::setCurrent(m_startFolder);
-    SessionHooks::setInstance(nullptr);
     SessionShell::setInstance(nullptr);
     DataOutputServices::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);

@@ -53,6 +53,8 @@ private slots:
     void earlyChoiceCountsWithoutTime();
     void codeKey();
     void checkedBoxShowsItsMark();
+    void barKeys_data();
+    void barKeys();
 };
 
 void TestMultResp::oneColumnPerOption()
@@ -272,6 +274,59 @@ void TestMultResp::checkedBoxShowsItsMark()
     QVERIFY(!box->isChecked());
     QCOMPARE(box->text(), u"2"_s);
     QVERIFY(box->icon().isNull());
+}
+
+void TestMultResp::barKeys_data()
+{
+    // What a key does before the window looks at it as a choice: Space
+    // presses Continue, Backspace Go Back while the bar shows it, Ctrl+Left
+    // Go Back from the second item on; each from 200 ms after the onset.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("itemIndex");
+    QTest::addColumn<bool>("goBackOffered");
+    QTest::addColumn<int>("afterOnset");
+    QTest::addColumn<QString>("outcome"); // "continue", "go back" or "stays"
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << 1 << false << 200 << u"continue"_s;
+    QTest::newRow("Space, shifted")
+        << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 1 << false << 200 << u"continue"_s;
+    QTest::newRow("Space too early")
+        << int(Qt::Key_Space) << none << 1 << false << 199 << u"stays"_s;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 2 << true << 200
+                               << u"go back"_s;
+    QTest::newRow("Backspace too early")
+        << int(Qt::Key_Backspace) << none << 2 << true << 199 << u"stays"_s;
+    QTest::newRow("Backspace, no Go Back on the bar")
+        << int(Qt::Key_Backspace) << none << 2 << false << 200 << u"stays"_s;
+    QTest::newRow("Ctrl+Left, no Go Back on the bar")
+        << int(Qt::Key_Left) << ctrl << 2 << false << 200 << u"go back"_s;
+    QTest::newRow("Ctrl+Left too early")
+        << int(Qt::Key_Left) << ctrl << 2 << false << 199 << u"stays"_s;
+    QTest::newRow("Ctrl+Left on the first item")
+        << int(Qt::Key_Left) << ctrl << 1 << true << 200 << u"stays"_s;
+}
+
+void TestMultResp::barKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, itemIndex);
+    QFETCH(bool, goBackOffered);
+    QFETCH(int, afterOnset);
+    QFETCH(QString, outcome);
+    ChoiceFixture f;
+    ItemRecord &r = f.item(itemIndex);
+    r.Type = u"multiple response"_s;
+    for (int k = 1; k <= 3; ++k)
+        r.TL[size_t(k)] = u"Option %1"_s.arg(k);
+    r.GoBackOk = goBackOffered;
+    f.present(itemIndex);
+    auto window = f.load<fMultResp>();
+    f.clock.advance(afterOnset);
+    press(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(window.isNull() || window->isUnloaded(), outcome != u"stays");
+    QCOMPARE(Session().GoBackRequest, qint16(outcome == u"go back" ? -1 : 0));
 }
 
 QTEST_MAIN(TestMultResp)

@@ -8,7 +8,7 @@
 #include "support/StandInDisplay.h"
 #include "support/TestItemWindow.h"
 
-#include "platform/DisplayServer.h"
+#include "platform/ui/DisplayServer.h"
 #include "runner/items/framework/ItemPresentation.h"
 
 #include <QKeyEvent>

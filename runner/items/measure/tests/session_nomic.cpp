@@ -7,7 +7,7 @@
 #include "runner/items/measure/DeviceWindows.h"
 #include "runner/items/measure/MeasureWindows.h"
 #include "runner/items/measure/fVoiceResponse.h"
-#include "runner/shell/RunnerServices.h"
+#include "runner/shell/tests/support/InstalledDeviceServices.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -17,7 +17,7 @@
 #include "runner/items/measure/clVoxTime.h"
 #include "runner/items/measure/fOnLine.h"
 #include "runner/items/measure/fVoiceResponse.h"
-#include "runner/shell/RunnerServices.h"
+#include "runner/shell/tests/support/InstalledDeviceServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,6 +195,10 @@ void TestVoiceSession::recordingPath_data()
     QTest::newRow("subject climbs out, Windows") << u"..\\evil"_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the parent") << u".."_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the folder") << u" . "_s << u"rec.wav"_s << QString();
+    // Names that only the report copies of the workbook refuse still record.
+    QTest::newRow("subject with dots inside") << u"a..b"_s << u"rec.wav"_s << u"/exp/data/voice/a..b/rec.wav"_s;
+    QTest::newRow("subject with a colon") << u"c:x"_s << u"rec.wav"_s << u"/exp/data/voice/c:x/rec.wav"_s;
+    QTest::newRow("subject with a quote") << u"it's"_s << u"rec.wav"_s << u"/exp/data/voice/it's/rec.wav"_s;
 }
 
 void TestVoiceSession::recordingPath()

@@ -161,6 +161,14 @@ void TestProbe::records_data()
     QTest::newRow("a record over two lines")
         << QStringLiteral("h\r\n1,a,x\r\n0,0,5\r\n2,b,x,0,0,5\r\n")
         << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
+    // Read leniently, but a tone's length, a picture's time or a pulse's
+    // value or port beyond the number it is used as leaves its probe out
+    // (onsets and keys are held to their ranges).
+    QTest::newRow("stimulus numbers beyond their range")
+        << QStringLiteral("h\r\n1,a,\"tone(800,1e10)\",0,0,5\r\n1,b,x,0,0,5\r\n"
+                          "1,c,\"ttl(99999,1,5)\",0,0,5\r\n1,d,\"image(0,0,3e9abc)\",0,0,5\r\n"
+                          "1,e,\"tone(800,2147483647)\",9e99,0,\"2,1e6\"\r\n")
+        << QStringList{QStringLiteral("1 b 6"), QStringLiteral("1 e 3 32767")};
     QTest::newRow("empty lines") << QStringLiteral("h\r\n\r\n1,a,x,0,0,5\r\n\r\n \r\n2,b,x,0,0,5")
                                  << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
 }

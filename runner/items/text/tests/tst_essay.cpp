@@ -3,7 +3,7 @@
 #include "support/ChoiceFixture.h"
 
 #include "platform/FileAccess.h"
-#include "platform/testing/ForeignKeys.h"
+#include "platform/ui/testing/ForeignKeys.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fEssay.h"
 #include "runner/output/DataFileSupport.h"

@@ -3,7 +3,7 @@
 #include "support/ChoiceFixture.h"
 #include "support/StandInDisplay.h"
 
-#include "platform/testing/ForeignKeys.h"
+#include "platform/ui/testing/ForeignKeys.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fFillBlank.h"
@@ -25,7 +25,7 @@ namespace {
 // The control of the item window on screen that has the focus.
 QWidget *focused()
 {
-    QWidget *window = Session().ActiveItemForm;
+    auto *window = qobject_cast<QWidget *>(Session().ActiveItemForm);
     return window ? window->focusWidget() : nullptr;
 }
 
@@ -94,6 +94,14 @@ void TestFillBlank::answers_data()
     QTest::newRow("two points") << QString() << 0.f << 10.f << u"1.2.3"_s << QString() << u"not a number"_s;
     QTest::newRow("sign alone") << QString() << -10.f << 10.f << u"-"_s << QString() << u"not a number"_s;
     QTest::newRow("out of range") << QString() << 1.f << 7.f << u"8"_s << QString() << u"Between 1 to 7"_s;
+    // Beyond single precision, and beyond a double's range: refused as out of range.
+    QTest::newRow("beyond single precision")
+        << QString() << 1.f << 7.f << u"1"_s + QString(39, u'0') << QString()
+        << u"Between 1 to 7"_s;
+    QTest::newRow("309 digits") << QString() << 1.f << 7.f << QString(309, u'9') << QString()
+                                << u"Between 1 to 7"_s;
+    QTest::newRow("309 digits below") << QString() << -7.f << 7.f << u"-"_s + QString(309, u'9')
+                                      << QString() << u"Between -7 to 7"_s;
     QTest::newRow("single-precision bounds") << QString() << 0.1f << 2.5f << u"3"_s << QString()
                                              << u"Between 0.1 to 2.5"_s;
     QTest::newRow("mask longer than the design's boxes") << QString(26, u'*') << 0.f << 0.f

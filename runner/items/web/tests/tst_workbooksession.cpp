@@ -6,6 +6,7 @@
 #include "platform/testing/ManualClock.h"
 
 #include "platform/CalcSpreadsheet.h"
+#include "platform/ui/QtDialogService.h"
 #include "runner/items/choice/fScale.h"
 #include "runner/output/ResponseWorkbook.h"
 
@@ -212,7 +213,8 @@ void TestWorkbookSession::calcKilledMidSession()
     QFile earlier(reports.filePath(u"!currentsession.xls"_s));
     QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") > 0);
     earlier.close();
-    platform::DialogService::setInstance(nullptr); // the real boxes
+    static platform::QtDialogService qtDialogs; // the real boxes
+    platform::DialogService::setInstance(&qtDialogs);
     QStringList boxes;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {

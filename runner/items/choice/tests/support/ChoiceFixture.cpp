@@ -20,7 +20,7 @@ namespace output = runner::output;
 
 void ChoiceServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
-    const QWidget *active = Session().ActiveItemForm;
+    const auto *active = qobject_cast<const QWidget *>(Session().ActiveItemForm);
     calls << QStringLiteral("HandleExperimenterKeys(%1,%2,%3)")
                  .arg(keyCode)
                  .arg(shift)

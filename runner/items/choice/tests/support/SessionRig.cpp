@@ -68,7 +68,6 @@ SessionRig::SessionRig(platform::Clock *clock) : m_startFolder(QDir::currentPath
     }
     platform::PathHelper::setProgramFolder(m_program.path());
     platform::SettingsStore::setRoot(m_settings.path());
-    SessionHooks::setInstance(&hooks);
     output = std::make_unique<SnapshotDataOutput>();
     ChoiceWindows::Register(factory);
     Session() = SessionState();
@@ -88,7 +87,6 @@ SessionRig::~SessionRig()
     output.reset();
     FrameworkState::instance() = FrameworkState();
     Session() = SessionState();
-    SessionHooks::setInstance(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());
     platform::DialogService::setInstance(nullptr);
@@ -154,7 +152,7 @@ bool SessionRig::start(const QString &experiment, const QString &subject, const 
 
 QWidget *SessionRig::window() const
 {
-    QWidget *active = Session().ActiveItemForm;
+    auto *active = qobject_cast<QWidget *>(Session().ActiveItemForm);
     auto *form = dynamic_cast<ItemForm *>(active);
     if (!active || !form || active == fMain::instance() || !active->isVisible())
         return nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/ItemWindowFactory.h"
-#include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/SessionDataOutput.h"
 
@@ -75,7 +74,6 @@ public:
 
     platform::ScriptedDialogService dialogs;
     ItemWindowFactory factory;
-    RunnerSessionHooks hooks;
     std::unique_ptr<SnapshotDataOutput> output;
 
 private:

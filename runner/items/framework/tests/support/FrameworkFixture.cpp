@@ -26,7 +26,7 @@ void RecordingServices::PlayBackgroundSound(const QString &file)
 
 void RecordingServices::HandleExperimenterKeys(int &keyCode, int &shift)
 {
-    const QWidget *active = Session().ActiveItemForm;
+    const auto *active = qobject_cast<const QWidget *>(Session().ActiveItemForm);
     calls << QStringLiteral("HandleExperimenterKeys(%1,%2,%3)")
                  .arg(keyCode)
                  .arg(shift)

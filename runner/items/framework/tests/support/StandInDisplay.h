@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/testing/ManualClock.h"
-#include "platform/DisplayServer.h"
+#include "platform/ui/DisplayServer.h"
 #include "runner/engine/SessionState.h"
 
 #include <QApplication>

@@ -46,6 +46,26 @@ inline void addMalformedProbeFiles()
     QTest::newRow("set is text")
         << QByteArray("one,a,x,0,0,5\r\n") << 1 << 2
         << QStringLiteral("the set number 'one' is not a whole number from 1 to 32767");
+    // Values beyond the whole numbers they are used as.
+    QTest::newRow("onset beyond 32 bits")
+        << QByteArray("1,a,x,3000000000,3000000000,5\r\n") << 1 << 2
+        << QStringLiteral(
+               "the earliest onset '3000000000' is beyond the range -2147483648 to 2147483647");
+    QTest::newRow("tone length beyond 32 bits")
+        << QByteArray("1,a,\"tone(800,1e10)\",0,0,5\r\n") << 1 << 2
+        << QStringLiteral("parameter 2 of the stimulus 'tone(800,1e10)' is beyond the range "
+                          "-2147483648 to 2147483647");
+    QTest::newRow("pulse port beyond 16 bits")
+        << QByteArray("1,a,x,0,0,5\r\n2,b,\"ttl(1,70000,10)\",0,0,5\r\n") << 2 << 3
+        << QStringLiteral(
+               "parameter 2 of the stimulus 'ttl(1,70000,10)' is beyond the range -32768 to 32767");
+    QTest::newRow("key beyond 16 bits")
+        << QByteArray("1,a,x,0,0,70000\r\n") << 1 << 2
+        << QStringLiteral("the response key '70000' is not a keyboard code from 0 to 255");
+    QTest::newRow("display time beyond 32 bits")
+        << QByteArray("1,a,\"image(0,0,-3e9,0,p.png)\",0,0,5\r\n") << 1 << 2
+        << QStringLiteral("parameter 3 of the stimulus 'image(0,0,-3e9,0,p.png)' is beyond the "
+                          "range -2147483648 to 2147483647");
     QTest::newRow("last record cut short") << QByteArray("1,a,x,0,0,5\r\n2,b,x\r\n") << 2 << 3
                                            << QStringLiteral("ends after 3 of its six fields");
 }

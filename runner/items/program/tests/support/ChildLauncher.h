@@ -19,6 +19,12 @@ public:
                const QString &workingFolder = {}, Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
+    std::unique_ptr<platform::OwnedProgram> startOwned(const QString &program,
+                                                       const QStringList &arguments,
+                                                       platform::ProgramOutput output) override
+    {
+        return m_real.startOwned(program, arguments, output);
+    }
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 

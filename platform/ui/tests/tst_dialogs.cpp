@@ -1,6 +1,6 @@
-#include "platform/DialogService.h"
+#include "platform/ui/QtDialogService.h"
 #include "platform/testing/ScriptedDialogService.h"
-#include "platform/testing/ForeignKeys.h"
+#include "platform/ui/testing/ForeignKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -105,15 +105,31 @@ private slots:
 
     void withoutApplicationNothingShows() { QCOMPARE(answerWithoutApplication, int(Msg::No)); }
 
-    void instanceIsQtUnlessSet()
+    void instanceIsWhatTheWiringInstalled()
     {
-        QVERIFY(dynamic_cast<QtDialogService *>(&DialogService::instance()));
-        ScriptedDialogService script;
+        QCOMPARE(&DialogService::instance(), &DialogService::fallback());
+        QtDialogService qt;
         {
-            ScopedDialogService scoped(&script);
-            QCOMPARE(&DialogService::instance(), static_cast<DialogService *>(&script));
+            ScopedDialogService scoped(&qt);
+            QCOMPARE(&DialogService::instance(), static_cast<DialogService *>(&qt));
         }
-        QVERIFY(dynamic_cast<QtDialogService *>(&DialogService::instance()));
+        QCOMPARE(&DialogService::instance(), &DialogService::fallback());
+    }
+
+    // A program that forgot to install a service shows nothing (even with a
+    // QApplication to show it), says so on the log and goes on with the
+    // answer of a box that nobody saw.
+    void withoutServiceNothingShows()
+    {
+        QVERIFY(qobject_cast<QApplication *>(QCoreApplication::instance()));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(u"^MsgBox: no dialog service is installed.*Begin next session\\?$"_s));
+        QCOMPARE(MsgBox(u"Begin next session?"_s, Msg::YesNo + Msg::DefaultButton2), int(Msg::No));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^InputBox: no dialog service.*Subject ID$"_s));
+        QCOMPARE(DialogService::instance().InputBox(u"Subject ID"_s, {}, u"1"_s), QString());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^GetOpenFileName: no dialog service.*Open$"_s));
+        QCOMPARE(DialogService::instance().GetOpenFileName(u"Open"_s, u"/lab"_s, u"*.exp"_s), QString());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void qtMessageBox_data()

@@ -1,7 +1,7 @@
-#include "platform/DisplayServer.h"
+#include "platform/ui/DisplayServer.h"
 
-#include "platform/XcbFrameWatch.h"
-#include "platform/XcbServerTime.h"
+#include "platform/ui/XcbFrameWatch.h"
+#include "platform/ui/XcbServerTime.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

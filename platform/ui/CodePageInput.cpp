@@ -1,4 +1,4 @@
-#include "platform/CodePageInput.h"
+#include "platform/ui/CodePageInput.h"
 
 #include "platform/TextCodec.h"
 

@@ -91,7 +91,7 @@ int runChild(int argc, char *argv[])
     QTest::keyClick(condition, Qt::Key_Return);
     const bool itemShown = waitFor(
         [] {
-            const QWidget *item = Session().CurrentItemForm.data();
+            const auto *item = qobject_cast<const QWidget *>(Session().CurrentItemForm.data());
             return item && item->isVisible();
         },
         10000);

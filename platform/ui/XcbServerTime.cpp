@@ -1,4 +1,4 @@
-#include "platform/XcbServerTime.h"
+#include "platform/ui/XcbServerTime.h"
 
 #include <xcb/sync.h>
 #include <xcb/xcb.h>

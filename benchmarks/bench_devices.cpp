@@ -18,7 +18,7 @@
 #include "runner/items/choice/fScale.h"
 #include "runner/items/measure/DeviceWindows.h"
 #include "runner/items/measure/fProbe.h"
-#include "runner/shell/RunnerServices.h"
+#include "runner/shell/tests/support/InstalledDeviceServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/XcbFrameWatch.h"
+#include "platform/ui/XcbFrameWatch.h"
 
 #include <QSocketNotifier>
 
