@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
-#include "runner/engine/ItemWindowFactory.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/RunnerSessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QList>

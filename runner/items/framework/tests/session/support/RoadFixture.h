@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/DeviceServices.h"
 #include "runner/engine/RunnerSessionHooks.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionShell.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "runner/engine/testing/ScriptedItemWindow.h"
+#include "runner/items/framework/testing/ScriptedItemWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
 #include "runner/engine/ExperimenterKeys.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
