@@ -29,7 +29,8 @@ SessionWindow &SessionWindow::currentOrLoad()
         return *loadedWindow;
     const auto &loader = windowLoader();
     SessionWindow *window = loader ? loader() : nullptr;
-    Q_ASSERT_X(window, "SessionWindow", "no session window loader is installed");
+    if (!window)
+        qFatal("Sorvanta: no session window can be loaded (no loader is installed).");
     return *window;
 }
 
