@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class fMain;
+class SessionWindow;
 struct FileEntry;
 
 // NextFile and its companions on the session window: the slide show, the
@@ -10,7 +10,7 @@ struct FileEntry;
 class FileSequencer
 {
 public:
-    explicit FileSequencer(fMain &window) : m_window(window) {}
+    explicit FileSequencer(SessionWindow &window) : m_window(window) {}
 
     void NextFile();
     void PowerPoint();
@@ -34,5 +34,5 @@ private:
     // "powerpoint show" item.
     void continueAfterSlideShow(bool stored);
 
-    fMain &m_window;
+    SessionWindow &m_window;
 };

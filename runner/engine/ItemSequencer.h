@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
-class fMain;
+class SessionWindow;
 struct ItemRecord;
 
 // NextQuestion, the item sequencer, with CheckRating.
@@ -17,7 +17,7 @@ struct ItemRecord;
 class ItemSequencer
 {
 public:
-    explicit ItemSequencer(fMain &window) : m_window(window) {}
+    explicit ItemSequencer(SessionWindow &window) : m_window(window) {}
 
     void NextQuestion();
     qint16 CheckRating();
@@ -26,7 +26,7 @@ public:
     static ItemRecord &Item(int index);
 
     // The on-line rating window while it stays over the following items.
-    QPointer<QWidget> OnLineForm;
+    QPointer<QObject> OnLineForm;
 
 private:
     enum class Pass {
@@ -39,5 +39,5 @@ private:
     Pass dropItem(ItemRecord &item, bool setSkip);
     void markCurrentSeen();
 
-    fMain &m_window;
+    SessionWindow &m_window;
 };

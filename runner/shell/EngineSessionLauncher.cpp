@@ -1,7 +1,7 @@
 #include "runner/shell/EngineSessionLauncher.h"
 
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 void EngineSessionLauncher::LoadSessionWindow()
 {

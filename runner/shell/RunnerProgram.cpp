@@ -1,13 +1,15 @@
 #include "runner/shell/RunnerProgram.h"
 
-#include "runner/items/choice/ChoiceWindows.h"
-#include "runner/items/measure/MeasureWindows.h"
 #include "platform/ParallelPorts.h"
+#include "runner/engine/RunnerStartup.h"
+#include "runner/items/choice/ChoiceWindows.h"
+#include "runner/items/framework/fSplash.h"
+#include "runner/items/measure/MeasureWindows.h"
+#include "runner/items/media/MediaWindows.h"
 #include "runner/items/program/CustomAnswerReceiver.h"
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
 #include "runner/items/web/WebWindows.h"
-#include "runner/items/media/MediaWindows.h"
 
 RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
 {
@@ -30,10 +32,12 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     DeviceServices::setInstance(&m_deviceServices);
     SessionShell::setInstance(&m_shell);
     SessionLauncher::setInstance(&m_launcher);
+    RunnerStartup::SetSplash(&fSplash::Start);
 }
 
 RunnerProgram::~RunnerProgram()
 {
+    RunnerStartup::SetSplash(nullptr);
     SessionLauncher::setInstance(nullptr);
     SessionShell::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);

@@ -1,11 +1,11 @@
 #include "runner/items/choice/ChoiceWindows.h"
 
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/items/choice/fMultResp.h"
 #include "runner/items/choice/fRank.h"
 #include "runner/items/choice/fScale.h"
 #include "runner/items/choice/fThoughtListing.h"
 #include "runner/items/choice/fThoughtRate.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 namespace {
 // Their windows only build their controls when made: one is made ahead.

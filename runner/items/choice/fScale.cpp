@@ -7,9 +7,9 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemButtonBar.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QApplication>
 #include <QDir>

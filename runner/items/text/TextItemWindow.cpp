@@ -4,7 +4,7 @@
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>

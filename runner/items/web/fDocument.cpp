@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/BackgroundMedia.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/web/LibreOffice.h"
 

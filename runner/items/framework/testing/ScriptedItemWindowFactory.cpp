@@ -1,4 +1,4 @@
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 {

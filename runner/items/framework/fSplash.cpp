@@ -1,4 +1,4 @@
-#include "runner/engine/fSplash.h"
+#include "runner/items/framework/fSplash.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
@@ -73,6 +73,15 @@ fSplash::fSplash()
     m_timer2.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &fSplash::Timer1_Timer);
     connect(&m_timer2, &QTimer::timeout, this, &fSplash::Timer2_Timer);
+}
+
+void fSplash::Start(bool shown)
+{
+    auto *splash = new fSplash;
+    if (shown)
+        splash->ShowSplash();
+    else
+        splash->Load();
 }
 
 QString fSplash::versionText() const

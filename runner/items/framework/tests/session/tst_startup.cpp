@@ -2,7 +2,7 @@
 
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fSplash.h"
+#include "runner/items/framework/fSplash.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/DeviceServices.h"
 #include "runner/engine/SessionShell.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "runner/engine/BackgroundMedia.h"
+#include "runner/items/framework/BackgroundMedia.h"
 
 #include "platform/AudioOutput.h"
 #include "platform/DialogService.h"

@@ -16,6 +16,10 @@ class fSplash : public QWidget
 public:
     fSplash();
 
+    // What the runner's start-up runs: a new splash window, shown (`shown`)
+    // or only loaded (a command-line start). The window removes itself.
+    static void Start(bool shown);
+
     // Interactive start: the window is shown (running its load) and kept topmost.
     void ShowSplash();
     // The load step; at a command-line start it unloads the window at once.

@@ -1,9 +1,9 @@
 #include "support/RoadFixture.h"
 
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/BackgroundMedia.h"
 
 #include <QImage>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileSequencer.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/Twips.h"

@@ -1,7 +1,7 @@
 #include "support/RoadFixture.h"
 
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QtTest>
 

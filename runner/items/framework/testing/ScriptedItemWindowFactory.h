@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/engine/testing/ScriptedItemWindow.h"
+#include "runner/items/framework/ItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindow.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,10 @@
 
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
+#include "runner/items/framework/fSplash.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +86,7 @@ RoadFixture::RoadFixture() : m_startFolder(QDir::currentPath())
     SessionShell::setInstance(&shell);
     DataOutputServices::setInstance(&output);
     DeviceServices::setInstance(&devices);
+    RunnerStartup::SetSplash(&fSplash::Start);
 
     SessionState &s = Session();
     s = SessionState();
@@ -105,6 +108,7 @@ RoadFixture::~RoadFixture()
     SessionShell::setInstance(nullptr);
     DataOutputServices::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
+    RunnerStartup::SetSplash(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());
     platform::ProcessLauncher::setInstance(nullptr);

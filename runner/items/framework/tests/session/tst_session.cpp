@@ -5,7 +5,7 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "runner/engine/testing/ScriptedItemWindow.h"
+#include "runner/items/framework/testing/ScriptedItemWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
@@ -6,8 +6,8 @@
 #include "runner/engine/ResponseStore.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/fMain.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
