@@ -2,7 +2,7 @@
 
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/engine/SessionWindow.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +29,7 @@ qint16 pastLastPosition(qint16 itemCount)
 void HandleExperimenterKeys(qint16 &keyCode, qint16 &shift)
 {
     (void)keyCode;
-    fMain *window = fMain::instance();
+    SessionWindow *window = SessionWindow::current();
     if (!window)
         return;
     SessionState &s = Session();

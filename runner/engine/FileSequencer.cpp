@@ -6,7 +6,6 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ErrorTrap.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/ItemSequencer.h"
@@ -17,11 +16,12 @@
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/SessionWindow.h"
 #include "runner/engine/TextFunctions.h"
 #include "runner/engine/WindowInputs.h"
-#include "runner/engine/fMain.h"
 
 #include <QTime>
+#include <QTimer>
 
 namespace runner::engine {
 
@@ -205,7 +205,7 @@ FileSequencer::Pass FileSequencer::dispatch(FileEntry &entry)
         s.QuestionnaireStartTime = platform::timeGetTime();
         if (entry.Duration < 0)
             ErrorTrap::run([] { SessionShell::instance().LoadCountdownWindow(); });
-        BackgroundMedia::PlayBackgroundSound(entry.BS.FileName);
+        m_window.PlayBackgroundSound(entry.BS.FileName);
         ErrorTrap::run([] { ReadQuestionnaire(); });
         return Pass::Handed;
     }
@@ -309,7 +309,7 @@ void FileSequencer::PowerPoint()
     }
     s.ResponseStamp = platform::timeGetTime();
     continueAfterSlideShow(true);
-    m_window.lower();
+    m_window.SendToBack();
 }
 
 void FileSequencer::continueAfterSlideShow(bool stored)

@@ -4,7 +4,7 @@
 
 namespace runner::engine {
 
-class fMain;
+class SessionWindow;
 struct FileEntry;
 
 // NextFile and its companions on the session window: the slide show, the
@@ -12,7 +12,7 @@ struct FileEntry;
 class FileSequencer
 {
 public:
-    explicit FileSequencer(fMain &window) : m_window(window) {}
+    explicit FileSequencer(SessionWindow &window) : m_window(window) {}
 
     void NextFile();
     void PowerPoint();
@@ -36,7 +36,7 @@ private:
     // "powerpoint show" item.
     void continueAfterSlideShow(bool stored);
 
-    fMain &m_window;
+    SessionWindow &m_window;
 };
 
 } // namespace runner::engine

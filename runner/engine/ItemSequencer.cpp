@@ -12,9 +12,11 @@
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/SessionWindow.h"
 #include "runner/engine/TextFunctions.h"
 #include "runner/engine/WindowInputs.h"
-#include "runner/engine/fMain.h"
+
+#include <QTimer>
 
 namespace runner::engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 namespace runner::engine {
 
-class fMain;
+class SessionWindow;
 struct ItemRecord;
 
 // NextQuestion, the item sequencer, with CheckRating.
@@ -19,7 +19,7 @@ struct ItemRecord;
 class ItemSequencer
 {
 public:
-    explicit ItemSequencer(fMain &window) : m_window(window) {}
+    explicit ItemSequencer(SessionWindow &window) : m_window(window) {}
 
     void NextQuestion();
     qint16 CheckRating();
@@ -28,7 +28,7 @@ public:
     static ItemRecord &Item(int index);
 
     // The on-line rating window while it stays over the following items.
-    QPointer<QWidget> OnLineForm;
+    QPointer<QObject> OnLineForm;
 
 private:
     enum class Pass {
@@ -41,7 +41,7 @@ private:
     Pass dropItem(ItemRecord &item, bool setSkip);
     void markCurrentSeen();
 
-    fMain &m_window;
+    SessionWindow &m_window;
 };
 
 } // namespace runner::engine

@@ -6,7 +6,6 @@
 #include "runner/engine/SessionCodes.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fSplash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +17,12 @@ namespace runner::engine {
 namespace {
 QString processCommandLine;
 int exitStatus = 0;
+
+std::function<void(bool shown)> &splashWindow()
+{
+    static std::function<void(bool shown)> splash;
+    return splash;
+}
 
 // The experimenter gets the main window to start the run by hand; whatever
 // started the program learns that its run did not start: a line on standard
@@ -51,11 +56,16 @@ void RunnerStartup::Run(const QStringList &arguments)
 {
     Session().CursorState = 1;
     processCommandLine = RawCommandLine(arguments);
-    auto *splash = new fSplash;
-    if (processCommandLine.isEmpty())
-        splash->ShowSplash();
-    else
-        splash->Load();
+    if (!splashWindow()) {
+        qWarning("Sorvanta: no splash window is installed; the program cannot start.");
+        return;
+    }
+    splashWindow()(processCommandLine.isEmpty());
+}
+
+void RunnerStartup::SetSplash(std::function<void(bool shown)> splash)
+{
+    splashWindow() = std::move(splash);
 }
 
 void RunnerStartup::StartCommandLineRun()

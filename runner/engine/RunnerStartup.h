@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace runner::engine {
 
 // The runner's start-up routine, called by the program's main() once the
@@ -16,6 +18,10 @@ class RunnerStartup
 public:
     // `arguments` as QCoreApplication::arguments() gives them (program first).
     static void Run(const QStringList &arguments);
+    // The splash window Run() starts: shown (true) at an interactive start,
+    // loaded without being shown (false) at a command-line start. The
+    // program's wiring installs it.
+    static void SetSplash(std::function<void(bool shown)> splash);
 
     // The process command line: the arguments after the program, joined by blanks.
     static QString RawCommandLine(const QStringList &arguments);

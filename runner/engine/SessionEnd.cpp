@@ -12,7 +12,7 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/engine/SessionWindow.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -51,7 +51,7 @@ void appendQuestionOrder(SessionState &s)
         throw RoutineError(RoutineError::PathNotFound, RoutineError::describe(RoutineError::PathNotFound));
 }
 
-void unloadSessionWindows(fMain &window)
+void unloadSessionWindows(SessionWindow &window)
 {
     SessionShell::instance().UnloadCodesDialog();
     window.UnloadSessionWindow();
@@ -65,7 +65,7 @@ QString SessionEnd::QuestionOrderFileName(const QString &stationCode)
     return code.isEmpty() ? QStringLiteral("question_order.csv") : u"question_order " + code + u".csv";
 }
 
-void SessionEnd::Run(fMain &window)
+void SessionEnd::Run(SessionWindow &window)
 {
     SessionState &s = Session();
     SessionShell &shell = SessionShell::instance();

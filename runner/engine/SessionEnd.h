@@ -4,7 +4,7 @@
 
 namespace runner::engine {
 
-class fMain;
+class SessionWindow;
 
 // The end of a session, run by NextFile when it passes the last file: the
 // data and the question-order record, the workbook, probe and serial-port
@@ -14,7 +14,7 @@ class fMain;
 class SessionEnd
 {
 public:
-    static void Run(fMain &window);
+    static void Run(SessionWindow &window);
 
     // "question_order" followed by a blank and the trimmed station code when
     // there is one, and ".csv".

@@ -3,7 +3,7 @@
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/DeviceServices.h"
 #include "runner/engine/SessionShell.h"
-#include "runner/engine/fMain.h"
+#include "runner/engine/SessionWindow.h"
 
 namespace runner::engine {
 
@@ -49,10 +49,9 @@ void SessionHooks::CloseCodesDialog()
 
 // The codes dialog loads the session window before the experiment is read;
 // a reader that runs without one (a test, a shell that skipped it) gets one.
-static fMain &sessionWindow()
+static SessionWindow &sessionWindow()
 {
-    fMain *window = fMain::instance();
-    return window ? *window : *fMain::LoadSessionWindow();
+    return SessionWindow::currentOrLoad();
 }
 
 void SessionHooks::StartExperiment()

@@ -1,13 +1,13 @@
 #include "runner/shell/EngineSessionLauncher.h"
 
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 namespace runner::shell {
 
 void EngineSessionLauncher::LoadSessionWindow()
 {
-    engine::fMain::LoadSessionWindow(m_factory);
+    items::fMain::LoadSessionWindow(m_factory);
 }
 
 void EngineSessionLauncher::ReadExperimentInfo(const QString &condition)

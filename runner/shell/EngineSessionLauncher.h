@@ -2,9 +2,9 @@
 
 #include "runner/shell/SessionLauncher.h"
 
-namespace runner::engine {
+namespace runner::items {
 class ItemWindowFactory;
-} // namespace runner::engine
+} // namespace runner::items
 
 namespace runner::shell {
 
@@ -14,8 +14,7 @@ class EngineSessionLauncher final : public SessionLauncher
 {
 public:
     // factory: where the session window gets its item windows (null: the program's own).
-    explicit EngineSessionLauncher(engine::ItemWindowFactory *factory = nullptr)
-        : m_factory(factory)
+    explicit EngineSessionLauncher(items::ItemWindowFactory *factory = nullptr) : m_factory(factory)
     {
     }
 
@@ -23,7 +22,7 @@ public:
     void ReadExperimentInfo(const QString &condition) override;
 
 private:
-    engine::ItemWindowFactory *m_factory;
+    items::ItemWindowFactory *m_factory;
 };
 
 } // namespace runner::shell

@@ -1,13 +1,15 @@
 #include "runner/shell/RunnerProgram.h"
 
-#include "runner/items/choice/ChoiceWindows.h"
-#include "runner/items/measure/MeasureWindows.h"
 #include "platform/ParallelPorts.h"
+#include "runner/engine/RunnerStartup.h"
+#include "runner/items/choice/ChoiceWindows.h"
+#include "runner/items/framework/fSplash.h"
+#include "runner/items/measure/MeasureWindows.h"
+#include "runner/items/media/MediaWindows.h"
 #include "runner/items/program/CustomAnswerReceiver.h"
 #include "runner/items/program/ProgramWindows.h"
 #include "runner/items/text/TextWindows.h"
 #include "runner/items/web/WebWindows.h"
-#include "runner/items/media/MediaWindows.h"
 
 namespace runner::shell {
 
@@ -32,10 +34,12 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     engine::DeviceServices::setInstance(&m_deviceServices);
     engine::SessionShell::setInstance(&m_shell);
     SessionLauncher::setInstance(&m_launcher);
+    engine::RunnerStartup::SetSplash(&items::fSplash::Start);
 }
 
 RunnerProgram::~RunnerProgram()
 {
+    engine::RunnerStartup::SetSplash(nullptr);
     SessionLauncher::setInstance(nullptr);
     engine::SessionShell::setInstance(nullptr);
     engine::DeviceServices::setInstance(nullptr);

@@ -380,6 +380,17 @@ QList<Session> sessions()
                                                        "1,b,x,2000,2000,5\r\n");
         }));
 
+    // A tone as long as the task's times allow is made as it plays, not ahead.
+    all.append(withFixture({u"probe tone of two billion ms, scale key"_s,
+                            {scale(u"a"_s, u"(p5,*1)"_s)},
+                            {shown(u"fScale"_s, u"3"_s)},
+                            u"3"_s},
+                           [](const QString &study) {
+                               return writeFile(study + u"/probes.csv"_s,
+                                                "set,name,stimulus,min,max,keys\r\n"
+                                                "1,a,\"tone(800,2000000000)\",0,0,5\r\n");
+                           }));
+
     // ---- the end of the session: its boxes over the last item's key handler ----
     all.append(withFixture({u"end box: damaged .sav after a scale key"_s,
                             {scale(u"a"_s)},

@@ -2,14 +2,14 @@
 
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/BackgroundMedia.h"
 #include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/fMain.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QTimer>

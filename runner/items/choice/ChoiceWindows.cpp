@@ -1,12 +1,11 @@
 #include "runner/items/choice/ChoiceWindows.h"
 
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/items/choice/fMultResp.h"
 #include "runner/items/choice/fRank.h"
 #include "runner/items/choice/fScale.h"
 #include "runner/items/choice/fThoughtListing.h"
 #include "runner/items/choice/fThoughtRate.h"
-#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 namespace runner::items {
 

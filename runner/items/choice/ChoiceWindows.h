@@ -1,10 +1,8 @@
 #pragma once
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
+
+class ItemWindowFactory;
 
 // Makes the five choice windows available to the sequencers by their
 // system names: fScale, fMultResp, fRank, fThoughtListing, fThoughtRate.
@@ -12,7 +10,7 @@ namespace runner::items {
 class ChoiceWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 };

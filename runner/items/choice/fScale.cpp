@@ -7,10 +7,10 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
 #include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemButtonBar.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QApplication>
 #include <QDir>

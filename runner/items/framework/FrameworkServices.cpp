@@ -1,12 +1,12 @@
 #include "runner/items/framework/FrameworkServices.h"
 
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/ExperimenterKeys.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/BackgroundMedia.h"
 #include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QLoggingCategory>
 

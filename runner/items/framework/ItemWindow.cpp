@@ -1,7 +1,6 @@
 #include "runner/items/framework/ItemWindow.h"
 
 #include "platform/Clock.h"
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/ResponseStore.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/Twips.h"
@@ -18,6 +17,7 @@
 #include "runner/items/framework/ItemPresentation.h"
 #include "runner/items/framework/ItemStartActions.h"
 #include "runner/items/framework/ItemToolbar.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,7 +1,6 @@
 #include "runner/items/measure/MeasureWindows.h"
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/items/measure/clVoxTime.h"
 #include "runner/items/measure/fOnLine.h"
 #include "runner/items/measure/fVoiceResponse.h"

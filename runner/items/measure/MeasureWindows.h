@@ -1,11 +1,8 @@
 #pragma once
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
 
+class ItemWindowFactory;
 class clVoxTime;
 
 // The measurement item windows by their system names: fVoiceResponse and
@@ -13,7 +10,7 @@ class clVoxTime;
 class MeasureWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 

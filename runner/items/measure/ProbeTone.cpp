@@ -3,6 +3,7 @@
 #include <QAudioFormat>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -28,20 +29,22 @@ ProbeTone::~ProbeTone()
     stop();
 }
 
-QByteArray ProbeTone::sine(double frequency, int lengthMs, int rate)
+QByteArray ProbeTone::sine(double frequency, qint64 from, qint64 count, qint64 total, int rate)
 {
-    const qint64 count = std::max<qint64>(0, qint64(lengthMs) * rate / 1000);
+    count = std::clamp<qint64>(total - from, 0, count);
     QByteArray samples(count * 2, Qt::Uninitialized);
     // Short ramps at both ends keep the tone free of clicks.
-    const qint64 ramp = std::min<qint64>(rate / 1000, count / 2);
-    for (qint64 i = 0; i < count; ++i) {
+    const qint64 ramp = std::min<qint64>(rate / 1000, total / 2);
+    for (qint64 n = 0; n < count; ++n) {
+        const qint64 i = from + n;
         double gain = 0.8;
         if (i < ramp)
             gain *= double(i + 1) / ramp;
-        else if (count - i <= ramp)
-            gain *= double(count - i - 1) / ramp;
-        const auto value = qint16(std::lround(gain * 32767 * std::sin(2 * std::numbers::pi * frequency * i / rate)));
-        std::memcpy(samples.data() + i * 2, &value, 2);
+        else if (total - i <= ramp)
+            gain *= double(total - i - 1) / ramp;
+        const double phase = std::fmod(frequency * double(i) / rate, 1.0);
+        const auto value = qint16(std::lround(gain * 32767 * std::sin(2 * std::numbers::pi * phase)));
+        std::memcpy(samples.data() + n * 2, &value, 2);
     }
     return samples;
 }
@@ -72,8 +75,8 @@ void ProbeTone::feed()
     qint64 room = m_audio.bytesFree() & ~qint64(1);
     if (room <= 0)
         return;
-    QByteArray chunk = m_pending.left(room);
-    m_pending.remove(0, chunk.size());
+    QByteArray chunk = sine(m_frequency, m_played, room / 2, m_total, kRate);
+    m_played += chunk.size() / 2;
     if (chunk.size() < room)
         chunk.append(QByteArray(room - chunk.size(), '\0'));
     m_audio.write(chunk.constData(), chunk.size());
@@ -83,7 +86,9 @@ bool ProbeTone::play(double frequency, int lengthMs)
 {
     if (!prepare())
         return false;
-    m_pending = sine(frequency, lengthMs, kRate);
+    m_frequency = frequency;
+    m_played = 0;
+    m_total = std::max<qint64>(0, qint64(lengthMs) * kRate / 1000);
     feed();
     return true;
 }
@@ -91,7 +96,7 @@ bool ProbeTone::play(double frequency, int lengthMs)
 void ProbeTone::stop()
 {
     m_feeder->stop();
-    m_pending.clear();
+    m_played = m_total = 0;
     m_audio.close();
 }
 

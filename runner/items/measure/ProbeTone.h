@@ -28,15 +28,20 @@ public:
     // Ends the tone and closes the stream.
     void stop();
 
-    // The tone's samples: 16-bit signed mono at `rate`.
-    static QByteArray sine(double frequency, int lengthMs, int rate);
+    // Samples `from` up to `from + count` of a tone of `total` samples:
+    // 16-bit signed mono at `rate`. A tone is made as it is played, so that
+    // one of any length the probe file may give takes no more memory than
+    // the stream's buffer.
+    static QByteArray sine(double frequency, qint64 from, qint64 count, qint64 total, int rate);
 
 private:
     void feed();
 
     platform::AudioOutput m_audio;
     QTimer *m_feeder = nullptr;
-    QByteArray m_pending;
+    double m_frequency = 0;
+    qint64 m_played = 0; // samples of the tone written so far
+    qint64 m_total = 0;  // samples of the whole tone
 };
 
 } // namespace runner::items

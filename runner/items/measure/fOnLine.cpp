@@ -9,10 +9,10 @@
 #include "runner/engine/NumberRules.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
-#include "runner/engine/fMain.h"
 #include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/ItemPresentation.h"
+#include "runner/items/framework/fMain.h"
 #include "runner/items/measure/JoystickCalibration.h"
 #include "runner/output/DataFileSupport.h"
 

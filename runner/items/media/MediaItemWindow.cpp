@@ -2,8 +2,8 @@
 
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ColourNumber.h"
+#include "runner/items/framework/BackgroundMedia.h"
 #include "runner/items/framework/EngineNames.h"
 #include "runner/items/framework/FrameworkSession.h"
 #include "runner/items/media/ItemVideo.h"

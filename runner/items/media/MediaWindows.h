@@ -2,11 +2,9 @@
 
 class QWidget;
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
+
+class ItemWindowFactory;
 
 // Makes the media item windows available to the sequencers by their system
 // names (fMovie, fImage, fSound) and installs the item-video player behind
@@ -16,7 +14,7 @@ namespace runner::items {
 class MediaWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 

@@ -1,7 +1,6 @@
 #include "runner/items/program/ProgramWindows.h"
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/items/program/fCustom.h"
 #include "runner/items/program/fExecutable.h"
 

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
+
+class ItemWindowFactory;
 
 // Makes the program item window fExecutable and the custom item window
 // fCustom available to the sequencers, and installs the receiver of the
@@ -12,7 +10,7 @@ namespace runner::items {
 class ProgramWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program, and the answer receiver.
     static void Register();
 };

@@ -4,8 +4,8 @@
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
 #include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QKeyEvent>
 #include <QLoggingCategory>

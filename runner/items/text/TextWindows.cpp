@@ -1,7 +1,6 @@
 #include "runner/items/text/TextWindows.h"
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/items/text/fEssay.h"
 #include "runner/items/text/fFillBlank.h"
 #include "runner/items/text/fInstruction.h"

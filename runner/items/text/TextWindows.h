@@ -1,10 +1,8 @@
 #pragma once
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
+
+class ItemWindowFactory;
 
 // Makes the text answer windows available to the sequencers by their system
 // names: fFillBlank, fEssay, fInstruction. The runner calls it once at
@@ -12,7 +10,7 @@ namespace runner::items {
 class TextWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
 };

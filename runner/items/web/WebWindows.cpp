@@ -1,8 +1,7 @@
 #include "runner/items/web/WebWindows.h"
 
 #include "platform/ProcessIdentity.h"
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/items/web/fDocument.h"
 #include "runner/items/web/fHtml.h"
 

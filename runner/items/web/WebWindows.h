@@ -1,10 +1,8 @@
 #pragma once
 
-namespace runner::engine {
-class ItemWindowFactory;
-} // namespace runner::engine
-
 namespace runner::items {
+
+class ItemWindowFactory;
 
 // Makes the web-page and document windows available to the sequencers by
 // their system names: fHtml, fDocument. The runner calls it once at
@@ -12,7 +10,7 @@ namespace runner::items {
 class WebWindows
 {
 public:
-    static void Register(engine::ItemWindowFactory &factory);
+    static void Register(ItemWindowFactory &factory);
     // The factory of the running program.
     static void Register();
     // Chromium cannot start its sandbox for the administrator: as root (only

@@ -124,7 +124,11 @@ QString continuedSav(const QString &study)
 
 SessionTable::SessionTable(QList<Session> sessions) : m_sessions(std::move(sessions)) {}
 
-SessionTable::~SessionTable() = default;
+SessionTable::~SessionTable()
+{
+    // The queue goes first: a run killed below must not start a waiting one.
+    m_queue.reset();
+}
 
 bool SessionTable::startAll(QString *error)
 {

@@ -4,8 +4,8 @@
 #include "support/FrameworkFixture.h"
 #include "support/TestItemWindow.h"
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/ItemWindowFactory.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QPointer>
 #include <QTest>

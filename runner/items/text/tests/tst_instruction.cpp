@@ -1,7 +1,7 @@
 // The instruction window driven by keys and clicks, with a manual clock.
 #include "support/ChoiceFixture.h"
 
-#include "runner/engine/BackgroundMedia.h"
+#include "runner/items/framework/BackgroundMedia.h"
 #include "runner/items/framework/ItemButtonBar.h"
 #include "runner/items/text/fInstruction.h"
 

@@ -8,9 +8,9 @@
 #include "runner/engine/ExperimentReader.h"
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionHooks.h"
-#include "runner/engine/fMain.h"
 #include "runner/items/choice/ChoiceWindows.h"
 #include "runner/items/framework/FrameworkState.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QApplication>
 #include <QDir>

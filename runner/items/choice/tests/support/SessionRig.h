@@ -3,8 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/testing/ScriptedDialogService.h"
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/SessionState.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 #include "runner/output/SessionDataOutput.h"
 
 #include <QList>
@@ -16,6 +16,7 @@
 
 using namespace runner::engine;
 using namespace runner::output;
+using namespace runner::items;
 namespace output = runner::output;
 
 // The real data output, with the session's answers kept as they stood when

@@ -11,8 +11,10 @@
 class QWidget;
 
 namespace runner::engine {
-
 class ItemForm;
+} // namespace runner::engine
+
+namespace runner::items {
 
 // Creates the item and display windows by the system's window names
 // ("fScale", "fMultResp", "fRank", "fThoughtListing", "fThoughtRate",
@@ -34,7 +36,7 @@ class ItemForm;
 class ItemWindowFactory
 {
 public:
-    using Creator = std::function<ItemForm *()>;
+    using Creator = std::function<engine::ItemForm *()>;
     enum class Ahead { No, Build };
 
     ItemWindowFactory() = default;
@@ -49,7 +51,7 @@ public:
 
     // nullptr when no window of that name is registered. A window built
     // ahead for the same pixel size is handed out first.
-    virtual ItemForm *create(const QString &formName) const;
+    virtual engine::ItemForm *create(const QString &formName) const;
 
     // Builds one window of `formName` ahead, when it is registered to be
     // built ahead and none is waiting yet.
@@ -72,7 +74,7 @@ private:
     };
     struct Spare
     {
-        ItemForm *form = nullptr;
+        engine::ItemForm *form = nullptr;
         // Gone when something else deleted the window meanwhile.
         QPointer<QWidget> widget;
         // The twips-to-pixels scale it was built at: its controls are sized by it.
@@ -83,4 +85,4 @@ private:
     mutable QHash<QString, Spare> m_spares;
 };
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -1,4 +1,4 @@
-#include "runner/engine/fSplash.h"
+#include "runner/items/framework/fSplash.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
@@ -8,6 +8,7 @@
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@
 #include <QScreen>
 #include <QVersionNumber>
 
-namespace runner::engine {
+namespace runner::items {
 
 namespace {
 
@@ -75,6 +76,15 @@ fSplash::fSplash()
     m_timer2.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &fSplash::Timer1_Timer);
     connect(&m_timer2, &QTimer::timeout, this, &fSplash::Timer2_Timer);
+}
+
+void fSplash::Start(bool shown)
+{
+    auto *splash = new fSplash;
+    if (shown)
+        splash->ShowSplash();
+    else
+        splash->Load();
 }
 
 QString fSplash::versionText() const
@@ -182,4 +192,4 @@ bool fSplash::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace runner::engine
+} // namespace runner::items

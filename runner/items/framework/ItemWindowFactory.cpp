@@ -1,14 +1,15 @@
-#include "runner/engine/ItemWindowFactory.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <utility>
 
-namespace runner::engine {
+namespace runner::items {
 
 namespace {
 
@@ -113,4 +114,4 @@ ItemWindowFactory &ItemWindowFactory::instance()
     return factory;
 }
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -1,6 +1,6 @@
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
-namespace runner::engine {
+namespace runner::items {
 
 const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 {
@@ -44,4 +44,4 @@ ScriptedItemWindow::Reply ScriptedItemWindowFactory::replyFor(const QString &nam
     return replies.value(name.toLower(), defaultReply);
 }
 
-} // namespace runner::engine
+} // namespace runner::items

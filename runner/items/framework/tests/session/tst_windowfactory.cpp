@@ -1,8 +1,8 @@
 // Windows made ahead: the factory hands a window built while the item before
 // was up to the next item of its kind, once, and only while it is still good.
 #include "runner/engine/ItemForm.h"
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 namespace {
 

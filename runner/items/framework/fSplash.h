@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace runner::engine {
+namespace runner::items {
 
 // The splash window: shown on top of everything for up to three seconds at
 // an interactive start while the main window loads behind it; loaded without
@@ -17,6 +17,10 @@ class fSplash : public QWidget
 
 public:
     fSplash();
+
+    // What the runner's start-up runs: a new splash window, shown (`shown`)
+    // or only loaded (a command-line start). The window removes itself.
+    static void Start(bool shown);
 
     // Interactive start: the window is shown (running its load) and kept topmost.
     void ShowSplash();
@@ -43,4 +47,4 @@ private:
     bool m_unloaded = false;
 };
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -1,11 +1,12 @@
 #include "support/RoadFixture.h"
 
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QtTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 using namespace Qt::Literals::StringLiterals;
 using Reply = ScriptedItemWindow::Reply;

@@ -1,4 +1,4 @@
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
@@ -13,7 +13,6 @@
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/FileSequencer.h"
 #include "runner/engine/ItemSequencer.h"
-#include "runner/engine/ItemWindowFactory.h"
 #include "runner/engine/MessageLoader.h"
 #include "runner/engine/RandomSource.h"
 #include "runner/engine/SessionEnd.h"
@@ -21,6 +20,9 @@
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
 #include "runner/engine/VirtualKey.h"
+#include "runner/items/framework/BackgroundMedia.h"
+#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/ItemWindowFactory.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -28,7 +30,7 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace runner::engine {
+namespace runner::items {
 
 namespace {
 
@@ -39,6 +41,13 @@ QString experimentFile(const QString &name)
     return Session().Identity.ExperimentFolder + u'\\' + name;
 }
 
+// The engine loads a session window through this when it needs one and
+// none is loaded.
+const bool loaderInstalled = [] {
+    SessionWindow::setLoader([]() -> SessionWindow * { return fMain::LoadSessionWindow(); });
+    return true;
+}();
+
 } // namespace
 
 fMain *fMain::LoadSessionWindow(ItemWindowFactory *factory)
@@ -47,6 +56,7 @@ fMain *fMain::LoadSessionWindow(ItemWindowFactory *factory)
         loadedWindow->UnloadSessionWindow();
     auto *window = new fMain(factory ? factory : &ItemWindowFactory::instance());
     loadedWindow = window;
+    setCurrent(window);
     window->Load();
     return window;
 }
@@ -150,13 +160,15 @@ void fMain::UnloadSessionWindow()
     m_timer2.stop();
     m_tachyraTimer.stop();
     DeviceServices::instance().RemoveCopyDataHook();
-    if (loadedWindow == this)
+    if (loadedWindow == this) {
         loadedWindow.clear();
+        setCurrent(nullptr);
+    }
     hide();
     platform::DeferredDeletion::deleteLater(this);
 }
 
-bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QWidget> *created)
+bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QObject> *created)
 {
     ItemForm *form = m_factory->create(formName);
     if (!form) {
@@ -332,15 +344,20 @@ void fMain::ResumeTimeLimits()
             form->SetTimer1Enabled(true);
 }
 
-void fMain::sendToBack()
+void fMain::SendToBack()
 {
     lower();
+}
+
+void fMain::PlayBackgroundSound(const QString &file)
+{
+    BackgroundMedia::PlayBackgroundSound(file);
 }
 
 bool fMain::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::FocusIn)
-        sendToBack();
+        SendToBack();
     return QWidget::event(event);
 }
 
@@ -357,7 +374,7 @@ void fMain::keyPressEvent(QKeyEvent *event)
 void fMain::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
-    sendToBack();
+    SendToBack();
 }
 
 void fMain::closeEvent(QCloseEvent *event)
@@ -366,4 +383,4 @@ void fMain::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-} // namespace runner::engine
+} // namespace runner::items

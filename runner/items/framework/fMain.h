@@ -1,6 +1,8 @@
 #pragma once
 
 #include "runner/engine/ItemForm.h"
+#include "runner/engine/SessionWindow.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,9 +13,12 @@
 class QLabel;
 
 namespace runner::engine {
-
 class FileSequencer;
 class ItemSequencer;
+} // namespace runner::engine
+
+namespace runner::items {
+
 class ItemWindowFactory;
 
 // The session window "Sorvanta_Main": the black, borderless window behind
@@ -24,7 +29,7 @@ class ItemWindowFactory;
 // One session window exists per session: the codes dialog loads it with
 // LoadSessionWindow() before the experiment is read, and the end of the
 // session unloads it. Item windows reach it through fMain::instance().
-class fMain : public QWidget, public ItemForm
+class fMain : public QWidget, public ItemForm, public SessionWindow
 {
     Q_OBJECT
 
@@ -45,10 +50,11 @@ public:
     QWidget *Picture1() override;
     QLabel *Image1() override;
 
-    void StartExperiment();
-    void NextFile();
-    void NextQuestion();
-    void PowerPoint();
+    // SessionWindow
+    void StartExperiment() override;
+    void NextFile() override;
+    void NextQuestion() override;
+    void PowerPoint() override;
     void WriteCurrentSubjectInfo();
     qint16 CheckRating();
     void PauseTimeLimits();
@@ -56,23 +62,26 @@ public:
 
     // The end of the session as it runs past the last file (used when a
     // questionnaire cannot be read, so the participant is not left waiting).
-    void EndSession();
+    void EndSession() override;
     // Unloads the session window for good (the end of the session); the
     // ItemForm Unload() that the experimenter keys call keeps it.
-    void UnloadSessionWindow();
+    void UnloadSessionWindow() override;
 
     // Creates the window of that name through the factory and loads it (or
     // shows it modally). A name no library registered is reported to the
     // experimenter and gives false: the caller then skips the item or file.
-    bool LoadForm(const QString &formName, bool modal = false, QPointer<QWidget> *created = nullptr);
+    bool LoadForm(const QString &formName, bool modal = false,
+                  QPointer<QObject> *created = nullptr) override;
 
     ItemWindowFactory &factory() const { return *m_factory; }
-    FileSequencer &fileSequencer() const { return *m_files; }
-    ItemSequencer &itemSequencer() const { return *m_items; }
+    FileSequencer &fileSequencer() const override { return *m_files; }
+    ItemSequencer &itemSequencer() const override { return *m_items; }
 
     // Timer2 and TachyraTimer, reachable for tests that drive them by hand.
-    QTimer *Timer2() { return &m_timer2; }
-    QTimer *TachyraTimer() { return &m_tachyraTimer; }
+    QTimer *Timer2() override { return &m_timer2; }
+    QTimer *TachyraTimer() override { return &m_tachyraTimer; }
+    void SendToBack() override;
+    void PlayBackgroundSound(const QString &file) override;
     void Timer2_Timer();
 
 protected:
@@ -83,7 +92,6 @@ protected:
 
 private:
     explicit fMain(ItemWindowFactory *factory);
-    void sendToBack();
 
     ItemWindowFactory *m_factory;
     FileSequencer *m_files;
@@ -98,4 +106,4 @@ private:
     qint16 m_limitShownEntry = -1;
 };
 
-} // namespace runner::engine
+} // namespace runner::items

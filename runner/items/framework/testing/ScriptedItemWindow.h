@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runner/engine/ItemForm.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QEventLoop>
 #include <QVariant>
@@ -8,7 +9,7 @@
 
 class QLabel;
 
-namespace runner::engine {
+namespace runner::items {
 
 class ScriptedItemWindowFactory;
 
@@ -73,4 +74,4 @@ private:
     QString m_essayText;
 };
 
-} // namespace runner::engine
+} // namespace runner::items

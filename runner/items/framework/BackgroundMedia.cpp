@@ -1,4 +1,4 @@
-#include "runner/engine/BackgroundMedia.h"
+#include "runner/items/framework/BackgroundMedia.h"
 
 #include "platform/AudioOutput.h"
 #include "platform/DialogService.h"
@@ -7,6 +7,7 @@
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/EngineNames.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,7 +18,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace runner::engine {
+namespace runner::items {
 
 namespace {
 
@@ -162,4 +163,4 @@ int BackgroundMedia::ClickCount()
     return clicks;
 }
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -2,14 +2,17 @@
 
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
+#include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
+#include "runner/items/framework/fSplash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 QStringList RoadLog::starting(const QString &prefix) const
 {
@@ -86,6 +89,7 @@ RoadFixture::RoadFixture() : m_startFolder(QDir::currentPath())
     SessionShell::setInstance(&shell);
     DataOutputServices::setInstance(&output);
     DeviceServices::setInstance(&devices);
+    RunnerStartup::SetSplash(&fSplash::Start);
 
     SessionState &s = Session();
     s = SessionState();
@@ -107,6 +111,7 @@ RoadFixture::~RoadFixture()
     SessionShell::setInstance(nullptr);
     DataOutputServices::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
+    RunnerStartup::SetSplash(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());
     platform::ProcessLauncher::setInstance(nullptr);

@@ -2,11 +2,12 @@
 
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fSplash.h"
+#include "runner/items/framework/fSplash.h"
 
 #include <QtTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 using namespace Qt::Literals::StringLiterals;
 

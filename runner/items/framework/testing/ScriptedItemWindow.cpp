@@ -1,4 +1,4 @@
-#include "runner/engine/testing/ScriptedItemWindow.h"
+#include "runner/items/framework/testing/ScriptedItemWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/DeferredDeletion.h"
@@ -6,14 +6,15 @@
 #include "runner/engine/ResponseStore.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/VirtualKey.h"
-#include "runner/engine/fMain.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/EngineNames.h"
+#include "runner/items/framework/fMain.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
-namespace runner::engine {
+namespace runner::items {
 
 ScriptedItemWindow::ScriptedItemWindow(const QString &formName, ScriptedItemWindowFactory &factory)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_formName(formName), m_factory(factory),
@@ -157,4 +158,4 @@ void ScriptedItemWindow::keyPressEvent(QKeyEvent *event)
     HandleExperimenterKeys(keyCode, shift);
 }
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "runner/engine/ItemWindowFactory.h"
-#include "runner/engine/testing/ScriptedItemWindow.h"
+#include "runner/items/framework/ItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindow.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
-namespace runner::engine {
+namespace runner::items {
 
 // A window factory whose every window is a ScriptedItemWindow. It records
 // each load in order and answers from a script keyed by the item's variable
@@ -50,4 +50,4 @@ private:
     QList<QPointer<ScriptedItemWindow>> m_created;
 };
 
-} // namespace runner::engine
+} // namespace runner::items

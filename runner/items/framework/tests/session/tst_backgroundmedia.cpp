@@ -1,15 +1,16 @@
 #include "support/RoadFixture.h"
 
-#include "runner/engine/BackgroundMedia.h"
 #include "runner/engine/ItemForm.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/framework/BackgroundMedia.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QtTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 using namespace Qt::Literals::StringLiterals;
 

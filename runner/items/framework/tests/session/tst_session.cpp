@@ -5,12 +5,13 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 using namespace Qt::Literals::StringLiterals;
 using FixtureDocuments::entry;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace runner::engine {
+namespace runner::items {
 
 // What accompanies a presentation: the background picture or web page of
 // the window being loaded (ActiveItemForm), the background sound, and the
@@ -24,4 +24,4 @@ public:
     static int ClickCount();
 };
 
-} // namespace runner::engine
+} // namespace runner::items

@@ -4,11 +4,12 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionEnd.h"
 #include "runner/engine/SessionState.h"
-#include "runner/engine/fMain.h"
+#include "runner/items/framework/fMain.h"
 
 #include <QtTest>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 using namespace Qt::Literals::StringLiterals;
 

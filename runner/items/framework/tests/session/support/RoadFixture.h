@@ -9,7 +9,7 @@
 #include "runner/engine/DataOutputServices.h"
 #include "runner/engine/DeviceServices.h"
 #include "runner/engine/SessionShell.h"
-#include "runner/engine/testing/ScriptedItemWindowFactory.h"
+#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace runner::engine;
+using namespace runner::items;
 
 // Recording fakes of the session engine's neighbours, all writing into one
 // log so that tests can check the order of calls across them. Message boxes
