@@ -9,9 +9,9 @@
 //            tone's first sample read back from the null sink's monitor.
 // Run it from the build folder: ./benchmarks/bench_devices [markers] [tones]
 #include "MediaBenchProbes.h"
-#include "platform/testing/FakeParallelPorts.h"
 #include "MediaTestEnvironment.h"
 #include "SessionRig.h"
+#include "platform/testing/FakeParallelPorts.h"
 
 #include "platform/ParallelPorts.h"
 #include "runner/engine/SessionState.h"
@@ -54,7 +54,8 @@ void markers(int count)
     }
     QList<QVariantMap> items;
     for (int i = 1; i <= count + 1; ++i)
-        items.append(SessionRig::item(i, u"Scale Response"_s, u"v%1"_s.arg(i), {{u"Parameters"_s, u"(p5,<1:888:10x)"_s}}));
+        items.append(
+            SessionRig::item(i, u"Scale Response"_s, u"v%1"_s.arg(i), {{u"Parameters"_s, u"(p5,<1:888:10x)"_s}}));
     rig.createQuestionnaire(u"markers.que"_s, items);
     rig.createExperiment(u"markers.exp"_s, {SessionRig::entry(u"1"_s, 1, u"markers.que"_s)});
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -98,8 +99,10 @@ void markers(int count)
     };
     std::printf("targets: marker median below 0.5 ms after the first pixels: %s; pulse within 1 ms of 10 ms: %s\n",
                 !toPixels.isEmpty() && median(toPixels) < 0.5 ? "met" : "MISSED",
-                !pulses.isEmpty() && std::abs(median(pulses) - 10) <= 1 && std::abs(*std::max_element(pulses.begin(), pulses.end()) - 10) <= 1
-                    ? "met" : "MISSED");
+                !pulses.isEmpty() && std::abs(median(pulses) - 10) <= 1 &&
+                        std::abs(*std::max_element(pulses.begin(), pulses.end()) - 10) <= 1
+                    ? "met"
+                    : "MISSED");
 }
 
 void tones(const QString &folder, int count)
@@ -112,8 +115,8 @@ void tones(const QString &folder, int count)
     QByteArray probes = "set,name,stimulus,min,max,keys\r\n";
     for (int i = 0; i < count; ++i) {
         const int at = 1000 + 1200 * i;
-        probes += QByteArray("1,t") + QByteArray::number(i) + ",\"tone(1000,60,,150)\","
-                  + QByteArray::number(at) + ',' + QByteArray::number(at) + ",57\r\n";
+        probes += QByteArray("1,t") + QByteArray::number(i) + ",\"tone(1000,60,,150)\"," + QByteArray::number(at) +
+                  ',' + QByteArray::number(at) + ",57\r\n";
     }
     QFile file(folder + u"/probes.csv"_s);
     if (!file.open(QIODevice::WriteOnly) || file.write(probes) != probes.size())

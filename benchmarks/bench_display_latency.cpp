@@ -204,11 +204,9 @@ public:
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child->setStandardOutputFile(QProcess::nullDevice());
             if (i == 0)
-                child->start(QCoreApplication::applicationFilePath(),
-                             {QLatin1String(WriteRole), parent, folder});
+                child->start(QCoreApplication::applicationFilePath(), {QLatin1String(WriteRole), parent, folder});
             else
-                child->start(QCoreApplication::applicationFilePath(),
-                             {QLatin1String(SpinRole), parent});
+                child->start(QCoreApplication::applicationFilePath(), {QLatin1String(SpinRole), parent});
             if (!child->waitForStarted(5000))
                 return false;
             m_children.push_back(std::move(child));
@@ -278,8 +276,8 @@ struct XServer
     {
         process.setProgram(u"Xvfb"_s);
         endsWithBenchmark(process);
-        process.setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s,
-                              u"tcp"_s, u"-noreset"_s});
+        process.setArguments(
+            {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start();
         if (!process.waitForStarted(5000))
@@ -356,8 +354,7 @@ public:
                 bool picture = false;
                 if ((event->response_type & 0x7f) == m_damageEvent) {
                     const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
-                    picture =
-                        damage->area.width >= CaretSizePx && damage->area.height >= CaretSizePx;
+                    picture = damage->area.width >= CaretSizePx && damage->area.height >= CaretSizePx;
                     m_lastDrawn = damage->timestamp;
                 }
                 std::free(event);
@@ -435,16 +432,13 @@ public:
         const xcb_window_t *children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
             std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]),
-                                                nullptr),
-                &std::free);
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr), &std::free);
             if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
                 continue;
             std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
-                xcb_get_property_reply(m_c,
-                                       xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME,
-                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                                       nullptr),
+                xcb_get_property_reply(
+                    m_c, xcb_get_property(m_c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                    nullptr),
                 &std::free);
             if (name && QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
                                    xcb_get_property_value_length(name.get())) == title)
@@ -500,7 +494,7 @@ struct Trial
     double press = 0;       // its key sent
     double nextPixels = 0;  // the next picture's first damage (0: none came)
     double serverLag = 0;   // the server's clock after taking the key, minus the key's millisecond
-    double seenLate = 0; // the first pixels seen after the server drew them (Watcher::lastSeenLate)
+    double seenLate = 0;    // the first pixels seen after the server drew them (Watcher::lastSeenLate)
 };
 
 // Drives `items` answers after a warm-up key on the window already shown;
@@ -835,8 +829,8 @@ public:
     // A command-line run ends the program with its session.
     bool waitForEnd(int timeoutMs)
     {
-        return m_process.waitForFinished(timeoutMs) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        return m_process.waitForFinished(timeoutMs) && m_process.exitStatus() == QProcess::NormalExit &&
+               m_process.exitCode() == 0;
     }
 
     QByteArray log() const
@@ -901,12 +895,10 @@ Spread printErrors(const char *what, const std::vector<double> &errors, int miss
     std::map<long, int> histogram;
     for (double e : errors)
         ++histogram[std::lround(e)];
-    const auto off = std::count_if(errors.begin(), errors.end(),
-                                   [](double e) { return std::abs(e) > OffLimitMs; });
+    const auto off = std::count_if(errors.begin(), errors.end(), [](double e) { return std::abs(e) > OffLimitMs; });
     std::printf("  %s: median %+.3f ms, SD %.3f ms, worst %.3f ms; %lld of %zu off by more than "
                 "%.0f ms%s\n",
-                what, error.median, error.sd, error.worst, static_cast<long long>(off),
-                errors.size(), OffLimitMs,
+                what, error.median, error.sd, error.worst, static_cast<long long>(off), errors.size(), OffLimitMs,
                 missing ? qPrintable(u" (%1 items without a time)"_s.arg(missing)) : "");
     std::printf("  errors rounded to the millisecond:");
     for (const auto &[ms, n] : histogram)
@@ -917,8 +909,7 @@ Spread printErrors(const char *what, const std::vector<double> &errors, int miss
 
 bool accurate(const Spread &error, int missing)
 {
-    return std::abs(error.median) <= 0.5 && error.sd <= 0.5 && error.worst <= OffLimitMs &&
-           missing == 0;
+    return std::abs(error.median) <= 0.5 && error.sd <= 0.5 && error.worst <= OffLimitMs && missing == 0;
 }
 
 // The text answer items: first-key times of fill-in items and the essays' key-press files.
@@ -964,15 +955,14 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
         if (trial.serverLags.front() < 2)
             fillOnTime.push_back(fillErrors.back());
         if (std::abs(fillErrors.back()) > OffLimitMs)
-            std::printf(
-                "  item v%d off by %+.3f ms%s%s\n", i + 2, fillErrors.back(),
-                trial.serverLags.front() >= 2 ? ", its key stamped late by the X server" : "",
-                trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
+            std::printf("  item v%d off by %+.3f ms%s%s\n", i + 2, fillErrors.back(),
+                        trial.serverLags.front() >= 2 ? ", its key stamped late by the X server" : "",
+                        trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
     }
     int lateKeys = 0, lateSeen = 0;
     for (const TextTrial &trial : trials) {
-        lateKeys += int(std::count_if(trial.serverLags.begin(), trial.serverLags.end(),
-                                      [](double lag) { return lag >= 2; }));
+        lateKeys +=
+            int(std::count_if(trial.serverLags.begin(), trial.serverLags.end(), [](double lag) { return lag >= 2; }));
         lateSeen += trial.seenLate > 1.5 ? 1 : 0;
     }
     for (int e = 0; e < essays; ++e) {
@@ -987,38 +977,34 @@ int runTextPhase(Watcher &watcher, const QProcessEnvironment &env, int items)
             if (trial.serverLags[k] < 2)
                 keyOnTime.push_back(keyErrors.back());
             if (std::abs(keyErrors.back()) > OffLimitMs)
-                std::printf(
-                    "  essay e%d key %zu off by %+.3f ms%s%s\n", e + 1, k + 1, keyErrors.back(),
-                    trial.serverLags[k] >= 2 ? ", stamped late by the X server" : "",
-                    trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
+                std::printf("  essay e%d key %zu off by %+.3f ms%s%s\n", e + 1, k + 1, keyErrors.back(),
+                            trial.serverLags[k] >= 2 ? ", stamped late by the X server" : "",
+                            trial.seenLate > 1.5 ? ", its first pixels reported late to the watcher" : "");
         }
     }
     std::printf("runner, %d fill-in-the-blank items timed from the first key, a digit typed %.0f ms after their "
                 "first pixels (held %.0f ms), then Enter:\n",
                 fills, AnswerDelayMs, HoldMs);
     const Spread fill = printErrors("recorded minus true first-key time", fillErrors, fillMissing);
-    const Spread fillOwn =
-        fillOnTime.size() < fillErrors.size()
-            ? printErrors("the keys the X server stamped on time", fillOnTime, fillMissing)
-            : fill;
+    const Spread fillOwn = fillOnTime.size() < fillErrors.size()
+                               ? printErrors("the keys the X server stamped on time", fillOnTime, fillMissing)
+                               : fill;
     std::printf("runner, %d essays timing their spaces, typed %.0f, %.0f and %.0f ms after their first pixels, "
                 "then Esc (%zu key times):\n",
                 essays, EssayKeyDelaysMs[0], EssayKeyDelaysMs[1], EssayKeyDelaysMs[2], keyErrors.size());
     const Spread key = printErrors("key-press file minus true key time", keyErrors, keyMissing);
-    const Spread keyOwn =
-        keyOnTime.size() < keyErrors.size()
-            ? printErrors("the keys the X server stamped on time", keyOnTime, keyMissing)
-            : key;
+    const Spread keyOwn = keyOnTime.size() < keyErrors.size()
+                              ? printErrors("the keys the X server stamped on time", keyOnTime, keyMissing)
+                              : key;
     if (lateKeys || lateSeen)
         std::printf("  instruments: %d keys stamped by the X server, %d first pixels reported to "
                     "the watcher (timed by the server's stamp), over 1 ms late\n",
                     lateKeys, lateSeen);
     runner.printLog();
     const auto verdict = [](const Spread &all, const Spread &own, int missing) {
-        return accurate(all, missing) ? "met"
-               : accurate(own, missing)
-                   ? "met on the keys the X server stamped on time, MISSED over all"
-                   : "MISSED";
+        return accurate(all, missing)   ? "met"
+               : accurate(own, missing) ? "met on the keys the X server stamped on time, MISSED over all"
+                                        : "MISSED";
     };
     std::printf("targets: |median| <= 0.5, SD <= 0.5, worst <= 2 ms: first-key times %s; key-press "
                 "file %s\n",
@@ -1033,9 +1019,8 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
     QTemporaryDir study;
     createDocuments(study.path(), items + 1);
     Sorvanta runner(env, study.path());
-    std::printf("runner started %s:\n", codesDialog
-                                            ? "on the experiment, the codes typed into its dialog"
-                                            : "with the codes on its command line");
+    std::printf("runner started %s:\n", codesDialog ? "on the experiment, the codes typed into its dialog"
+                                                    : "with the codes on its command line");
     if (!startSession(runner, watcher, study.path(), codesDialog)) {
         std::printf("  the runner showed no rating-scale item\n");
         runner.printLog();
@@ -1045,8 +1030,7 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
     const bool ended = runner.waitForEnd(60000);
     const std::vector<double> recorded = recordedTimes(study.path(), items + 1);
     if (!ended || recorded.empty() || trials.size() != size_t(items)) {
-        std::printf("  the session did not end with its data file (%zu of %d items driven)\n",
-                    trials.size(), items);
+        std::printf("  the session did not end with its data file (%zu of %d items driven)\n", trials.size(), items);
         runner.printLog();
         return false;
     }
@@ -1062,41 +1046,34 @@ bool runScalePhase(Watcher &watcher, const QProcessEnvironment &env, int items, 
         if (trials[i].serverLag < 2)
             onTime.push_back(errors.back());
         if (std::abs(errors.back()) > OffLimitMs)
-            std::printf(
-                "  item v%zu off by %+.3f ms: key to next pixels %.3f ms%s%s\n", i + 2,
-                errors.back(), trials[i].nextPixels - trials[i].press,
-                trials[i].serverLag >= 2
-                    ? qPrintable(u", the X server took the key over %1 ms late"_s.arg(
-                          trials[i].serverLag - 1))
-                    : "",
-                trials[i].seenLate > 1.5
-                    ? qPrintable(u", its first pixels reported %1 ms late to the watcher"_s.arg(
-                          trials[i].seenLate - 1, 0, 'f', 1))
-                    : "");
+            std::printf("  item v%zu off by %+.3f ms: key to next pixels %.3f ms%s%s\n", i + 2, errors.back(),
+                        trials[i].nextPixels - trials[i].press,
+                        trials[i].serverLag >= 2
+                            ? qPrintable(u", the X server took the key over %1 ms late"_s.arg(trials[i].serverLag - 1))
+                            : "",
+                        trials[i].seenLate > 1.5
+                            ? qPrintable(u", its first pixels reported %1 ms late to the watcher"_s.arg(
+                                  trials[i].seenLate - 1, 0, 'f', 1))
+                            : "");
     }
     // The last key ends the session: no next item to show.
     const Spread pixels = spreadOf(keyToPixels(trials, trials.size() - 1));
-    std::printf(
-        "  %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
-        errors.size(), AnswerDelayMs, HoldMs);
+    std::printf("  %zu rating-scale items answered %.0f ms after their first pixels (key held %.0f ms):\n",
+                errors.size(), AnswerDelayMs, HoldMs);
     const Spread error = printErrors("recorded minus true response time", errors, missing);
-    std::printf(
-        "  key press to the next item's first pixels: median %.3f ms, 99th percentile %.3f ms\n",
-        pixels.median, pixels.p99);
+    std::printf("  key press to the next item's first pixels: median %.3f ms, 99th percentile %.3f ms\n", pixels.median,
+                pixels.p99);
     // The instruments' own delays: a key the X server stamped late, a
     // picture the watcher saw late (both at real-time priority).
-    const auto lateKeys = std::count_if(trials.begin(), trials.end(),
-                                        [](const Trial &t) { return t.serverLag >= 2; });
-    const auto lateSeen = std::count_if(trials.begin(), trials.end(),
-                                        [](const Trial &t) { return t.seenLate > 1.5; });
+    const auto lateKeys = std::count_if(trials.begin(), trials.end(), [](const Trial &t) { return t.serverLag >= 2; });
+    const auto lateSeen = std::count_if(trials.begin(), trials.end(), [](const Trial &t) { return t.seenLate > 1.5; });
     if (lateKeys || lateSeen)
         std::printf("  instruments: %lld keys stamped by the X server, %lld first pixels reported "
                     "to the watcher (timed by the server's stamp), over 1 ms late\n",
                     static_cast<long long>(lateKeys), static_cast<long long>(lateSeen));
     // A key the X server stamps late is as late for the runner, which can
     // only read the stamp: the runner's own error is that of the others.
-    const Spread own =
-        lateKeys ? printErrors("the keys the X server stamped on time", onTime, missing) : error;
+    const Spread own = lateKeys ? printErrors("the keys the X server stamped on time", onTime, missing) : error;
     runner.printLog();
     const bool met = accurate(error, missing);
     const bool ownMet = accurate(own, missing);
@@ -1147,8 +1124,9 @@ int runParent(int argc, char *argv[])
     // The runner and the floor window run as any program does, unless asked.
     sched_param priority{};
     priority.sched_priority = 10;
-    const bool realTime = sched_setscheduler(pid_t(server.process.processId()), SCHED_FIFO, &priority) == 0
-        && sched_setscheduler(0, realTimeRunner ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
+    const bool realTime =
+        sched_setscheduler(pid_t(server.process.processId()), SCHED_FIFO, &priority) == 0 &&
+        sched_setscheduler(0, realTimeRunner ? SCHED_FIFO : SCHED_FIFO | SCHED_RESET_ON_FORK, &priority) == 0;
     Watcher watcher;
     if (!watcher.open(server.display)) {
         std::printf("cannot watch %s (DAMAGE, XTEST and a \"3\" key are needed)\n", qPrintable(server.display));
@@ -1161,9 +1139,8 @@ int runParent(int argc, char *argv[])
     std::printf("watcher and X server at %s priority; runner and floor at %s priority; %d busy "
                 "processes at "
                 "normal priority beside them (%ld cores); load average %s\n",
-                realTime ? "real-time (SCHED_FIFO)" : "normal",
-                realTime && realTimeRunner ? "real-time" : "normal", load,
-                sysconf(_SC_NPROCESSORS_ONLN), loadAverage().constData());
+                realTime ? "real-time (SCHED_FIFO)" : "normal", realTime && realTimeRunner ? "real-time" : "normal",
+                load, sysconf(_SC_NPROCESSORS_ONLN), loadAverage().constData());
 
     std::printf("runner: %s\n", qPrintable(Sorvanta::program()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1194,8 +1171,7 @@ int runParent(int argc, char *argv[])
     std::printf("floor (a Qt window swapping a label on the key, %zu keys): key press to first pixels median "
                 "%.3f ms, 99th percentile %.3f ms\n",
                 floorPixels.size(), floorSpread.median, floorSpread.p99);
-    std::printf("load average at the end %s; targets %s\n", loadAverage().constData(),
-                met ? "met" : "MISSED");
+    std::printf("load average at the end %s; targets %s\n", loadAverage().constData(), met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
 

@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
                           {{QStringLiteral("QuestionNumber"), number},
                            {QStringLiteral("VariableName"), QStringLiteral("item%1").arg(number)},
                            {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                           {QStringLiteral("QuestionWording"), QStringLiteral("How much do you agree with statement %1?").arg(number)},
+                           {QStringLiteral("QuestionWording"),
+                            QStringLiteral("How much do you agree with statement %1?").arg(number)},
                            {QStringLiteral("Parameters"), QStringLiteral("(p7)")},
                            {QStringLiteral("TextLabel1"), QStringLiteral("Not at all")},
                            {QStringLiteral("TextLabel7"), QStringLiteral("Completely")}});
@@ -85,8 +86,9 @@ int main(int argc, char *argv[])
 
         out << "bench_documents: " << rows << " questionnaire rows of " << layout.fields.size() << " fields\n";
         out << "  create and fill:                     " << createMs << " ms\n";
-        out << "  read in QuestionNumber order:        " << readMs << " ms (open " << openMs << " ms, query " << queryMs - openMs
-            << " ms, then every field of " << read << " rows by name; " << characters << " characters)\n";
+        out << "  read in QuestionNumber order:        " << readMs << " ms (open " << openMs << " ms, query "
+            << queryMs - openMs << " ms, then every field of " << read << " rows by name; " << characters
+            << " characters)\n";
         out << "  target for the read:                 below 100 ms: " << (readMs < 100 ? "met" : "NOT met") << '\n';
         return read == rows ? 0 : 1;
     } catch (const platform::DatabaseError &error) {

@@ -1,12 +1,12 @@
 // Reads a 2,000-item questionnaire, every item carrying a parameter list,
 // into the item table and reports the time per reading (target: below 100 ms).
-#include "support/FixtureDocuments.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/FixtureDocuments.h"
 
 #include "runner/engine/QuestionnaireReader.h"
-#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 #include "platform/DialogService.h"
 
@@ -32,20 +32,19 @@ int main(int argc, char **argv)
     const int items = 2000;
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
-    const QStringList types{u"Scale Response"_s, u"Multiple Response"_s, u"Essay"_s, u"Custom"_s,
-                            u"Image File"_s};
+    const QStringList types{u"Scale Response"_s, u"Multiple Response"_s, u"Essay"_s, u"Custom"_s, u"Image File"_s};
     QList<QVariantMap> rows;
     for (int i = 1; i <= items; ++i) {
-        rows.append(FixtureDocuments::item(
-            types.at(i % types.size()), u"v%1"_s.arg(i),
-            {{u"QuestionNumber"_s, i},
-             {u"QuestionWording"_s, u"How much do you agree with statement %1?"_s.arg(i)},
-             {u"Parameters"_s, u"5(p7,l0.1,t0.2,w0.5,h0.25,d30,s1.5,r1-7,$style,i k)"_s},
-             {u"BackImage"_s, u"back.bmp(l10,t20,w300,h200)"_s},
-             {u"WGR"_s, QString::number(i % 3)},
-             {u"BGR"_s, QString::number((i / 50) % 4)},
-             {u"TextLabel1"_s, u"Disagree {1}"_s},
-             {u"TextLabel7"_s, u"Agree {7}"_s}}));
+        rows.append(
+            FixtureDocuments::item(types.at(i % types.size()), u"v%1"_s.arg(i),
+                                   {{u"QuestionNumber"_s, i},
+                                    {u"QuestionWording"_s, u"How much do you agree with statement %1?"_s.arg(i)},
+                                    {u"Parameters"_s, u"5(p7,l0.1,t0.2,w0.5,h0.25,d30,s1.5,r1-7,$style,i k)"_s},
+                                    {u"BackImage"_s, u"back.bmp(l10,t20,w300,h200)"_s},
+                                    {u"WGR"_s, QString::number(i % 3)},
+                                    {u"BGR"_s, QString::number((i / 50) % 4)},
+                                    {u"TextLabel1"_s, u"Disagree {1}"_s},
+                                    {u"TextLabel7"_s, u"Agree {7}"_s}}));
     }
     const QString path = dir.filePath(u"big.que"_s);
     FixtureDocuments::createQuestionnaire(path, rows);

@@ -16,14 +16,14 @@ class DocumentHost
 public:
     virtual ~DocumentHost() = default;
 
-    virtual void setStatusText(const QString &text) = 0;   // status panel 1
-    virtual void setStatusTimerEnabled(bool enabled) = 0;   // the 100 ms caption timer
+    virtual void setStatusText(const QString &text) = 0;  // status panel 1
+    virtual void setStatusTimerEnabled(bool enabled) = 0; // the 100 ms caption timer
 
-    virtual QString dialogFolder() const = 0;               // where the file dialogs start
+    virtual QString dialogFolder() const = 0; // where the file dialogs start
     virtual void setDialogFolder(const QString &folder) = 0;
 
-    virtual bool useFullPaths() const = 0;                  // "Use Full Path Names" checked
-    virtual bool useRelativePaths() const = 0;              // "Use Relative Paths" checked
+    virtual bool useFullPaths() const = 0;     // "Use Full Path Names" checked
+    virtual bool useRelativePaths() const = 0; // "Use Relative Paths" checked
 
     virtual const QList<FileCategoryRecord> &fileCategories() const = 0;
 

@@ -6,8 +6,8 @@
 #include "docfiles/FileOperations.h"
 #include "docfiles/WorkingFolder.h"
 #include "platform/Database.h"
-#include "platform/FileAccess.h"
 #include "platform/DialogService.h"
+#include "platform/FileAccess.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -19,9 +19,9 @@ namespace {
 
 const QString editorApplication = QStringLiteral("Sorvanta Experiment Editor");
 const QString openFilter = QStringLiteral("Sorvanta Files (*.exp; *.que)|*.exp;*.que|All Files (*.*)|*.*");
-const QString overwriteFailed = QStringLiteral(
-    "Could not overwrite existing file. Make sure the file is not currently in use by Sorvanta or being "
-    "edited elsewhere.");
+const QString overwriteFailed =
+    QStringLiteral("Could not overwrite existing file. Make sure the file is not currently in use by Sorvanta or being "
+                   "edited elsewhere.");
 
 int information(const QString &text, int buttons = platform::Msg::OkOnly)
 {
@@ -111,8 +111,8 @@ DocumentOperations::FileCheck DocumentOperations::checkFile(const QString &path,
         return check;
     try {
         const platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
-        check.state = db.hasTable(QStringLiteral("table1")) ? FileCheck::State::Readable
-                                                             : FileCheck::State::NoDocumentTable;
+        check.state =
+            db.hasTable(QStringLiteral("table1")) ? FileCheck::State::Readable : FileCheck::State::NoDocumentTable;
         if (check.state == FileCheck::State::Readable) {
             // Damaged data pages show only when the rows are read: the grid
             // would show them as an empty document, which a save then keeps.
@@ -147,12 +147,12 @@ namespace {
 void warnIfReadOnly(const QString &path)
 {
     if (readOnlyAttribute(QFileInfo(path)))
-        information(QStringLiteral("The file ") + path
-                    + QStringLiteral(" has been set to 'read-only.' One way this can happen is if the file has ever "
-                                     "been written to a CD-ROM. In order to edit this file, its read-only attribute "
-                                     "must be set to FALSE.  You can do this by right clicking on the file in "
-                                     "Windows Explorer and selecting 'Properties.'  It is suggested that you now "
-                                     "close the file without saving it."));
+        information(QStringLiteral("The file ") + path +
+                    QStringLiteral(" has been set to 'read-only.' One way this can happen is if the file has ever "
+                                   "been written to a CD-ROM. In order to edit this file, its read-only attribute "
+                                   "must be set to FALSE.  You can do this by right clicking on the file in "
+                                   "Windows Explorer and selecting 'Properties.'  It is suggested that you now "
+                                   "close the file without saving it."));
 }
 } // namespace
 
@@ -172,15 +172,16 @@ int DocumentOperations::OpenDocument(DocumentKind &kind, bool &isNew, QString &p
         record.Kind = experiment ? DocumentKind::Experiment : DocumentKind::Questionnaire;
         record.Title = experiment ? QStringLiteral("Untitled Experiment") : QStringLiteral("Untitled Questionnaire");
         record.Caption = record.Title;
-        record.WorkingPath = m_workingFolder.newWorkingPath(experiment ? QStringLiteral(".exp") : QStringLiteral(".que"));
+        record.WorkingPath =
+            m_workingFolder.newWorkingPath(experiment ? QStringLiteral(".exp") : QStringLiteral(".que"));
         const int number = record.Number;
         m_host.createDocumentWindow(number);
         return number;
     }
 
     if (path.isEmpty()) {
-        const QString chosen =
-            platform::DialogService::instance().GetOpenFileName(QStringLiteral("Open"), m_host.dialogFolder(), openFilter);
+        const QString chosen = platform::DialogService::instance().GetOpenFileName(QStringLiteral("Open"),
+                                                                                   m_host.dialogFolder(), openFilter);
         if (chosen.isEmpty())
             return 0;
         path = chosen;
@@ -203,19 +204,19 @@ int DocumentOperations::OpenDocument(DocumentKind &kind, bool &isNew, QString &p
     const FileCheck check = checkFile(path, kind);
     const float version = check.version;
     if (check.state == FileCheck::State::NotADatabase || check.state == FileCheck::State::NoDocumentTable) {
-        information(QStringLiteral("The file ") + path
-                    + QStringLiteral(" is not a Sorvanta document and can not be opened."));
+        information(QStringLiteral("The file ") + path +
+                    QStringLiteral(" is not a Sorvanta document and can not be opened."));
         return 0;
     }
     if (check.state == FileCheck::State::Damaged) {
-        information(QStringLiteral("The file ") + path + QStringLiteral(" is damaged and can not be opened: ")
-                    + check.damage);
+        information(QStringLiteral("The file ") + path + QStringLiteral(" is damaged and can not be opened: ") +
+                    check.damage);
         return 0;
     }
     if (check.state == FileCheck::State::Readable && version > 4.2f) {
-        information(QStringLiteral("The file ") + path
-                    + QStringLiteral(" was saved by a newer version of the Sorvanta Experiment Editor and can not "
-                                     "be opened here."));
+        information(QStringLiteral("The file ") + path +
+                    QStringLiteral(" was saved by a newer version of the Sorvanta Experiment Editor and can not "
+                                   "be opened here."));
         return 0;
     }
 
@@ -296,16 +297,15 @@ void DocumentOperations::reportSaveFailure(const QString &title, const QString &
     if (finalCopyFailed)
         information(overwriteFailed);
     else
-        information(QStringLiteral("Could not save ") + title + QStringLiteral(" (") + error
-                    + QStringLiteral("). The file on disk has not been changed."));
+        information(QStringLiteral("Could not save ") + title + QStringLiteral(" (") + error +
+                    QStringLiteral("). The file on disk has not been changed."));
 }
 
 DocumentOperations::SaveResult DocumentOperations::SaveDocument(int documentNumber, bool confirmed)
 {
     DocumentTable &table = DocumentTable::instance();
-    if (!confirmed
-        && platform::MsgBox(QStringLiteral("Replace existing file?"),
-                            platform::Msg::OkCancel | platform::Msg::Question) == platform::Msg::Cancel) {
+    if (!confirmed && platform::MsgBox(QStringLiteral("Replace existing file?"),
+                                       platform::Msg::OkCancel | platform::Msg::Question) == platform::Msg::Cancel) {
         m_saveSucceeded = false;
         return SaveResult::Cancelled;
     }
@@ -346,7 +346,8 @@ DocumentOperations::SaveResult DocumentOperations::SaveDocumentAs(int documentNu
                                       : QStringLiteral("Sorvanta Questionnaire (*.que)|*.que|All Files (*.*)|*.*");
     const QString startFolder =
         table.record(documentNumber).Folder.isEmpty() ? m_host.dialogFolder() : table.record(documentNumber).Folder;
-    QString newPath = platform::DialogService::instance().GetSaveFileName(QStringLiteral("Save As"), startFolder, filter);
+    QString newPath =
+        platform::DialogService::instance().GetSaveFileName(QStringLiteral("Save As"), startFolder, filter);
     if (newPath.isEmpty()) {
         // A cancelled dialog saved nothing: a close that asked for the save stays open.
         m_saveSucceeded = false;
@@ -358,10 +359,9 @@ DocumentOperations::SaveResult DocumentOperations::SaveDocumentAs(int documentNu
         newPath += extension;
         newTitle += extension;
     }
-    if (DocumentFileExists(newPath)
-        && information(newTitle + QStringLiteral(" already exists in this folder.  Do you want to replace it?"),
-                       platform::Msg::YesNo)
-            == platform::Msg::No) {
+    if (DocumentFileExists(newPath) &&
+        information(newTitle + QStringLiteral(" already exists in this folder.  Do you want to replace it?"),
+                    platform::Msg::YesNo) == platform::Msg::No) {
         m_saveSucceeded = false;
         return SaveResult::Cancelled;
     }

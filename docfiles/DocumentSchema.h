@@ -26,8 +26,8 @@ public:
     static platform::TableDef rowTable(DocumentKind kind); // ExperimentRow or QuestionnaireRow
     static platform::TableDef infoTable(DocumentKind kind) { return DocumentInfoRow(kind); }
 
-    static QString rowTableName();                    // "Table1"
-    static QString infoTableName(DocumentKind kind);  // "ExperimentInfo" or "QuestionnaireInfo"
+    static QString rowTableName();                   // "Table1"
+    static QString infoTableName(DocumentKind kind); // "ExperimentInfo" or "QuestionnaireInfo"
 };
 
 } // namespace docfiles

@@ -15,14 +15,14 @@ QString MediaFilePicker::entryText(const FileCategoryRecord &category)
     QStringList patterns;
     for (const QString &extension : category.Extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    return category.Name + QStringLiteral(" (") + patterns.join(QStringLiteral("; ")) + QStringLiteral(")|")
-        + patterns.join(QLatin1Char(';')) + QLatin1Char('|');
+    return category.Name + QStringLiteral(" (") + patterns.join(QStringLiteral("; ")) + QStringLiteral(")|") +
+           patterns.join(QLatin1Char(';')) + QLatin1Char('|');
 }
 
 QString MediaFilePicker::filterFor(const QString &category, const QList<FileCategoryRecord> &catalogue)
 {
-    if (category == QLatin1String("All Files") || category == QLatin1String("Custom")
-        || category == QLatin1String("HTML")) {
+    if (category == QLatin1String("All Files") || category == QLatin1String("Custom") ||
+        category == QLatin1String("HTML")) {
         QString filter = allFilesEntry + QLatin1Char('|');
         for (const FileCategoryRecord &entry : catalogue)
             filter += entryText(entry);
@@ -60,8 +60,8 @@ QString MediaFilePicker::BrowseForMediaFile(QString &category, int documentNumbe
         category.clear();
         return {};
     }
-    const QString chosen = platform::DialogService::instance().GetOpenFileName(
-        QStringLiteral("Open"), host.dialogFolder(), filter);
+    const QString chosen =
+        platform::DialogService::instance().GetOpenFileName(QStringLiteral("Open"), host.dialogFolder(), filter);
     if (chosen.isEmpty())
         return {};
     QString folder;

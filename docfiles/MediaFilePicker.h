@@ -23,8 +23,7 @@ public:
     // empty when the category is not in the catalogue.
     static QString filterFor(const QString &category, const QList<FileCategoryRecord> &catalogue);
     // The result for a chosen file under the two path options.
-    static QString resultPath(const QString &chosen, const QString &documentFolder, bool fullPaths,
-                              bool relativePaths);
+    static QString resultPath(const QString &chosen, const QString &documentFolder, bool fullPaths, bool relativePaths);
 
 private:
     static QString entryText(const FileCategoryRecord &category);

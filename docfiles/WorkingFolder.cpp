@@ -43,8 +43,7 @@ QString WorkingFolder::newWorkingPath(const QString &extension)
             m_issued.insert(name);
             return full;
         }
-        counter = counter == std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::min()
-                                                                : counter + 1;
+        counter = counter == std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::min() : counter + 1;
     }
 }
 

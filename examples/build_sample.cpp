@@ -39,8 +39,8 @@ using docfiles::DocumentKind;
 QString plainFileName(const QJsonObject &object)
 {
     const QString name = object.value(QLatin1String("file")).toString();
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')))
         fail(QStringLiteral("Not a plain file name: '") + name + QStringLiteral("'."));
     return name;
 }
@@ -137,8 +137,8 @@ void buildSample(const QString &descriptionPath, const QString &outputFolder)
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!json.isObject())
-        fail(descriptionPath + QStringLiteral(": ") + parseError.errorString() + QStringLiteral(" at offset ")
-             + QString::number(parseError.offset));
+        fail(descriptionPath + QStringLiteral(": ") + parseError.errorString() + QStringLiteral(" at offset ") +
+             QString::number(parseError.offset));
 
     if (!QDir().mkpath(outputFolder))
         fail(QStringLiteral("Cannot create ") + outputFolder + QStringLiteral("."));

@@ -16,14 +16,8 @@ public:
         return platform::Msg::defaultResultOf(flags);
     }
     QString InputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString GetOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString GetSaveFileName(const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
+    QString GetOpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString GetSaveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString GetExistingFolder(const QString &, const QString &) override { return {}; }
 
     int boxes = 0;

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(!cleaned.contains(u'"'));
     if (cleaned.isEmpty())
         return 0;
-    const RunnerCommandLine parsed =
-        RunnerCommandLine::Parse(cleaned, QStringLiteral("/home/lab/start"));
+    const RunnerCommandLine parsed = RunnerCommandLine::Parse(cleaned, QStringLiteral("/home/lab/start"));
     FUZZ_CHECK(parsed.CommandLine.count(u',') >= 2);
     SessionCodes::Refusal(parsed.SubjectId, parsed.ConditionCode);
     if (!parsed.Valid) {
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The folder and the title make up the path, split at its last separator.
     FUZZ_CHECK(!parsed.ExperimentTitle.isEmpty());
     FUZZ_CHECK(!parsed.ExperimentTitle.contains(u'/') && !parsed.ExperimentTitle.contains(u'\\'));
-    FUZZ_CHECK(parsed.ExperimentPath.size() ==
-               parsed.ExperimentFolder.size() + 1 + parsed.ExperimentTitle.size());
+    FUZZ_CHECK(parsed.ExperimentPath.size() == parsed.ExperimentFolder.size() + 1 + parsed.ExperimentTitle.size());
     FUZZ_CHECK(parsed.ExperimentPath.startsWith(parsed.ExperimentFolder));
     FUZZ_CHECK(parsed.ExperimentPath.endsWith(parsed.ExperimentTitle));
     FUZZ_CHECK(parsed.ExperimentPath == parsed.ExperimentPath.toLower());

@@ -83,8 +83,7 @@ void roundTrip(FuzzInput &input)
     const QString token = CustomHandOver::NewToken();
     Ques q;
     QString readToken;
-    QuestionFile::parse(platform::TextCodec::decode(CustomHandOver::ItemFileBytes(lines, token)), q,
-                        readToken);
+    QuestionFile::parse(platform::TextCodec::decode(CustomHandOver::ItemFileBytes(lines, token)), q, readToken);
 
     FUZZ_CHECK(readToken == token);
     checkText(identity.SubjectId, q.Subject);
@@ -109,8 +108,7 @@ void roundTrip(FuzzInput &input)
     FUZZ_CHECK(q.Omit == item.Omit && q.Probe == item.Probe && q.Variables == item.Variables);
     checkText(item.Mask, q.Mask);
     // Seven significant digits, as the file writes a single.
-    if (std::isfinite(item.Spacing) && std::abs(item.Spacing) < 1e30f &&
-        std::abs(item.Spacing) > 1e-30f)
+    if (std::isfinite(item.Spacing) && std::abs(item.Spacing) < 1e30f && std::abs(item.Spacing) > 1e-30f)
         FUZZ_CHECK(std::abs(q.Spacing - item.Spacing) <= std::abs(item.Spacing) * 1e-6f);
 }
 

@@ -36,15 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(state != CopyDataFrame::State::Incomplete || received.size() < largest);
     FUZZ_CHECK(state != CopyDataFrame::State::Refused || why != nullptr);
     if (state == CopyDataFrame::State::Complete) {
-        FUZZ_CHECK(frame.key.size() <= CopyDataFrame::MaxKey &&
-                   frame.data.size() <= CopyDataFrame::MaxData);
+        FUZZ_CHECK(frame.key.size() <= CopyDataFrame::MaxKey && frame.data.size() <= CopyDataFrame::MaxData);
         FUZZ_CHECK(CopyDataFrame::encode(frame.dwData, frame.key, frame.data) == received);
         // Every shorter part of a whole frame waits for the rest.
-        for (const qsizetype cut : {qsizetype(0), qsizetype(4), qsizetype(12), received.size() / 2,
-                                    received.size() - 1}) {
+        for (const qsizetype cut :
+             {qsizetype(0), qsizetype(4), qsizetype(12), received.size() / 2, received.size() - 1}) {
             CopyDataFrame part;
-            FUZZ_CHECK(CopyDataFrame::decode(received.left(cut), part) ==
-                       CopyDataFrame::State::Incomplete);
+            FUZZ_CHECK(CopyDataFrame::decode(received.left(cut), part) == CopyDataFrame::State::Incomplete);
         }
         checkAnswer(frame.data, qint8(frame.dwData));
     }

@@ -20,8 +20,7 @@ namespace {
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(bytes) == bytes.size());
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
 }
 
 QByteArray contents(const QString &path)
@@ -53,9 +52,8 @@ QList<QByteArray> crLines(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_merge_XXXXXX")
-                                 : QDir::tempPath() + u"/fuzz_merge_XXXXXX");
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_merge_XXXXXX")
+                                                                       : QDir::tempPath() + u"/fuzz_merge_XXXXXX");
     FuzzInput input(data, size);
     const QByteArray list = input.bytes();
     // Entries name files of the merge's own folder only: a path could name
@@ -81,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString started = QDir::currentPath();
     QDir::setCurrent(dir.path());
     int messages = 0;
-    const MergeOutcome outcome = mergeFiles(dir.filePath(QStringLiteral("list.txt")),
-                                            dir.filePath(QStringLiteral("out.csv")), flags & 1,
-                                            [&messages](const QString &) { ++messages; });
+    const MergeOutcome outcome =
+        mergeFiles(dir.filePath(QStringLiteral("list.txt")), dir.filePath(QStringLiteral("out.csv")), flags & 1,
+                   [&messages](const QString &) { ++messages; });
     QDir::setCurrent(started);
     FUZZ_CHECK(contents(dir.filePath(QStringLiteral("1"))) == one);
     FUZZ_CHECK(contents(dir.filePath(QStringLiteral("2"))) == two);

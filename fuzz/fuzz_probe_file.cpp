@@ -35,12 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(set.Probes.isEmpty() || set.Number == n);
         FUZZ_CHECK((content.set(int(n)) != nullptr) == !set.Probes.isEmpty());
         for (const ProbeRecord &probe : set.Probes) {
-            FUZZ_CHECK(names.contains(probe.Name) && probe.Parameters.size() <= 5 &&
-                       probe.responseWindow() >= 0);
+            FUZZ_CHECK(names.contains(probe.Name) && probe.Parameters.size() <= 5 && probe.responseWindow() >= 0);
             for (const double at : {0.0, r, 0.999999}) {
                 const qint32 onset = ProbeFile::OnsetDelay(probe, at);
-                FUZZ_CHECK(probe.OnsetMin >= probe.OnsetMax ||
-                           (onset > probe.OnsetMin && onset <= probe.OnsetMax));
+                FUZZ_CHECK(probe.OnsetMin >= probe.OnsetMax || (onset > probe.OnsetMin && onset <= probe.OnsetMax));
             }
             for (const qint16 key : probe.Keys)
                 ProbeFile::StoredKey(key);

@@ -18,9 +18,8 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_rating_XXXXXX")
-                                 : QDir::tempPath() + u"/fuzz_rating_XXXXXX");
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_rating_XXXXXX")
+                                                                       : QDir::tempPath() + u"/fuzz_rating_XXXXXX");
     const QString path = dir.filePath(QStringLiteral("ratings_online.csv"));
     {
         QFile file(path);

@@ -25,9 +25,8 @@ namespace {
 // A folder in memory where there is one: every written file is synced.
 const QString &folder()
 {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_sav_XXXXXX")
-                                 : QDir::tempPath() + u"/fuzz_sav_XXXXXX");
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_sav_XXXXXX")
+                                                                       : QDir::tempPath() + u"/fuzz_sav_XXXXXX");
     static const QString path = dir.path();
     return path;
 }
@@ -57,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray before(reinterpret_cast<const char *>(data), qsizetype(size));
     {
         QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write(before) == before.size());
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(before) == before.size());
     }
     // The names of the seed files in both types, so that a file's variable
     // of the other type is converted.

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (list.pairs.first().subject.trimmed().toLower() == u"select subject")
         return 0;
     const QStringList written = list.toLines(chosen);
-    const QStringList reread =
-        linesOf(platform::TextCodec::decode(platform::TextCodec::encode(written.join(u"\r\n"))));
+    const QStringList reread = linesOf(platform::TextCodec::decode(platform::TextCodec::encode(written.join(u"\r\n"))));
     const AutoStartList next = AutoStartList::parse(reread);
     FUZZ_CHECK(next.error.isEmpty() && next.form == AutoStartList::Form::Sequential);
     FUZZ_CHECK(next.pairs.size() == list.pairs.size());
@@ -63,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const AutoStartList::Pair &after = next.pairs.at(i);
         FUZZ_CHECK(after.used() == (before.used() || i == chosen));
         FUZZ_CHECK(after.subject == before.subject);
-        FUZZ_CHECK(after.condition ==
-                   before.condition + (i == chosen ? QStringLiteral("*") : QString()));
+        FUZZ_CHECK(after.condition == before.condition + (i == chosen ? QStringLiteral("*") : QString()));
     }
     return 0;
 }

@@ -27,13 +27,11 @@ namespace {
 // The file's lines as the runner reads them, through a real file.
 QStringList readLines(const QByteArray &bytes)
 {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/fuzz_text_XXXXXX")
-                                 : QDir::tempPath() + u"/fuzz_text_XXXXXX");
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_text_XXXXXX")
+                                                                       : QDir::tempPath() + u"/fuzz_text_XXXXXX");
     const QString path = dir.filePath(QStringLiteral("file.txt"));
     QFile file(path);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(bytes) == bytes.size());
+    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
     file.close();
     QStringList lines;
     FUZZ_CHECK(platform::TextCodec::readLines(path, lines));
@@ -82,8 +80,7 @@ void style(const QByteArray &bytes)
 {
     const QStringList lines = readLines(bytes);
     const QString text = platform::TextCodec::decode(bytes);
-    FUZZ_CHECK(lines.size() ==
-               text.count(u'\n') + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1));
+    FUZZ_CHECK(lines.size() == text.count(u'\n') + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1));
     QString style;
     for (const QString &line : lines) {
         FUZZ_CHECK(!line.contains(u'\n'));

@@ -67,8 +67,7 @@ QString serverDefaultSource()
                 query = pa_context_get_server_info(context, answer, &name);
             if (query && pa_operation_get_state(query) != PA_OPERATION_RUNNING)
                 break;
-            if (pa_mainloop_prepare(loop, 20000) < 0 || pa_mainloop_poll(loop) < 0 ||
-                pa_mainloop_dispatch(loop) < 0)
+            if (pa_mainloop_prepare(loop, 20000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
                 break;
         }
         if (query)
@@ -168,10 +167,15 @@ void AudioCapture::take(const QByteArray &raw)
     const QAudioFormat::SampleFormat format = QAudioFormat::SampleFormat(m_sampleFormat);
     int sampleBytes = 1;
     switch (format) {
-    case QAudioFormat::Int16: sampleBytes = 2; break;
+    case QAudioFormat::Int16:
+        sampleBytes = 2;
+        break;
     case QAudioFormat::Int32:
-    case QAudioFormat::Float: sampleBytes = 4; break;
-    default: break;
+    case QAudioFormat::Float:
+        sampleBytes = 4;
+        break;
+    default:
+        break;
     }
     const int frameBytes = sampleBytes * m_channels;
     QByteArray bytes = m_partial + raw;

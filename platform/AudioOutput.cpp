@@ -73,8 +73,7 @@ bool AudioOutput::open(const QAudioFormat &format, int bufferMs)
     // the caller's first write goes to the server within its own call.
     m_stream = m_sink->start();
     if (!m_stream || m_sink->error() != QAudio::NoError) {
-        warnOnce(QStringLiteral("the sound output %1 does not take %2")
-                     .arg(device.description(), describe(format)));
+        warnOnce(QStringLiteral("the sound output %1 does not take %2").arg(device.description(), describe(format)));
         close();
         return false;
     }

@@ -189,16 +189,13 @@ QString helperFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder)
-        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                 QStringLiteral("/sorvanta-calc-XXXXXX"));
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvanta-calc-XXXXXX"));
     return folder->path();
 }
 
 QString texted(const QJsonValue &value)
 {
-    return value.isString()   ? value.toString()
-           : value.isDouble() ? QString::number(value.toDouble())
-                              : QString();
+    return value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
 }
 
 } // namespace
@@ -260,12 +257,9 @@ bool CalcSpreadsheet::open(const QString &path, QString &reason)
             return false;
         }
     }
-    const QString pipe = QStringLiteral("sorvanta_calc_%1_%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(++instance);
+    const QString pipe = QStringLiteral("sorvanta_calc_%1_%2").arg(QCoreApplication::applicationPid()).arg(++instance);
     const QString profile =
-        QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile-%1").arg(profileGeneration())))
-            .toString();
+        QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile-%1").arg(profileGeneration()))).toString();
     m_helper = std::make_unique<QProcess>();
     m_helper->setProcessChannelMode(QProcess::SeparateChannels);
     m_helper->setReadChannel(QProcess::StandardOutput);
@@ -277,15 +271,13 @@ bool CalcSpreadsheet::open(const QString &path, QString &reason)
     }
     QJsonObject ready = request({}, 90000);
     if (!ready.value(QStringLiteral("ok")).toBool()) {
-        reason = ready.value(QStringLiteral("error"))
-                     .toString(QStringLiteral("LibreOffice Calc did not start"));
+        reason = ready.value(QStringLiteral("error")).toString(QStringLiteral("LibreOffice Calc did not start"));
         close();
         return false;
     }
-    const QJsonObject opened =
-        request({{QStringLiteral("op"), QStringLiteral("open")},
-                 {QStringLiteral("path"), QFileInfo(path).absoluteFilePath()}},
-                60000);
+    const QJsonObject opened = request(
+        {{QStringLiteral("op"), QStringLiteral("open")}, {QStringLiteral("path"), QFileInfo(path).absoluteFilePath()}},
+        60000);
     if (!opened.value(QStringLiteral("ok")).toBool()) {
         reason = QStringLiteral("LibreOffice Calc cannot read it (") +
                  opened.value(QStringLiteral("error")).toString() + u')';
@@ -300,8 +292,7 @@ QJsonObject CalcSpreadsheet::request(const QJsonObject &message, int timeoutMs)
 {
     if (!m_helper || m_helper->state() != QProcess::Running) {
         m_open = false;
-        return {{QStringLiteral("ok"), false},
-                {QStringLiteral("error"), QStringLiteral("LibreOffice Calc has ended")}};
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("LibreOffice Calc has ended")}};
     }
     if (!message.isEmpty())
         m_helper->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
@@ -309,12 +300,10 @@ QJsonObject CalcSpreadsheet::request(const QJsonObject &message, int timeoutMs)
     waited.start();
     while (!m_helper->canReadLine()) {
         const int left = timeoutMs - int(waited.elapsed());
-        if (left <= 0 || m_helper->state() != QProcess::Running ||
-            !m_helper->waitForReadyRead(left)) {
+        if (left <= 0 || m_helper->state() != QProcess::Running || !m_helper->waitForReadyRead(left)) {
             if (m_helper->canReadLine())
                 break;
-            qCWarning(lcCalc) << "LibreOffice Calc did not answer"
-                              << message.value(QStringLiteral("op"));
+            qCWarning(lcCalc) << "LibreOffice Calc did not answer" << message.value(QStringLiteral("op"));
             m_open = false;
             m_helper->kill();
             m_helper->waitForFinished(3000);
@@ -339,9 +328,8 @@ QJsonObject CalcSpreadsheet::request(const QJsonObject &message, int timeoutMs)
 QList<Spreadsheet::Row> CalcSpreadsheet::readRows()
 {
     QList<Row> rows;
-    const QJsonArray list = request({{QStringLiteral("op"), QStringLiteral("rows")}})
-                                .value(QStringLiteral("rows"))
-                                .toArray();
+    const QJsonArray list =
+        request({{QStringLiteral("op"), QStringLiteral("rows")}}).value(QStringLiteral("rows")).toArray();
     for (const QJsonValue &value : list) {
         const QJsonArray row = value.toArray();
         rows.append({texted(row.at(0)), texted(row.at(1)), texted(row.at(2))});
@@ -373,11 +361,10 @@ void CalcSpreadsheet::calculateAll()
 QStringList CalcSpreadsheet::readTexts(const QStringList &addresses)
 {
     QStringList texts;
-    const QJsonArray list =
-        request({{QStringLiteral("op"), QStringLiteral("texts")},
-                 {QStringLiteral("addresses"), QJsonArray::fromStringList(addresses)}})
-            .value(QStringLiteral("texts"))
-            .toArray();
+    const QJsonArray list = request({{QStringLiteral("op"), QStringLiteral("texts")},
+                                     {QStringLiteral("addresses"), QJsonArray::fromStringList(addresses)}})
+                                .value(QStringLiteral("texts"))
+                                .toArray();
     for (const QJsonValue &value : list)
         texts.append(value.toString());
     while (texts.size() < addresses.size())
@@ -396,17 +383,14 @@ bool CalcSpreadsheet::saveCopyAs(const QString &path)
 
 bool CalcSpreadsheet::activateSheet(const QString &name)
 {
-    return request(
-               {{QStringLiteral("op"), QStringLiteral("activate")}, {QStringLiteral("name"), name}})
+    return request({{QStringLiteral("op"), QStringLiteral("activate")}, {QStringLiteral("name"), name}})
         .value(QStringLiteral("ok"))
         .toBool();
 }
 
 bool CalcSpreadsheet::printActiveSheet()
 {
-    return request({{QStringLiteral("op"), QStringLiteral("print")},
-                    {QStringLiteral("folder"), printFolder()}},
-                   120000)
+    return request({{QStringLiteral("op"), QStringLiteral("print")}, {QStringLiteral("folder"), printFolder()}}, 120000)
         .value(QStringLiteral("ok"))
         .toBool();
 }

@@ -11,8 +11,8 @@ int CaptureMixer::prepareMicrophone()
     snd_mixer_t *mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0)
         return 0;
-    if (snd_mixer_attach(mixer, "default") < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0
-        || snd_mixer_load(mixer) < 0) {
+    if (snd_mixer_attach(mixer, "default") < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||
+        snd_mixer_load(mixer) < 0) {
         snd_mixer_close(mixer);
         return 0; // no mixer on this machine
     }

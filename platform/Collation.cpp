@@ -116,14 +116,13 @@ bool Collation::registerOn(sqlite3 *connection)
         return false;
     const QByteArray collationName = name().toLatin1();
     if (sqlite3_create_collation_v2(connection, collationName.constData(), SQLITE_UTF16_ALIGNED, nullptr, &collate,
-                                    nullptr)
-        != SQLITE_OK)
+                                    nullptr) != SQLITE_OK)
         return false;
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(connection, "lcase", 1, flags, nullptr, &lcase, nullptr, nullptr, nullptr)
-               == SQLITE_OK
-        && sqlite3_create_function_v2(connection, "ucase", 1, flags, nullptr, &ucase, nullptr, nullptr, nullptr)
-               == SQLITE_OK;
+    return sqlite3_create_function_v2(connection, "lcase", 1, flags, nullptr, &lcase, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(connection, "ucase", 1, flags, nullptr, &ucase, nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
 }
 
 } // namespace platform

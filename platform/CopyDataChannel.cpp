@@ -25,8 +25,7 @@ QString privateFolder()
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
-        base =
-            QDir::tempPath() + QStringLiteral("/sorvanta-runtime-") + QString::number(::getuid());
+        base = QDir::tempPath() + QStringLiteral("/sorvanta-runtime-") + QString::number(::getuid());
     const QString folder = base + QStringLiteral("/sorvanta-suite");
     QDir().mkpath(folder);
     const QByteArray native = QFile::encodeName(folder);
@@ -34,8 +33,8 @@ QString privateFolder()
     struct stat info
     {
     };
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 0077) != 0) {
         qCWarning(lcCopyData) << "the runtime folder" << folder << "is not private to this user";
         return {};
     }
@@ -52,9 +51,8 @@ QString CopyDataChannel::socketPath(const QString &windowTitle)
     return folder + u'/' + windowTitle;
 }
 
-CopyDataChannel::SendResult CopyDataChannel::send(const QString &windowTitle, quint32 dwData,
-                                                  const QByteArray &key, const QByteArray &data,
-                                                  int timeoutMs)
+CopyDataChannel::SendResult CopyDataChannel::send(const QString &windowTitle, quint32 dwData, const QByteArray &key,
+                                                  const QByteArray &data, int timeoutMs)
 {
     if (data.size() > MaxData || key.size() > MaxKey)
         return SendResult::Refused;
@@ -73,8 +71,7 @@ CopyDataChannel::SendResult CopyDataChannel::send(const QString &windowTitle, qu
     // whole item change (and any box that shows) before that.
     while (socket.bytesAvailable() == 0) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return socket.state() == QLocalSocket::ConnectedState ? SendResult::NoReceiver
-                                                                  : SendResult::Refused;
+            return socket.state() == QLocalSocket::ConnectedState ? SendResult::NoReceiver : SendResult::Refused;
     }
     char reply = 0;
     socket.read(&reply, 1);
@@ -93,8 +90,7 @@ bool CopyDataServer::listen(const QString &windowTitle)
     close();
     const QString path = CopyDataChannel::socketPath(windowTitle);
     if (path.isEmpty()) {
-        m_error =
-            QStringLiteral("The private runtime folder for '%1' cannot be used.").arg(windowTitle);
+        m_error = QStringLiteral("The private runtime folder for '%1' cannot be used.").arg(windowTitle);
         return false;
     }
     {
@@ -103,8 +99,7 @@ bool CopyDataServer::listen(const QString &windowTitle)
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(200)) {
-            m_error = QStringLiteral("Another program already receives messages for '%1'.")
-                          .arg(windowTitle);
+            m_error = QStringLiteral("Another program already receives messages for '%1'.").arg(windowTitle);
             return false;
         }
     }

@@ -36,8 +36,8 @@ public:
 
     // Sends and waits until the receiver has handled the message (no limit
     // with timeoutMs < 0). Data longer than MaxData is never sent (Refused).
-    static SendResult send(const QString &windowTitle, quint32 dwData, const QByteArray &key,
-                           const QByteArray &data, int timeoutMs = -1);
+    static SendResult send(const QString &windowTitle, quint32 dwData, const QByteArray &key, const QByteArray &data,
+                           int timeoutMs = -1);
 };
 
 class CopyDataServer : public QObject
@@ -47,8 +47,7 @@ class CopyDataServer : public QObject
 public:
     // Returns true when the message was taken; the sender learns the answer
     // only after the handler has returned.
-    using Handler =
-        std::function<bool(quint32 dwData, const QByteArray &key, const QByteArray &data)>;
+    using Handler = std::function<bool(quint32 dwData, const QByteArray &key, const QByteArray &data)>;
 
     explicit CopyDataServer(QObject *parent = nullptr);
     ~CopyDataServer() override;

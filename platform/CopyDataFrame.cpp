@@ -33,8 +33,7 @@ QByteArray CopyDataFrame::encode(quint32 dwData, const QByteArray &key, const QB
     return frame;
 }
 
-CopyDataFrame::State CopyDataFrame::decode(const QByteArray &received, CopyDataFrame &frame,
-                                           const char **why)
+CopyDataFrame::State CopyDataFrame::decode(const QByteArray &received, CopyDataFrame &frame, const char **why)
 {
     const auto refuse = [why](const char *reason) {
         if (why)

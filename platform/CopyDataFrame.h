@@ -24,8 +24,7 @@ struct CopyDataFrame
     // Complete fills `frame`; Refused names why (a frame that is not one, a
     // key or data longer than allowed, bytes beyond the frame); Incomplete
     // waits for more bytes, which can only come while the frame is unfinished.
-    static State decode(const QByteArray &received, CopyDataFrame &frame,
-                        const char **why = nullptr);
+    static State decode(const QByteArray &received, CopyDataFrame &frame, const char **why = nullptr);
 };
 
 } // namespace platform

@@ -37,8 +37,8 @@ Affinity affinityOf(const QString &declared)
         return Affinity::Single;
     if (type.contains(QLatin1String("INT")))
         return Affinity::Integer;
-    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
-        || type.contains(QLatin1String("TEXT")))
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT")))
         return Affinity::Text;
     return Affinity::Other;
 }
@@ -115,8 +115,7 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         return sqlite3_bind_double(statement, index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                   SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
     default:
         if (isIntegral(value))
@@ -309,8 +308,8 @@ void Database::Impl::connect(const QString &absolutePath, const QString &mode, b
     // open, even if the file vanished after the caller's checks.
     db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
                                   : QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=")
-                       + mode);
+    db.setDatabaseName(QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=") +
+                       mode);
     if (!db.open()) {
         const DatabaseError error = errorFrom(db.lastError());
         throw error;
@@ -415,9 +414,8 @@ int Database::Impl::column(const TableInfo &table, const QString &anyCase) const
 {
     const auto found = table.fieldIndex.constFind(foldedName(anyCase));
     if (found == table.fieldIndex.constEnd())
-        throw DatabaseError(Kind::FieldNotFound,
-                            QStringLiteral("Item not found in this collection: '") + anyCase + QStringLiteral("' in '")
-                                + table.name + QStringLiteral("'."));
+        throw DatabaseError(Kind::FieldNotFound, QStringLiteral("Item not found in this collection: '") + anyCase +
+                                                     QStringLiteral("' in '") + table.name + QStringLiteral("'."));
     return *found;
 }
 
@@ -461,7 +459,8 @@ Database Database::create(const QString &path)
     if (path.isEmpty())
         throw DatabaseError(Kind::FileNotFound, QStringLiteral("'' is not a valid path."), 3044);
     if (info.exists() || info.isSymLink())
-        throw DatabaseError(Kind::AlreadyExists, QStringLiteral("Database '") + path + QStringLiteral("' already exists."));
+        throw DatabaseError(Kind::AlreadyExists,
+                            QStringLiteral("Database '") + path + QStringLiteral("' already exists."));
     if (!info.absoluteDir().exists())
         throw DatabaseError(Kind::FileNotFound, QStringLiteral("'") + path + QStringLiteral("' is not a valid path."),
                             3044);
@@ -528,12 +527,13 @@ void Database::createTable(const TableDef &table)
     QStringList columns;
     for (const FieldDef &field : table.fields) {
         if (field.name.trimmed().isEmpty())
-            throw DatabaseError(Kind::Sql, QStringLiteral("A field of '") + table.name + QStringLiteral("' has no name."));
+            throw DatabaseError(Kind::Sql,
+                                QStringLiteral("A field of '") + table.name + QStringLiteral("' has no name."));
         columns.append(quoteIdentifier(field.name) + QLatin1Char(' ') + columnDeclaration(field));
     }
     d->invalidateSchema();
-    d->run(QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name) + QStringLiteral(" (")
-               + columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
+    d->run(QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name) + QStringLiteral(" (") +
+               columns.join(QStringLiteral(", ")) + QLatin1Char(')'),
            {});
 }
 
@@ -599,10 +599,10 @@ Recordset Database::query(const QString &sql, const QVariantList &params) const
     if (!statement)
         return Recordset(); // an empty statement selects nothing
     if (sqlite3_bind_parameter_count(statement) != params.size())
-        throw DatabaseError(Kind::Sql, QStringLiteral("Parameter count mismatch: the statement has ")
-                                           + QString::number(sqlite3_bind_parameter_count(statement))
-                                           + QStringLiteral(", the call gave ") + QString::number(params.size())
-                                           + QLatin1Char('.'));
+        throw DatabaseError(Kind::Sql, QStringLiteral("Parameter count mismatch: the statement has ") +
+                                           QString::number(sqlite3_bind_parameter_count(statement)) +
+                                           QStringLiteral(", the call gave ") + QString::number(params.size()) +
+                                           QLatin1Char('.'));
     for (int i = 0; i < params.size(); ++i) {
         if (bindValue(statement, i + 1, params.at(i)) != SQLITE_OK)
             throw errorFrom(connection);
@@ -670,8 +670,8 @@ qint64 Database::addRow(const QString &table, const QVariantMap &values)
     if (columns.isEmpty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
     } else {
-        sql += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-            + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+        sql += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     QSqlQuery &query = d->preparedStatement(sql);
     for (int i = 0; i < bound.size(); ++i)
@@ -699,9 +699,9 @@ void Database::updateRow(const QString &table, qint64 id, const QVariantMap &val
     }
     bound.append(id);
     const QString key = info.idColumn >= 0 ? quoteIdentifier(info.fields.at(info.idColumn)) : QStringLiteral("rowid");
-    QSqlQuery &query = d->preparedStatement(QStringLiteral("UPDATE ") + quoteIdentifier(info.name)
-                                            + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
-                                            + QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"));
+    QSqlQuery &query = d->preparedStatement(QStringLiteral("UPDATE ") + quoteIdentifier(info.name) +
+                                            QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?"));
     for (int i = 0; i < bound.size(); ++i)
         query.bindValue(i, bound.at(i));
     if (!query.exec())

@@ -73,8 +73,8 @@ public:
     // Schema.
     void createTable(const TableDef &table);
     bool hasTable(const QString &name) const;
-    QString tableName(const QString &anyCase) const;     // stored spelling; throws TableNotFound
-    QStringList fieldNames(const QString &table) const;  // in stored order; throws TableNotFound
+    QString tableName(const QString &anyCase) const;                       // stored spelling; throws TableNotFound
+    QStringList fieldNames(const QString &table) const;                    // in stored order; throws TableNotFound
     QString fieldName(const QString &table, const QString &anyCase) const; // throws FieldNotFound
 
     // Runs a statement with positional (?) parameters, bound in order.

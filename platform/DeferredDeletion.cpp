@@ -35,8 +35,8 @@ void DeferredDeletion::deleteLater(QObject *object)
     const QCoreApplication *app = QCoreApplication::instance();
     // Only the application's own thread runs windows and their boxes; loops
     // of other threads are theirs to mind.
-    if (!app || object->thread() != QThread::currentThread() ||
-        app->thread() != QThread::currentThread() || !nestedLoopRuns()) {
+    if (!app || object->thread() != QThread::currentThread() || app->thread() != QThread::currentThread() ||
+        !nestedLoopRuns()) {
         object->deleteLater();
         return;
     }
@@ -46,14 +46,12 @@ void DeferredDeletion::deleteLater(QObject *object)
 int DeferredDeletion::heldCount()
 {
     const std::vector<QPointer<QObject>> &held = instance().m_held;
-    return int(std::count_if(held.begin(), held.end(),
-                             [](const QPointer<QObject> &o) { return !o.isNull(); }));
+    return int(std::count_if(held.begin(), held.end(), [](const QPointer<QObject> &o) { return !o.isNull(); }));
 }
 
 void DeferredDeletion::hold(QObject *object)
 {
-    QAbstractEventDispatcher *dispatcher =
-        QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
     if (!dispatcher) {
         object->deleteLater();
         return;
@@ -66,10 +64,9 @@ void DeferredDeletion::hold(QObject *object)
     // Every loop, nested or not, has the dispatcher signal when it comes
     // round; the first time that happens at the outer level, every nested
     // loop has returned.
-    m_aboutToBlock = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                             &DeferredDeletion::releaseWhenOuter);
-    m_awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                      &DeferredDeletion::releaseWhenOuter);
+    m_aboutToBlock =
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &DeferredDeletion::releaseWhenOuter);
+    m_awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this, &DeferredDeletion::releaseWhenOuter);
 }
 
 void DeferredDeletion::releaseWhenOuter()

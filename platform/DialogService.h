@@ -55,18 +55,14 @@ public:
     // the program's title (QCoreApplication::applicationName()). Returns a Msg::Result.
     // Escape answers Cancel where the box has it, Ok in an OK-only box, and
     // nothing in Yes/No and Abort/Retry/Ignore boxes, which must be answered.
-    virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly,
-                       const QString &title = {}) = 0;
+    virtual int MsgBox(const QString &prompt, int flags = Msg::OkOnly, const QString &title = {}) = 0;
     // Returns the typed text, or an empty text when cancelled (as the original does).
-    virtual QString InputBox(const QString &prompt, const QString &title = {},
-                             const QString &defaultText = {}) = 0;
+    virtual QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {}) = 0;
     // Return the chosen path, or an empty text when cancelled. `filter` is Qt's
     // "Pictures (*.bmp *.jpg);;All files (*)" or the common dialog's
     // "Pictures|*.bmp;*.jpg|All files|*.*".
-    virtual QString GetOpenFileName(const QString &caption, const QString &folder,
-                                    const QString &filter) = 0;
-    virtual QString GetSaveFileName(const QString &caption, const QString &folder,
-                                    const QString &filter) = 0;
+    virtual QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) = 0;
     virtual QString GetExistingFolder(const QString &caption, const QString &folder) = 0;
 
     // instance() and setInstance() come from ServiceSlot. A program that shows

@@ -149,7 +149,9 @@ bool FileAccess::writeAndClose(QFile &file, const QByteArray &bytes, QString *re
     const int fd = file.handle();
     if (!error && fd < 0)
         error = EBADF;
-    struct stat before{};
+    struct stat before
+    {
+    };
     if (!error && ::fstat(fd, &before) != 0)
         error = errno;
     if (!error)
@@ -221,18 +223,20 @@ bool ReplacingFile::open(const QString &path)
     const QFileInfo target(m_target);
     QDir folder = target.absoluteDir();
     const QDateTime abandoned = QDateTime::currentDateTime().addSecs(-120);
-    for (const QFileInfo &left : folder.entryInfoList({target.fileName() + QLatin1String(temporaryMark) + u'*'},
-                                                      QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo &left :
+         folder.entryInfoList({target.fileName() + QLatin1String(temporaryMark) + u'*'}, QDir::Files | QDir::Hidden)) {
         if (left.lastModified() < abandoned)
             folder.remove(left.fileName());
     }
 
-    struct stat old{};
+    struct stat old
+    {
+    };
     const QByteArray targetName = QFile::encodeName(m_target);
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temporary = m_target + QLatin1String(temporaryMark)
-            + QString::number(QRandomGenerator::global()->generate(), 16);
+        m_temporary =
+            m_target + QLatin1String(temporaryMark) + QString::number(QRandomGenerator::global()->generate(), 16);
         const QByteArray name = QFile::encodeName(m_temporary);
         do {
             m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -143,8 +143,7 @@ void InstanceLink::serveConnection(QLocalSocket *socket)
         const QString item = QString::fromUtf8(socket->readLine()).chopped(1);
         const QString text = QString::fromUtf8(socket->readLine()).chopped(1);
         // One item and one text, nothing more: a text with a line break in it is no path.
-        if (item != Item || socket->bytesAvailable() > 0
-            || (!text.isEmpty() && text != Answer && !acceptable(text))) {
+        if (item != Item || socket->bytesAvailable() > 0 || (!text.isEmpty() && text != Answer && !acceptable(text))) {
             socket->abort();
             return;
         }
@@ -154,9 +153,11 @@ void InstanceLink::serveConnection(QLocalSocket *socket)
         // path may show a message box, whose event loop would let the
         // socket be deleted (its client has gone) while still inside it.
         if (text.isEmpty())
-            QMetaObject::invokeMethod(this, [this]() { emit showRequested(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this]() { emit showRequested(); }, Qt::QueuedConnection);
         else if (text != Answer)
-            QMetaObject::invokeMethod(this, [this, text]() { emit pathReceived(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, text]() { emit pathReceived(text); }, Qt::QueuedConnection);
     });
 }
 

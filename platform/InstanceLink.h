@@ -16,9 +16,9 @@ class InstanceLink : public QObject
 {
     Q_OBJECT
 public:
-    static const QString Topic;   // "Sorvanta Experiment Editor|First Server"
-    static const QString Item;    // "txtclient"
-    static const QString Answer;  // "OK"
+    static const QString Topic;  // "Sorvanta Experiment Editor|First Server"
+    static const QString Item;   // "txtclient"
+    static const QString Answer; // "OK"
     static constexpr int MaximumText = 4096;
 
     // The socket of the current user's session.

@@ -93,8 +93,8 @@ bool InterProcessLock::clearIfStale(const QString &lockPath)
             qint64 pid = 0;
             QString host, application;
             // A maker that no longer runs cannot be on its way to locking it.
-            stale = probe.getLockInfo(&pid, &host, &application) && pid > 0
-                && !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+            stale = probe.getLockInfo(&pid, &host, &application) && pid > 0 &&
+                    !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
         }
         if (stale)
             stale = ::unlink(name.constData()) == 0 || errno == ENOENT;

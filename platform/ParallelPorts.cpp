@@ -28,7 +28,6 @@ ParallelPorts &ParallelPorts::fallback()
     return machine;
 }
 
-
 PpdevPorts::PpdevPorts(QString procRoot, QString devRoot)
     : m_procRoot(std::move(procRoot)), m_devRoot(std::move(devRoot))
 {
@@ -54,8 +53,8 @@ std::uint16_t PpdevPorts::GetLPTPortAddress(int n)
     if (!base.open(QIODevice::ReadOnly))
         return 0;
     bool ok = false;
-    const uint address = QString::fromLatin1(base.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                   Qt::SkipEmptyParts)
+    const uint address = QString::fromLatin1(base.readAll())
+                             .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
                              .value(0)
                              .toUInt(&ok);
     if (!ok || address == 0 || address > 0xffff) {

@@ -61,8 +61,8 @@ private:
     QString m_procRoot;
     QString m_devRoot;
     int m_state = 0;
-    QMap<std::uint16_t, int> m_devices;      // base -> parport number
-    QMap<int, int> m_open;                    // parport number -> claimed descriptor
+    QMap<std::uint16_t, int> m_devices; // base -> parport number
+    QMap<int, int> m_open;              // parport number -> claimed descriptor
 };
 
 } // namespace platform

@@ -16,8 +16,8 @@ QString programFolderOverride; // empty: the platform's own folder
 QString findEntry(const QString &folder, const QString &name)
 {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QString found;
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))
@@ -48,8 +48,7 @@ QString PathHelper::programFolder()
         return QCoreApplication::applicationDirPath();
     // Before the application object exists Qt cannot say where the executable
     // is; the kernel can.
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-        .absolutePath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
 void PathHelper::setProgramFolder(const QString &folder)

@@ -12,7 +12,6 @@ namespace platform {
 
 namespace {
 
-
 // "http://...", "mailto:..." are addresses; anything else, "C:\x" included, is a path.
 bool isAddress(const QString &text)
 {
@@ -33,10 +32,9 @@ public:
         else
             m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.setStandardInputFile(QProcess::nullDevice());
-        QObject::connect(&m_process, &QProcess::finished, this,
-                         [this](int exitCode, QProcess::ExitStatus status) {
-                             emit ended(status == QProcess::NormalExit ? exitCode : -1);
-                         });
+        QObject::connect(&m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            emit ended(status == QProcess::NormalExit ? exitCode : -1);
+        });
     }
     // ~QProcess kills a program that still runs and waits for it.
     ~QtOwnedProgram() override { m_process.disconnect(this); }
@@ -76,9 +74,8 @@ ProcessLauncher &ProcessLauncher::fallback()
     return qtLauncher;
 }
 
-
-bool QtProcessLauncher::start(const QString &program, const QStringList &arguments,
-                              const QString &workingFolder, Ended ended)
+bool QtProcessLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                              Ended ended)
 {
     if (program.isEmpty())
         return false;
@@ -97,17 +94,16 @@ bool QtProcessLauncher::start(const QString &program, const QStringList &argumen
         delete process;
         return false;
     }
-    QObject::connect(
-        process, &QProcess::finished, process,
-        [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
-            process->deleteLater();
-            ended(status == QProcess::NormalExit ? exitCode : -1);
-        });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         ended(status == QProcess::NormalExit ? exitCode : -1);
+                     });
     return true;
 }
 
-int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments,
-                                    int timeoutMs, const QString &workingFolder)
+int QtProcessLauncher::startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
+                                    const QString &workingFolder)
 {
     if (program.isEmpty())
         return -1;
@@ -134,8 +130,7 @@ int QtProcessLauncher::startAndWait(const QString &program, const QStringList &a
     return process.exitCode();
 }
 
-std::unique_ptr<OwnedProgram> QtProcessLauncher::startOwned(const QString &program,
-                                                            const QStringList &arguments,
+std::unique_ptr<OwnedProgram> QtProcessLauncher::startOwned(const QString &program, const QStringList &arguments,
                                                             ProgramOutput output)
 {
     if (program.isEmpty())

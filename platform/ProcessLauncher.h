@@ -51,18 +51,17 @@ public:
     // Starts without waiting. Returns false when the program cannot be started.
     // With `ended` the program is watched and `ended` is called, on this
     // thread, when it ends; the launcher never stops it.
-    virtual bool start(const QString &program, const QStringList &arguments,
-                       const QString &workingFolder = {}, Ended ended = {}) = 0;
+    virtual bool start(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
+                       Ended ended = {}) = 0;
     // Starts and waits until the program ends (timeoutMs < 0: no limit).
     // Returns the exit code, or -1 when it could not be started, crashed, or did
     // not end in time (it is then killed). Its output goes to this program's.
-    virtual int startAndWait(const QString &program, const QStringList &arguments,
-                             int timeoutMs = -1, const QString &workingFolder = {}) = 0;
+    virtual int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs = -1,
+                             const QString &workingFolder = {}) = 0;
     // Starts without waiting and hands back the running program, which the
     // caller owns; nullptr when the program cannot be started.
-    virtual std::unique_ptr<OwnedProgram>
-    startOwned(const QString &program, const QStringList &arguments,
-               ProgramOutput output = ProgramOutput::Forwarded) = 0;
+    virtual std::unique_ptr<OwnedProgram> startOwned(const QString &program, const QStringList &arguments,
+                                                     ProgramOutput output = ProgramOutput::Forwarded) = 0;
     // Opens a document or address with the desktop's handler (shell "open").
     // A path (Windows or native, found as PathHelper::resolve finds it) must exist.
     virtual bool openWithDesktop(const QString &pathOrUrl) = 0;
@@ -79,13 +78,12 @@ public:
 class QtProcessLauncher final : public ProcessLauncher
 {
 public:
-    bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder = {}, Ended ended = {}) override;
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
+               Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
-    std::unique_ptr<OwnedProgram>
-    startOwned(const QString &program, const QStringList &arguments,
-               ProgramOutput output = ProgramOutput::Forwarded) override;
+    std::unique_ptr<OwnedProgram> startOwned(const QString &program, const QStringList &arguments,
+                                             ProgramOutput output = ProgramOutput::Forwarded) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 };
@@ -94,10 +92,7 @@ public:
 class ScopedProcessLauncher
 {
 public:
-    explicit ScopedProcessLauncher(ProcessLauncher *launcher)
-    {
-        ProcessLauncher::setInstance(launcher);
-    }
+    explicit ScopedProcessLauncher(ProcessLauncher *launcher) { ProcessLauncher::setInstance(launcher); }
     ~ScopedProcessLauncher() { ProcessLauncher::setInstance(nullptr); }
     ScopedProcessLauncher(const ScopedProcessLauncher &) = delete;
     ScopedProcessLauncher &operator=(const ScopedProcessLauncher &) = delete;

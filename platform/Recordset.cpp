@@ -98,8 +98,8 @@ QVariant Recordset::value(int index) const
 {
     if (index < 0 || index >= m_fields.size())
         throw DatabaseError(DatabaseErrorKind::FieldNotFound,
-                            QStringLiteral("Item not found in this collection: field ") + QString::number(index)
-                                + QStringLiteral("."));
+                            QStringLiteral("Item not found in this collection: field ") + QString::number(index) +
+                                QStringLiteral("."));
     return currentRow().value(index);
 }
 

@@ -19,12 +19,12 @@ public:
     Recordset() = default;
     Recordset(QStringList fieldNames, QVector<QVariantList> rows);
 
-    int count() const { return int(m_rows.size()); }   // RecordCount
+    int count() const { return int(m_rows.size()); }    // RecordCount
     bool eof() const { return m_pos >= m_rows.size(); } // EOF: past the last row (or empty)
     bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
-    void moveFirst();   // MoveFirst (on an empty set: stays at EOF)
-    void moveNext();    // MoveNext (past the last row: EOF; at EOF throws NoCurrentRecord)
-    void moveLast();    // MoveLast (on an empty set: stays at EOF)
+    void moveFirst();                           // MoveFirst (on an empty set: stays at EOF)
+    void moveNext();                            // MoveNext (past the last row: EOF; at EOF throws NoCurrentRecord)
+    void moveLast();                            // MoveLast (on an empty set: stays at EOF)
     int position() const { return int(m_pos); } // 0-based index of the current row
 
     QStringList fieldNames() const { return m_fields; }

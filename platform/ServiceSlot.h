@@ -12,8 +12,7 @@ namespace platform {
 //         ...
 //         static Clock &fallback(); // the steady clock
 //     };
-template <typename Service>
-class ServiceSlot
+template <typename Service> class ServiceSlot
 {
 public:
     static Service &instance()

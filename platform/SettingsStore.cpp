@@ -73,8 +73,7 @@ bool settingsLockFree(const QString &file)
             const QString holder = InterProcessLock(lockPath).holder();
             qWarning("The settings file %s is held by %s; the setting was not saved, nor will "
                      "others be while it holds the file.",
-                     qPrintable(file),
-                     qPrintable(holder.isEmpty() ? QStringLiteral("another program") : holder));
+                     qPrintable(file), qPrintable(holder.isEmpty() ? QStringLiteral("another program") : holder));
             outlasting.insert(file, holder);
             return false;
         }
@@ -89,8 +88,7 @@ QString SettingsStore::root()
 {
     if (!rootOverride.isEmpty())
         return rootOverride;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/sorvanta-suite");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/sorvanta-suite");
 }
 
 void SettingsStore::setRoot(const QString &folder)
@@ -104,8 +102,8 @@ QString SettingsStore::fileOf(const QString &application)
     return PathHelper::resolve(root() + u'/' + application + QStringLiteral(".ini"));
 }
 
-QString SettingsStore::GetSetting(const QString &application, const QString &section,
-                                  const QString &key, const QString &defaultValue)
+QString SettingsStore::GetSetting(const QString &application, const QString &section, const QString &key,
+                                  const QString &defaultValue)
 {
     QSettings settings(fileOf(application), QSettings::IniFormat);
     settings.beginGroup(sectionOnFile(settings, section));
@@ -113,8 +111,8 @@ QString SettingsStore::GetSetting(const QString &application, const QString &sec
     return value.isValid() ? value.toString() : defaultValue;
 }
 
-bool SettingsStore::SaveSetting(const QString &application, const QString &section,
-                                const QString &key, const QString &value)
+bool SettingsStore::SaveSetting(const QString &application, const QString &section, const QString &key,
+                                const QString &value)
 {
     if (!settingsLockFree(fileOf(application)))
         return false;
@@ -128,8 +126,7 @@ bool SettingsStore::SaveSetting(const QString &application, const QString &secti
     return settings.status() == QSettings::NoError;
 }
 
-void SettingsStore::DeleteSetting(const QString &application, const QString &section,
-                                  const QString &key)
+void SettingsStore::DeleteSetting(const QString &application, const QString &section, const QString &key)
 {
     if (!settingsLockFree(fileOf(application)))
         return;

@@ -16,14 +16,13 @@ namespace platform {
 class SettingsStore
 {
 public:
-    static QString GetSetting(const QString &application, const QString &section,
-                              const QString &key, const QString &defaultValue = {});
+    static QString GetSetting(const QString &application, const QString &section, const QString &key,
+                              const QString &defaultValue = {});
     // Written to disk before returning; false when the file cannot be written.
     static bool SaveSetting(const QString &application, const QString &section, const QString &key,
                             const QString &value);
     // An empty key deletes the whole section.
-    static void DeleteSetting(const QString &application, const QString &section,
-                              const QString &key = {});
+    static void DeleteSetting(const QString &application, const QString &section, const QString &key = {});
     // The keys of a section, as spelled on file.
     static QStringList keys(const QString &application, const QString &section);
 

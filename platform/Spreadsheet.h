@@ -52,8 +52,7 @@ public:
     // The spreadsheet engine of this platform (LibreOffice Calc); tests may
     // install a factory of their own.
     static std::unique_ptr<Spreadsheet> create();
-    static void
-    setFactory(std::function<std::unique_ptr<Spreadsheet>()> factory); // empty restores Calc
+    static void setFactory(std::function<std::unique_ptr<Spreadsheet>()> factory); // empty restores Calc
 };
 
 } // namespace platform

@@ -21,16 +21,14 @@ namespace {
 // table rejects them, hence the special cases below.
 bool isUndefined1252(char32_t codePoint)
 {
-    return codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 ||
-           codePoint == 0x9D;
+    return codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 || codePoint == 0x9D;
 }
 
 // Called with `in` at a sequence iconv refused; appends its replacement and
 // steps past it.
 using Replace = void (*)(const char *&in, size_t &inLeft, QByteArray &out);
 
-bool convert(const char *to, const char *from, const QByteArray &input, Replace replace,
-             QByteArray &output)
+bool convert(const char *to, const char *from, const QByteArray &input, Replace replace, QByteArray &output)
 {
     output.clear();
     iconv_t cd = iconv_open(to, from);
@@ -97,8 +95,7 @@ bool appendBytes(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const qint64 sizeBefore = file.size();
-    const bool written =
-        file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
     if (!written) {
         // A half-written line would be taken for data by every later reader.
         if (!file.isSequential())

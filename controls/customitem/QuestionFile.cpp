@@ -44,8 +44,7 @@ public:
     template <typename Number> void number(Number &field)
     {
         if (!atEnd()) {
-            const double value =
-                rounded(QuestionFile::leadingNumber(delimited(m_lines.at(m_next))));
+            const double value = rounded(QuestionFile::leadingNumber(delimited(m_lines.at(m_next))));
             if (value >= double(std::numeric_limits<Number>::min()) &&
                 value <= double(std::numeric_limits<Number>::max()))
                 field = Number(value);
@@ -63,16 +62,12 @@ public:
         if (!atEnd()) {
             const QString value = delimited(m_lines.at(m_next));
             field = value.compare(u"True", Qt::CaseInsensitive) == 0 ||
-                    value.compare(u"#TRUE#", Qt::CaseInsensitive) == 0 ||
-                    QuestionFile::leadingNumber(value) != 0;
+                    value.compare(u"#TRUE#", Qt::CaseInsensitive) == 0 || QuestionFile::leadingNumber(value) != 0;
         }
         ++m_next;
     }
     // The line after the item: the runner's credential for the answer.
-    QString token() const
-    {
-        return m_lines.size() > ItemLines ? m_lines.at(ItemLines).trimmed() : QString();
-    }
+    QString token() const { return m_lines.size() > ItemLines ? m_lines.at(ItemLines).trimmed() : QString(); }
 
 private:
     static QString delimited(const QString &line)
@@ -176,8 +171,7 @@ void readItem(LineReader &r, Ques &q)
 
 double QuestionFile::leadingNumber(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }

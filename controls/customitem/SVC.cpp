@@ -36,9 +36,8 @@ double rounded(double value)
 
 qint32 indexOf(const QVariant &index)
 {
-    const double value = index.typeId() == QMetaType::QString
-                             ? QuestionFile::leadingNumber(index.toString())
-                             : index.toDouble();
+    const double value =
+        index.typeId() == QMetaType::QString ? QuestionFile::leadingNumber(index.toString()) : index.toDouble();
     const double whole = rounded(value);
     if (!std::isfinite(whole) || whole < std::numeric_limits<qint32>::min() ||
         whole > std::numeric_limits<qint32>::max())
@@ -91,8 +90,7 @@ SVC::~SVC() = default;
 
 bool SVC::GetCurrentQuestion()
 {
-    const QString folder =
-        platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customPath"));
+    const QString folder = platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customPath"));
     platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"),
                                          QStringLiteral("False"));
     m_timer1->start();
@@ -103,8 +101,7 @@ bool SVC::GetCurrentQuestion()
     if (folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         // Sending an answer here would store "none" as if the participant
         // had answered: the item program is told instead.
-        platform::MsgBox(u"Can not find " + folder +
-                             u"\\current_question.txt for the current custom item type.",
+        platform::MsgBox(u"Can not find " + folder + u"\\current_question.txt for the current custom item type.",
                          platform::Msg::OkOnly, QString());
         return false;
     }
@@ -136,20 +133,18 @@ bool SVC::WrapUp()
     QByteArray data = platform::TextCodec::encode(text);
     data.append('\0');
     if (data.size() > platform::CopyDataChannel::MaxData) {
-        platform::MsgBox(
-            QStringLiteral("The answer is longer than 9,999 characters and cannot be sent."),
-            platform::Msg::OkOnly, QString());
+        platform::MsgBox(QStringLiteral("The answer is longer than 9,999 characters and cannot be sent."),
+                         platform::Msg::OkOnly, QString());
         return false;
     }
-    return platform::CopyDataChannel::send(SessionWindowTitle, AnswerCode, m_token.toLatin1(),
-                                           data) ==
+    return platform::CopyDataChannel::send(SessionWindowTitle, AnswerCode, m_token.toLatin1(), data) ==
            platform::CopyDataChannel::SendResult::Delivered;
 }
 
 void SVC::Timer1_Timer()
 {
-    const QString value = platform::SettingsStore::GetSetting(
-        Application, Section, QStringLiteral("customContinue"), QStringLiteral("False"));
+    const QString value = platform::SettingsStore::GetSetting(Application, Section, QStringLiteral("customContinue"),
+                                                              QStringLiteral("False"));
     if (value.compare(u"True", Qt::CaseInsensitive) != 0)
         return;
     platform::SettingsStore::SaveSetting(Application, Section, QStringLiteral("customContinue"),

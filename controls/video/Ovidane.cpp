@@ -71,8 +71,7 @@ QString correctionFor(QMediaPlayer::Error error)
 
 } // namespace
 
-Ovidane::Ovidane(QWidget *parent)
-    : QWidget(parent)
+Ovidane::Ovidane(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Ovidane"));
     m_image1 = new QLabel(this);
@@ -290,11 +289,12 @@ void Ovidane::playerError()
         return;
     m_entryFailed = true;
     const QString entry = m_entryPosition > 0 ? m_entries.value(m_entryPosition - 1) : QString();
-    showMessage(QStringLiteral("An error has occurred in attempting to load or play the requested video file ")
-                + entry + QStringLiteral(". Check the video file name and also ensure that it is not corrupted. "
-                                         "Error Code: ")
-                + QString::number(ErrorCode()) + QStringLiteral(". Description: ") + ErrorDescription()
-                + QStringLiteral(". Correction: ") + ErrorCorrection());
+    showMessage(QStringLiteral("An error has occurred in attempting to load or play the requested video file ") +
+                entry +
+                QStringLiteral(". Check the video file name and also ensure that it is not corrupted. "
+                               "Error Code: ") +
+                QString::number(ErrorCode()) + QStringLiteral(". Description: ") + ErrorDescription() +
+                QStringLiteral(". Correction: ") + ErrorCorrection());
     emit VideoError();
 }
 

@@ -4,9 +4,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-VideoSurface::VideoSurface(QWidget *parent)
-    : QWidget(parent)
-    , m_sink(new QVideoSink(this))
+VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent), m_sink(new QVideoSink(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoSurface::frameArrived);

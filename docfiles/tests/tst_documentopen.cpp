@@ -2,8 +2,8 @@
 // of a current file, the conversion of older layouts with the layout's
 // defaults, files that must not be opened, and unique working copies.
 
-#include "support/DocumentLifecycleSupport.h"
 #include "platform/testing/ManualClock.h"
+#include "support/DocumentLifecycleSupport.h"
 
 #include "docfiles/DocumentSchema.h"
 #include "docfiles/DocumentTable.h"
@@ -62,8 +62,8 @@ void TestDocumentOpen::opensCurrentFileAsByteIdenticalCopy()
     QCOMPARE(lifecycle::fileBytes(record.WorkingPath), lifecycle::fileBytes(path));
     QCOMPARE(env.host.windows, QList<int>{1});
     QVERIFY(env.host.statusTexts.isEmpty()); // no conversion
-    QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"), QStringLiteral("Settings"),
-                                                 QStringLiteral("InitDir")),
+    QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
+                                                 QStringLiteral("Settings"), QStringLiteral("InitDir")),
              record.Folder);
     QCOMPARE(env.host.folder, record.Folder);
 
@@ -150,8 +150,8 @@ void TestDocumentOpen::refusesFilesThatAreNoDocuments()
     QVERIFY(env.dialogs.prompts().first().startsWith(QStringLiteral("The file ") + path));
     if (content == QLatin1String("damaged"))
         QCOMPARE(env.dialogs.prompts().first(),
-                 QStringLiteral("The file ") + path
-                     + QStringLiteral(" is damaged and can not be opened: 3343 database disk image is malformed"));
+                 QStringLiteral("The file ") + path +
+                     QStringLiteral(" is damaged and can not be opened: 3343 database disk image is malformed"));
     QCOMPARE(lifecycle::fileBytes(path), before);
     QVERIFY(lifecycle::filesIn(env.workingFolder->path()).isEmpty());
 }
@@ -271,8 +271,8 @@ void TestDocumentOpen::readOnlyFileWarnsAndOpens()
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QVERIFY(env.open(path) > 0);
     QCOMPARE(env.dialogs.shown().size(), 1);
-    QVERIFY(env.dialogs.prompts().first().startsWith(QStringLiteral("The file ") + path
-                                                     + QStringLiteral(" has been set to 'read-only.'")));
+    QVERIFY(env.dialogs.prompts().first().startsWith(QStringLiteral("The file ") + path +
+                                                     QStringLiteral(" has been set to 'read-only.'")));
     QCOMPARE(env.host.windows.size(), 1);
 }
 
@@ -281,8 +281,10 @@ void TestDocumentOpen::newDocument_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("ending");
-    QTest::newRow("experiment") << int(DocumentKind::Experiment) << "Untitled Experiment" << ".exp";
-    QTest::newRow("questionnaire") << int(DocumentKind::Questionnaire) << "Untitled Questionnaire" << ".que";
+    QTest::newRow("experiment") << int(DocumentKind::Experiment) << "Untitled Experiment"
+                                << ".exp";
+    QTest::newRow("questionnaire") << int(DocumentKind::Questionnaire) << "Untitled Questionnaire"
+                                   << ".que";
 }
 
 void TestDocumentOpen::newDocument()
@@ -304,8 +306,8 @@ void TestDocumentOpen::newDocument()
     QVERIFY(record.WorkingPath.endsWith(ending));
     QVERIFY(!QFileInfo::exists(record.WorkingPath)); // the window creates it
     QVERIFY(env.dialogs.shown().isEmpty());
-    QVERIFY(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"), QStringLiteral("Settings"),
-                                                QStringLiteral("InitDir"))
+    QVERIFY(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
+                                                QStringLiteral("Settings"), QStringLiteral("InitDir"))
                 .isEmpty());
 }
 

@@ -37,13 +37,17 @@ void TestDocumentPicker::filter_data()
     QTest::addColumn<QString>("filter");
     const QString both = QStringLiteral("All Files (*.*)|*.*|Image File (*.bmp; *.jpg)|*.bmp;*.jpg|"
                                         "Movie (*.avi; *.mpg)|*.avi;*.mpg|");
-    QTest::newRow("movie") << "Movie" << "Movie (*.avi; *.mpg)|*.avi;*.mpg|All Files (*.*)|*.*";
-    QTest::newRow("image") << "Image File" << "Image File (*.bmp; *.jpg)|*.bmp;*.jpg|All Files (*.*)|*.*";
+    QTest::newRow("movie") << "Movie"
+                           << "Movie (*.avi; *.mpg)|*.avi;*.mpg|All Files (*.*)|*.*";
+    QTest::newRow("image") << "Image File"
+                           << "Image File (*.bmp; *.jpg)|*.bmp;*.jpg|All Files (*.*)|*.*";
     QTest::newRow("all files") << "All Files" << both;
     QTest::newRow("custom") << "Custom" << both;
     QTest::newRow("html") << "HTML" << both;
-    QTest::newRow("other case") << "movie" << "";
-    QTest::newRow("unknown") << "Sound File" << "";
+    QTest::newRow("other case") << "movie"
+                                << "";
+    QTest::newRow("unknown") << "Sound File"
+                             << "";
 }
 
 void TestDocumentPicker::filter()
@@ -59,13 +63,20 @@ void TestDocumentPicker::resultPath_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("result");
-    QTest::newRow("relative, subfolder") << "/study/img/a.bmp" << "/study/" << false << "img/a.bmp";
-    QTest::newRow("relative, same folder") << "/study/a.bmp" << "/study/" << false << "a.bmp";
-    QTest::newRow("relative, elsewhere") << "/x/a.bmp" << "/study/" << false << "/x/a.bmp";
-    QTest::newRow("relative, other case") << "/Study/a.bmp" << "/study/" << false << "/Study/a.bmp";
-    QTest::newRow("relative, never saved") << "/study/a.bmp" << "" << false << "/study/a.bmp";
-    QTest::newRow("full") << "/study/img/a.bmp" << "/study/" << true << "/study/img/a.bmp";
-    QTest::newRow("cancelled") << "" << "/study/" << false << "";
+    QTest::newRow("relative, subfolder") << "/study/img/a.bmp"
+                                         << "/study/" << false << "img/a.bmp";
+    QTest::newRow("relative, same folder") << "/study/a.bmp"
+                                           << "/study/" << false << "a.bmp";
+    QTest::newRow("relative, elsewhere") << "/x/a.bmp"
+                                         << "/study/" << false << "/x/a.bmp";
+    QTest::newRow("relative, other case") << "/Study/a.bmp"
+                                          << "/study/" << false << "/Study/a.bmp";
+    QTest::newRow("relative, never saved") << "/study/a.bmp"
+                                           << "" << false << "/study/a.bmp";
+    QTest::newRow("full") << "/study/img/a.bmp"
+                          << "/study/" << true << "/study/img/a.bmp";
+    QTest::newRow("cancelled") << ""
+                               << "/study/" << false << "";
 }
 
 void TestDocumentPicker::resultPath()
@@ -93,14 +104,16 @@ void TestDocumentPicker::browse()
     QCOMPARE(MediaFilePicker::BrowseForMediaFile(movie, record.Number, env.host), QString()); // cancelled
     QCOMPARE(env.dialogs.shown().size(), 1);
     QCOMPARE(env.dialogs.shown().first().prompt, QStringLiteral("Open"));
-    QCOMPARE(env.dialogs.shown().first().filter, QStringLiteral("Movie (*.avi; *.mpg)|*.avi;*.mpg|All Files (*.*)|*.*"));
+    QCOMPARE(env.dialogs.shown().first().filter,
+             QStringLiteral("Movie (*.avi; *.mpg)|*.avi;*.mpg|All Files (*.*)|*.*"));
 
     env.dialogs.queueText(QStringLiteral("/study/clips/run.avi"));
     QCOMPARE(MediaFilePicker::BrowseForMediaFile(movie, record.Number, env.host), QStringLiteral("clips/run.avi"));
     env.host.fullPaths = true;
     env.host.relativePaths = false;
     env.dialogs.queueText(QStringLiteral("/study/clips/run.avi"));
-    QCOMPARE(MediaFilePicker::BrowseForMediaFile(movie, record.Number, env.host), QStringLiteral("/study/clips/run.avi"));
+    QCOMPARE(MediaFilePicker::BrowseForMediaFile(movie, record.Number, env.host),
+             QStringLiteral("/study/clips/run.avi"));
 }
 
 QTEST_MAIN(TestDocumentPicker)

@@ -2,17 +2,17 @@
 // behind, Save As with its name rules and questions, and failed saves that
 // leave the user's file as it was and the document marked modified.
 
-#include "support/DocumentLifecycleSupport.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/DocumentLifecycleSupport.h"
 
 #include "docfiles/DocumentTable.h"
 #include "docfiles/FileOperations.h"
 #include "platform/Database.h"
 
+#include "platform/FileAccess.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "platform/FileAccess.h"
 
 #include <QTest>
 
@@ -123,14 +123,18 @@ void TestDocumentSave::saveAs_data()
     QTest::addColumn<bool>("existing");
     QTest::addColumn<int>("replaceAnswer");
     QTest::addColumn<int>("result");
-    QTest::newRow("name without extension") << "Study" << "Study.exp" << false << 0 << int(SaveResult::Saved);
-    QTest::newRow("upper-case extension") << "STUDY.EXP" << "STUDY.EXP" << false << 0 << int(SaveResult::Saved);
-    QTest::newRow("other extension") << "study.txt" << "study.txt.exp" << false << 0 << int(SaveResult::Saved);
-    QTest::newRow("replace: yes") << "taken.exp" << "taken.exp" << true << int(platform::Msg::Yes)
-                                  << int(SaveResult::Saved);
-    QTest::newRow("replace: no") << "taken.exp" << "taken.exp" << true << int(platform::Msg::No)
-                                 << int(SaveResult::Cancelled);
-    QTest::newRow("cancelled") << "" << "" << false << 0 << int(SaveResult::Cancelled);
+    QTest::newRow("name without extension") << "Study"
+                                            << "Study.exp" << false << 0 << int(SaveResult::Saved);
+    QTest::newRow("upper-case extension") << "STUDY.EXP"
+                                          << "STUDY.EXP" << false << 0 << int(SaveResult::Saved);
+    QTest::newRow("other extension") << "study.txt"
+                                     << "study.txt.exp" << false << 0 << int(SaveResult::Saved);
+    QTest::newRow("replace: yes") << "taken.exp"
+                                  << "taken.exp" << true << int(platform::Msg::Yes) << int(SaveResult::Saved);
+    QTest::newRow("replace: no") << "taken.exp"
+                                 << "taken.exp" << true << int(platform::Msg::No) << int(SaveResult::Cancelled);
+    QTest::newRow("cancelled") << ""
+                               << "" << false << 0 << int(SaveResult::Cancelled);
 }
 
 void TestDocumentSave::saveAs()
@@ -156,7 +160,8 @@ void TestDocumentSave::saveAs()
     QCOMPARE(int(env.operations->SaveDocumentAs(number)), result);
     const docfiles::DocumentRecord &record = DocumentTable::instance().record(number);
     QCOMPARE(env.dialogs.shown().first().prompt, QStringLiteral("Save As"));
-    QCOMPARE(env.dialogs.shown().first().filter, QStringLiteral("Sorvanta Experiment (*.exp)|*.exp|All Files (*.*)|*.*"));
+    QCOMPARE(env.dialogs.shown().first().filter,
+             QStringLiteral("Sorvanta Experiment (*.exp)|*.exp|All Files (*.*)|*.*"));
     if (result == int(SaveResult::Saved)) {
         const QString newPath = QDir(folder).filePath(expectedTitle);
         QCOMPARE(record.Path, newPath);

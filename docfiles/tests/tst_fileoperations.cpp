@@ -55,8 +55,8 @@ QList<Column> questionnaireColumns()
                           {QStringLiteral("VariableName"), text, none},
                           {QStringLiteral("QuestionType"), text, QStringLiteral("'SelectType'")},
                           {QStringLiteral("QuestionWording"), text, none}};
-    for (const char *name : {"FileName", "BackImage", "BackSound", "BackVideo", "BackDoc", "Parameters", "WGR", "BGR",
-                             "OmitConditions"})
+    for (const char *name :
+         {"FileName", "BackImage", "BackSound", "BackVideo", "BackDoc", "Parameters", "WGR", "BGR", "OmitConditions"})
         columns.append({QLatin1String(name), text, none});
     columns.append({QStringLiteral("WriteData"), QStringLiteral("INTEGER"), QStringLiteral("-1")});
     columns.append({QStringLiteral("WriteRT"), QStringLiteral("INTEGER"), QStringLiteral("0")});
@@ -131,8 +131,9 @@ void compareColumns(const RawFile &file, const QString &table, const QList<Colum
         QCOMPARE(info[i][4].toString(), expected[i].defaultValue);
         // Text is compared as the documents' locale does.
         if (expected[i].type == text)
-            QVERIFY2(sql.contains(QLatin1Char('"') + expected[i].name + QStringLiteral("\" TEXT COLLATE WIN1252NOCASE")),
-                     qPrintable(expected[i].name));
+            QVERIFY2(
+                sql.contains(QLatin1Char('"') + expected[i].name + QStringLiteral("\" TEXT COLLATE WIN1252NOCASE")),
+                qPrintable(expected[i].name));
     }
     QCOMPARE(info[0][5].toInt(), 1); // ID numbers the rows
     QVERIFY(sql.contains(QStringLiteral("\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT")));
@@ -192,7 +193,9 @@ private slots:
         QFETCH(int, addRow);
         QFETCH(int, rows);
         const bool experiment = DocumentKind(kind) == DocumentKind::Experiment;
-        const QString fileName = QStringLiteral("layout%1%2").arg(addRow + 1).arg(experiment ? QStringLiteral(".exp") : QStringLiteral(".que"));
+        const QString fileName = QStringLiteral("layout%1%2")
+                                     .arg(addRow + 1)
+                                     .arg(experiment ? QStringLiteral(".exp") : QStringLiteral(".que"));
         const int number = newRecord(fileName, DocumentKind(kind));
         if (experiment)
             FileOperations::CreateExperimentFile(number, addRow);
@@ -218,8 +221,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        const QList<QVariantList> info = file.rows(QStringLiteral("SELECT ID, Name, Comments, Version, typeof(Version) FROM ")
-                                                   + infoTable);
+        const QList<QVariantList> info =
+            file.rows(QStringLiteral("SELECT ID, Name, Comments, Version, typeof(Version) FROM ") + infoTable);
         QCOMPARE(info.size(), 1);
         QCOMPARE(info[0][0].toInt(), 1);
         QCOMPARE(info[0][1].toString(), QStringLiteral("Untitled Experiment"));
@@ -320,7 +323,8 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
-        QTest::newRow("as readers write them") << QStringLiteral("[questionnaireinfo]") << QStringLiteral("questionnumber");
+        QTest::newRow("as readers write them")
+            << QStringLiteral("[questionnaireinfo]") << QStringLiteral("questionnumber");
         QTest::newRow("as stored") << QStringLiteral("[QuestionnaireInfo]") << QStringLiteral("QuestionNumber");
         QTest::newRow("upper case") << QStringLiteral("[QUESTIONNAIREINFO]") << QStringLiteral("QUESTIONNUMBER");
         QTest::newRow("unbracketed") << QStringLiteral("questionnaireInfo") << QStringLiteral("questionNumber");
@@ -360,8 +364,8 @@ private slots:
                 double position;
                 const char *condition;
                 const char *file;
-            } rows[] = {{2, "1", "b.que"}, {1, "1", "Intro.jpg"}, {1.5, "A", "a.que"},
-                        {1, " a ", "c.que"}, {3, "2", "b.que"}, {0.5, "a", "Z.jpg"}};
+            } rows[] = {{2, "1", "b.que"},   {1, "1", "Intro.jpg"}, {1.5, "A", "a.que"},
+                        {1, " a ", "c.que"}, {3, "2", "b.que"},     {0.5, "a", "Z.jpg"}};
             for (const auto &row : rows)
                 db.addRow(QStringLiteral("table1"), {{QStringLiteral("position"), row.position},
                                                      {QStringLiteral("condition"), QLatin1String(row.condition)},
@@ -399,8 +403,9 @@ private slots:
         {
             Database q = Database::open(que);
             for (double number : {3.0, 1.0, 2.5, 2.0})
-                q.addRow(QStringLiteral("Table1"), {{QStringLiteral("QuestionNumber"), number},
-                                                    {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(number)}});
+                q.addRow(QStringLiteral("Table1"),
+                         {{QStringLiteral("QuestionNumber"), number},
+                          {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(number)}});
         }
         const Database q = Database::open(que, Database::Mode::ReadOnly);
         for (const QString &sql : {QStringLiteral("Select * from Table1 order by questionnumber"),
@@ -432,8 +437,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("the researcher's file"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 FileOperations::CreateDocumentFile(path, DocumentKind::Experiment, 1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, FileOperations::CreateDocumentFile(path, DocumentKind::Experiment, 1));
     }
 
     void failuresReachTheCaller()

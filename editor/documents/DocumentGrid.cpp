@@ -50,16 +50,14 @@ DocumentGrid::Block DocumentGrid::selectedBlock() const
         bottom = qMax(bottom, range.bottom());
     }
     // The key column is hidden, so a row header selects from the first shown column.
-    const bool wholeRows =
-        left <= 1 && right == model()->columnCount() - 1 &&
-        std::all_of(selection.begin(), selection.end(), [this](const QItemSelectionRange &r) {
-            return r.left() <= 1 && r.right() == model()->columnCount() - 1;
-        });
-    const bool wholeColumns =
-        top == 0 && bottom == model()->rowCount() - 1 &&
-        std::all_of(selection.begin(), selection.end(), [this](const QItemSelectionRange &r) {
-            return r.top() == 0 && r.bottom() == model()->rowCount() - 1;
-        });
+    const bool wholeRows = left <= 1 && right == model()->columnCount() - 1 &&
+                           std::all_of(selection.begin(), selection.end(), [this](const QItemSelectionRange &r) {
+                               return r.left() <= 1 && r.right() == model()->columnCount() - 1;
+                           });
+    const bool wholeColumns = top == 0 && bottom == model()->rowCount() - 1 &&
+                              std::all_of(selection.begin(), selection.end(), [this](const QItemSelectionRange &r) {
+                                  return r.top() == 0 && r.bottom() == model()->rowCount() - 1;
+                              });
     block.col = wholeRows ? -1 : left + 1;
     block.col2 = right + 1;
     block.row = wholeColumns ? -1 : top + 1;
@@ -73,12 +71,10 @@ void DocumentGrid::selectBlock(int col, int row, int col2, int row2)
         return;
     const int lastColumn = model()->columnCount() - 1;
     const int lastRow = model()->rowCount() - 1;
-    const int left = col < 1 ? 0 : col - 1,
-              right = col2 < 1 ? lastColumn : qMin(col2 - 1, lastColumn);
+    const int left = col < 1 ? 0 : col - 1, right = col2 < 1 ? lastColumn : qMin(col2 - 1, lastColumn);
     const int top = row < 1 ? 0 : row - 1, bottom = row2 < 1 ? lastRow : qMin(row2 - 1, lastRow);
-    selectionModel()->select(
-        QItemSelection(model()->index(top, left), model()->index(bottom, right)),
-        QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(QItemSelection(model()->index(top, left), model()->index(bottom, right)),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void DocumentGrid::keyPressEvent(QKeyEvent *event)

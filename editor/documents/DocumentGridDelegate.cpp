@@ -31,8 +31,8 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const bool character = !key->text().isEmpty() && key->text().at(0).isPrint()
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            const bool character = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                                   !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
             if (character)
                 selectAll();
             if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
@@ -95,15 +95,13 @@ QWidget *DocumentGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(itemTypes);
         combo->setMaxVisibleItems(qMax(1, int(itemTypes.size()) - 1));
-        connect(combo, &QComboBox::currentTextChanged, self,
-                [self, combo]() { emit self->commitData(combo); });
+        connect(combo, &QComboBox::currentTextChanged, self, [self, combo]() { emit self->commitData(combo); });
         editor = combo;
     } else if (column == multiLineColumn) {
         auto *text = new QPlainTextEdit(parent);
         text->setObjectName(QStringLiteral("cellMultiLine"));
         text->setTabChangesFocus(true);
-        connect(text, &QPlainTextEdit::textChanged, self,
-                [self, text]() { emit self->commitData(text); });
+        connect(text, &QPlainTextEdit::textChanged, self, [self, text]() { emit self->commitData(text); });
         editor = text;
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -115,8 +113,7 @@ QWidget *DocumentGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
                 static const QRegularExpression number(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*"));
                 line->setValidator(new QRegularExpressionValidator(number, line));
             }
-            connect(line, &QLineEdit::textEdited, self,
-                    [self, line]() { emit self->commitData(line); });
+            connect(line, &QLineEdit::textEdited, self, [self, line]() { emit self->commitData(line); });
         }
     }
     m_active = editor;
@@ -152,8 +149,7 @@ void DocumentGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     }
 }
 
-void DocumentGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                        const QModelIndex &index) const
+void DocumentGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor))
         model->setData(index, combo->currentText());

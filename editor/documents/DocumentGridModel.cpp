@@ -52,10 +52,8 @@ void DocumentGridModel::bind(const QString &workingPath, docfiles::DocumentKind 
     m_table = m_db.tableName(docfiles::DocumentSchema::rowTableName());
     QStringList fields = m_db.fieldNames(m_table);
     if (kind == docfiles::DocumentKind::Experiment) {
-        const int condition =
-            int(fields.indexOf(m_db.fieldName(m_table, QStringLiteral("Condition"))));
-        const int position =
-            int(fields.indexOf(m_db.fieldName(m_table, QStringLiteral("Position"))));
+        const int condition = int(fields.indexOf(m_db.fieldName(m_table, QStringLiteral("Condition"))));
+        const int position = int(fields.indexOf(m_db.fieldName(m_table, QStringLiteral("Position"))));
         if (condition >= 0 && position >= 0) {
             fields.removeAt(condition);
             fields.insert(1, m_db.fieldName(m_table, QStringLiteral("Condition")));
@@ -81,10 +79,9 @@ void DocumentGridModel::refresh()
 {
     if (!m_db.isOpen())
         return;
-    const QString sql =
-        m_kind == docfiles::DocumentKind::Experiment
-            ? QStringLiteral("select * from [table1] order by [condition], [position]")
-            : QStringLiteral("select * from [table1] order by [questionnumber]");
+    const QString sql = m_kind == docfiles::DocumentKind::Experiment
+                            ? QStringLiteral("select * from [table1] order by [condition], [position]")
+                            : QStringLiteral("select * from [table1] order by [questionnumber]");
     platform::Recordset rows = m_db.query(sql);
     QList<int> source;
     const QStringList names = rows.fieldNames();
@@ -102,8 +99,7 @@ void DocumentGridModel::refresh()
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         Row row;
         for (int c = 0; c < m_fields.size(); ++c)
-            row.cells.append(source.at(c) < 0 ? QString()
-                                              : cellText(m_types.at(c), rows.value(source.at(c))));
+            row.cells.append(source.at(c) < 0 ? QString() : cellText(m_types.at(c), rows.value(source.at(c))));
         row.id = row.cells.value(0).toLongLong();
         row.stored = row.cells;
         m_rows.append(row);
@@ -157,8 +153,7 @@ bool DocumentGridModel::SetText(int column, int row, const QString &text)
     double number = 0;
     if (isNumberColumn(column) && !text.trimmed().isEmpty() && !readNumber(text, number))
         return false;
-    if (isCheckColumn(column) && text != QLatin1String("0") && text != QLatin1String("1") &&
-        text != QLatin1String("2"))
+    if (isCheckColumn(column) && text != QLatin1String("0") && text != QLatin1String("1") && text != QLatin1String("2"))
         return false;
     if (row == DataRowCnt() + 1) {
         // The row below the data is the place of a new record; an editor
@@ -229,8 +224,8 @@ void DocumentGridModel::writeBack()
     QSqlQuery update(m_db.connection());
     QSqlQuery insert(m_db.connection());
     if (!update.prepare(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") +
-                        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                        quoted(m_fields.at(0)) + QStringLiteral(" = ?")))
+                        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + quoted(m_fields.at(0)) +
+                        QStringLiteral(" = ?")))
         throw sqlError(update);
     if (!insert.prepare(QStringLiteral("INSERT INTO ") + quoted(m_table) + QStringLiteral(" (") +
                         names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
@@ -350,9 +345,8 @@ QVariant DocumentGridModel::data(const QModelIndex &index, int role) const
             return {};
         if (index.row() >= DataRowCnt())
             return {};
-        return text == QLatin1String("1")
-                   ? Qt::Checked
-                   : (text == QLatin1String("0") ? Qt::Unchecked : Qt::PartiallyChecked);
+        return text == QLatin1String("1") ? Qt::Checked
+                                          : (text == QLatin1String("0") ? Qt::Unchecked : Qt::PartiallyChecked);
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return text;
@@ -415,11 +409,9 @@ QVariant DocumentGridModel::headerData(int section, Qt::Orientation orientation,
     return {};
 }
 
-bool DocumentGridModel::setHeaderData(int section, Qt::Orientation orientation,
-                                      const QVariant &value, int role)
+bool DocumentGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
-    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 ||
-        section >= m_headings.size())
+    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 || section >= m_headings.size())
         return false;
     m_headings[section] = value.toString();
     emit headerDataChanged(orientation, section, section);
@@ -461,8 +453,7 @@ QVariant DocumentGridModel::storedValue(FieldType type, const QString &text)
         double number = 0;
         if (!readNumber(text, number))
             return QVariant(QMetaType(QMetaType::Double));
-        return platform::Database::toStored(
-            type == FieldType::Single ? FieldType::Single : FieldType::Long, number);
+        return platform::Database::toStored(type == FieldType::Single ? FieldType::Single : FieldType::Long, number);
     }
     case FieldType::Text:
     case FieldType::Memo:

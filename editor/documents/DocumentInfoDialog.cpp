@@ -21,28 +21,26 @@ DocumentInfoDialog::DocumentInfoDialog(frmDocument &document, QWidget *parent)
 {
     const bool experiment = !document.isQuestionnaire();
     setObjectName(experiment ? QStringLiteral("frmExpInfo") : QStringLiteral("frmQuesInfo"));
-    const QString prefix = experiment ? QStringLiteral("Experiment Info -- ")
-                                      : QStringLiteral("Questionnaire Info -- ");
-    const QString helpPage = experiment ? QStringLiteral("expoverviewwindow.htm")
-                                        : QStringLiteral("queoverviewwindow.htm");
+    const QString prefix =
+        experiment ? QStringLiteral("Experiment Info -- ") : QStringLiteral("Questionnaire Info -- ");
+    const QString helpPage =
+        experiment ? QStringLiteral("expoverviewwindow.htm") : QStringLiteral("queoverviewwindow.htm");
 
     QFont verdana(QStringLiteral("Verdana"));
     auto *layout = new QVBoxLayout(this);
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("bHelp"));
-    connect(help, &QPushButton::clicked, this,
-            [this, helpPage]() { m_document.context().ShowHelp(helpPage); });
-    auto *titleLabel = new QLabel(experiment ? QStringLiteral("Experiment Title:")
-                                             : QStringLiteral("Questionnaire Title:"),
-                                  this);
+    connect(help, &QPushButton::clicked, this, [this, helpPage]() { m_document.context().ShowHelp(helpPage); });
+    auto *titleLabel =
+        new QLabel(experiment ? QStringLiteral("Experiment Title:") : QStringLiteral("Questionnaire Title:"), this);
     auto *commentsLabel = new QLabel(QStringLiteral("Comments:"), this);
     m_name->setObjectName(QStringLiteral("txtName"));
     m_comments->setObjectName(QStringLiteral("txtComments"));
     m_comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_version->setObjectName(QStringLiteral("Label1"));
-    for (QWidget *widget : {static_cast<QWidget *>(titleLabel),
-                            static_cast<QWidget *>(commentsLabel), static_cast<QWidget *>(m_name),
-                            static_cast<QWidget *>(m_comments), static_cast<QWidget *>(m_version)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(titleLabel), static_cast<QWidget *>(commentsLabel), static_cast<QWidget *>(m_name),
+          static_cast<QWidget *>(m_comments), static_cast<QWidget *>(m_version)})
         widget->setFont(verdana);
     layout->addWidget(help, 0, Qt::AlignRight);
     layout->addWidget(titleLabel);
@@ -65,9 +63,9 @@ DocumentInfoDialog::DocumentInfoDialog(frmDocument &document, QWidget *parent)
             m_id = info.value(QStringLiteral("ID")).toLongLong();
             m_name->setText(info.value(QStringLiteral("Name")).toString());
             m_comments->setPlainText(info.value(QStringLiteral("Comments")).toString());
-            m_version->setText(QStringLiteral("Sorvanta Experiment Editor, Version ") +
-                               DocumentGridModel::cellText(platform::FieldType::Single,
-                                                           info.value(QStringLiteral("Version"))));
+            m_version->setText(
+                QStringLiteral("Sorvanta Experiment Editor, Version ") +
+                DocumentGridModel::cellText(platform::FieldType::Single, info.value(QStringLiteral("Version"))));
             m_loaded = true;
         }
     } catch (const platform::DatabaseError &) {
@@ -82,11 +80,9 @@ void DocumentInfoDialog::done(int result)
         try {
             m_document.gridModel().database().updateRow(
                 m_table, m_id,
-                {{QStringLiteral("Name"), m_name->text()},
-                 {QStringLiteral("Comments"), m_comments->toPlainText()}});
+                {{QStringLiteral("Name"), m_name->text()}, {QStringLiteral("Comments"), m_comments->toPlainText()}});
         } catch (const platform::DatabaseError &error) {
-            platform::MsgBox(QString::number(error.number()) + QStringLiteral(" ") +
-                                 error.description(),
+            platform::MsgBox(QString::number(error.number()) + QStringLiteral(" ") + error.description(),
                              platform::Msg::OkOnly | platform::Msg::Critical);
         }
     }

@@ -15,10 +15,8 @@ QFont EditorFont::fromSettings()
     QFont font(setting("FontName", "Arial"));
     const double size = setting("FontSize", "8").toDouble();
     font.setPointSizeF(size > 0 ? size : 8);
-    font.setBold(setting("FontBold", "False").compare(QLatin1String("True"), Qt::CaseInsensitive) ==
-                 0);
-    font.setItalic(
-        setting("FontItalic", "False").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    font.setBold(setting("FontBold", "False").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    font.setItalic(setting("FontItalic", "False").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     return font;
 }
 

@@ -69,9 +69,8 @@ void reportDatabaseError(const platform::DatabaseError &error)
 } // namespace
 
 frmDocument::frmDocument(frmMain &main, EditorContext &context, int documentNumber)
-    : DocumentWindow(documentNumber), m_main(main), m_context(context),
-      m_model(new DocumentGridModel(this)), m_delegate(new DocumentGridDelegate(this)),
-      m_grid(new DocumentGrid(this)), m_bar(new QWidget(this))
+    : DocumentWindow(documentNumber), m_main(main), m_context(context), m_model(new DocumentGridModel(this)),
+      m_delegate(new DocumentGridDelegate(this)), m_grid(new DocumentGrid(this)), m_bar(new QWidget(this))
 {
     setObjectName(QStringLiteral("frmDocument"));
     m_bar->setObjectName(QStringLiteral("Bar1"));
@@ -83,16 +82,14 @@ frmDocument::frmDocument(frmMain &main, EditorContext &context, int documentNumb
     m_grid->setItemDelegate(m_delegate);
     m_grid->keyHandler = [this](QKeyEvent *event) { return gridKey(event); };
     connect(m_grid, &DocumentGrid::textDropped, this, &frmDocument::textDropped);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        cellDoubleClicked(index.column() + 1, index.row() + 1);
-    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { cellDoubleClicked(index.column() + 1, index.row() + 1); });
     connect(m_grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { cellDoubleClicked(0, section + 1); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { cellDoubleClicked(section + 1, 0); });
     connect(m_model, &DocumentGridModel::cellEdited, this, &frmDocument::cellEdited);
-    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this]() { writeBackMarkedRows(); });
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this]() { writeBackMarkedRows(); });
     formLoad();
     m_loading = false;
 }
@@ -152,14 +149,10 @@ void frmDocument::FormatForm1()
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
     const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("Info"), QStringLiteral("Info")},
-        {QStringLiteral("Details"), QStringLiteral("Details")},
-        {QStringLiteral("Sort"), QStringLiteral("Sort")},
-        {QStringLiteral("Renum"), QStringLiteral("ReNum")},
-        {QStringLiteral("Print"), QStringLiteral("Print")},
-        {QStringLiteral("Help"), QStringLiteral("Help")},
-        {QStringLiteral("Save"), QStringLiteral("Save")},
-        {QStringLiteral("SaveAs"), QStringLiteral("SaveAs")},
+        {QStringLiteral("Info"), QStringLiteral("Info")},    {QStringLiteral("Details"), QStringLiteral("Details")},
+        {QStringLiteral("Sort"), QStringLiteral("Sort")},    {QStringLiteral("Renum"), QStringLiteral("ReNum")},
+        {QStringLiteral("Print"), QStringLiteral("Print")},  {QStringLiteral("Help"), QStringLiteral("Help")},
+        {QStringLiteral("Save"), QStringLiteral("Save")},    {QStringLiteral("SaveAs"), QStringLiteral("SaveAs")},
         {QStringLiteral("Ok"), QStringLiteral("\u2713 Ok")},
     };
     for (const auto &[name, label] : buttons) {
@@ -167,10 +160,9 @@ void frmDocument::FormatForm1()
         button->setObjectName(QStringLiteral("Bar1_") + name);
         button->setText(label);
         button->setFixedSize(96, 38);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { font-weight: bold; color: #000080; background: #d4d0c8; }"
-                           "QToolButton:pressed { color: white; }"
-                           "QToolButton:disabled { color: grey; }"));
+        button->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #000080; background: #d4d0c8; }"
+                                             "QToolButton:pressed { color: white; }"
+                                             "QToolButton:disabled { color: grey; }"));
         const QString buttonName = name;
         connect(button, &QToolButton::clicked, this,
                 [this, buttonName]() { Bar1_ButtonDown(buttonName, QStringLiteral("1")); });
@@ -213,8 +205,7 @@ void frmDocument::bindGrid(const QList<int> &widths, int gridWidth)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 if (previous.isValid())
-                    cellLeft(previous.column() + 1, previous.row() + 1, current.column() + 1,
-                             current.row() + 1);
+                    cellLeft(previous.column() + 1, previous.row() + 1, current.column() + 1, current.row() + 1);
             });
     record().ColumnVisible = QVector<qint16>(m_model->MaxCols(), qint16(-1));
     if (m_model->MaxCols() > 0)
@@ -233,8 +224,7 @@ void frmDocument::OpenFormatEXP()
     m_delegate->limitedFrom = 5;
     m_delegate->limitedTo = 10;
     bindGrid({75, 75, 270}, 445);
-    const QStringList headings = {QStringLiteral("Condition"), QStringLiteral("Position"),
-                                  QStringLiteral("File Name")};
+    const QStringList headings = {QStringLiteral("Condition"), QStringLiteral("Position"), QStringLiteral("File Name")};
     for (int i = 0; i < headings.size(); ++i)
         m_model->setHeaderData(i + 1, Qt::Horizontal, headings.at(i));
 }
@@ -250,8 +240,7 @@ void frmDocument::OpenFormatQUE()
     m_delegate->limitedFrom = 6;
     m_delegate->limitedTo = 54;
     bindGrid({70, 70, 120, 210}, 495);
-    const QStringList headings = {QStringLiteral("Position"), QStringLiteral("Name"),
-                                  QStringLiteral("Item Type"),
+    const QStringList headings = {QStringLiteral("Position"), QStringLiteral("Name"), QStringLiteral("Item Type"),
                                   QStringLiteral("Question Wording / File Name")};
     for (int i = 0; i < headings.size(); ++i)
         m_model->setHeaderData(i + 1, Qt::Horizontal, headings.at(i));
@@ -340,9 +329,7 @@ void frmDocument::fillRows(int first, int last)
                 continue;
             if (cell(2).isEmpty()) {
                 const QString previous = above(2);
-                cell(2) = previous.isEmpty() || previous == QLatin1String("Condition")
-                              ? QStringLiteral("1")
-                              : previous;
+                cell(2) = previous.isEmpty() || previous == QLatin1String("Condition") ? QStringLiteral("1") : previous;
             }
             if (blankNumber(cell(3)))
                 cell(3) = nextNumber(above(3));
@@ -421,8 +408,7 @@ void frmDocument::Bar1_ButtonDown(const QString &buttonName, const QString &)
     } else if (buttonName == QLatin1String("Details")) {
         CommitAllRows();
         const QModelIndex current = m_grid->currentIndex();
-        record().CurrentRow =
-            qBound(1, current.isValid() ? current.row() + 1 : 1, qMax(1, DataRowCnt()));
+        record().CurrentRow = qBound(1, current.isValid() ? current.row() + 1 : 1, qMax(1, DataRowCnt()));
         showDetails();
     } else if (buttonName == QLatin1String("Save")) {
         CommitAllRows();
@@ -477,9 +463,7 @@ void frmDocument::renumber()
         for (int i = 2; i <= rows; ++i) {
             double previous = 0;
             numberOf(GetText(3, i - 1), previous);
-            SetText(3, i,
-                    GetText(2, i - 1) == GetText(2, i) ? numberText(previous + 1)
-                                                       : QStringLiteral("1"));
+            SetText(3, i, GetText(2, i - 1) == GetText(2, i) ? numberText(previous + 1) : QStringLiteral("1"));
             m_model->SetCellDirtyFlag(i);
         }
     }
@@ -508,8 +492,7 @@ void frmDocument::cellDoubleClicked(int column, int row)
     const QModelIndex index = m_model->index(row - 1, column - 1);
     if (questionnaire && column >= 5 && column <= 9) {
         static const QStringList categories = {QString(), QString(), QStringLiteral("Image File"),
-                                               QStringLiteral("Sound File"),
-                                               QStringLiteral("Movie")};
+                                               QStringLiteral("Sound File"), QStringLiteral("Movie")};
         const QString path = browse(column <= 6 ? GetText(4, row) : categories.at(column - 5));
         if (!path.isEmpty()) {
             SetText(column, row, path);
@@ -518,9 +501,8 @@ void frmDocument::cellDoubleClicked(int column, int row)
             writeBackMarkedRows();
         }
     } else if (!questionnaire && column >= 4 && column <= 7) {
-        static const QStringList categories = {
-            QStringLiteral("All Files"), QStringLiteral("Image File"), QStringLiteral("Sound File"),
-            QStringLiteral("Movie")};
+        static const QStringList categories = {QStringLiteral("All Files"), QStringLiteral("Image File"),
+                                               QStringLiteral("Sound File"), QStringLiteral("Movie")};
         const QString path = browse(categories.at(column - 4));
         if (!path.isEmpty())
             SetText(column, row, path);
@@ -598,9 +580,8 @@ void frmDocument::textDropped(int column, int row, const QString &text)
 {
     markModified();
     if (!SetText(column, row, text))
-        platform::MsgBox(
-            QStringLiteral("Can’t set update dropped data. Try copying and pasting instead"),
-            platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Error"));
+        platform::MsgBox(QStringLiteral("Can’t set update dropped data. Try copying and pasting instead"),
+                         platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Error"));
     writeBackMarkedRows();
 }
 
@@ -612,9 +593,9 @@ void frmDocument::closeEvent(QCloseEvent *event)
     m_delegate->commitActiveEditor();
     docfiles::DocumentRecord &document = record();
     if (document.Modified) {
-        const int answer = platform::MsgBox(QStringLiteral("Save ") + document.Title +
-                                                QStringLiteral(" before closing?"),
-                                            platform::Msg::YesNoCancel | platform::Msg::Question);
+        const int answer =
+            platform::MsgBox(QStringLiteral("Save ") + document.Title + QStringLiteral(" before closing?"),
+                             platform::Msg::YesNoCancel | platform::Msg::Question);
         if (answer == platform::Msg::Cancel) {
             event->ignore();
             return;

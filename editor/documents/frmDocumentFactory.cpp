@@ -4,8 +4,7 @@
 
 namespace editor {
 
-DocumentWindow *frmDocumentFactory::createDocumentWindow(frmMain &main, EditorContext &context,
-                                                         int documentNumber)
+DocumentWindow *frmDocumentFactory::createDocumentWindow(frmMain &main, EditorContext &context, int documentNumber)
 {
     return new frmDocument(main, context, documentNumber);
 }

@@ -8,8 +8,7 @@ namespace editor {
 class frmDocumentFactory : public DocumentWindowFactory
 {
 public:
-    DocumentWindow *createDocumentWindow(frmMain &main, EditorContext &context,
-                                         int documentNumber) override;
+    DocumentWindow *createDocumentWindow(frmMain &main, EditorContext &context, int documentNumber) override;
 };
 
 } // namespace editor

@@ -23,10 +23,9 @@ const QList<frmExpDetail::FieldInfo> &frmExpDetail::fieldInfos()
          QStringLiteral("Condition"),
          QStringLiteral("Condition"),
          QStringLiteral("Name to write to data file with response"),
-         QStringLiteral(
-             "Identifies the conditions to which files are associated.  Double-click or click "
-             "'Select Condition' to work on the currently selected condition.  Sorvanta will ask "
-             "you which condition you would like to run.  This is the ID you would enter."),
+         QStringLiteral("Identifies the conditions to which files are associated.  Double-click or click "
+                        "'Select Condition' to work on the currently selected condition.  Sorvanta will ask "
+                        "you which condition you would like to run.  This is the ID you would enter."),
          QStringLiteral("expcondition.htm"),
          {}},
         {3,
@@ -48,10 +47,9 @@ const QList<frmExpDetail::FieldInfo> &frmExpDetail::fieldInfos()
          QStringLiteral("All Files")},
         {5, QStringLiteral("BackImage"), QStringLiteral("Background"),
          QStringLiteral("Present an image with the current file"),
-         QStringLiteral(
-             "For most item types, you can specify a background image here.  Specify the "
-             "coordinates of the left, top corner in pixels (1-640,1-480) in parentheses after the "
-             "image name, e.g., back.bmp (200,300).  1,1 is default and needs not be specified."),
+         QStringLiteral("For most item types, you can specify a background image here.  Specify the "
+                        "coordinates of the left, top corner in pixels (1-640,1-480) in parentheses after the "
+                        "image name, e.g., back.bmp (200,300).  1,1 is default and needs not be specified."),
          QStringLiteral("expbackground.htm"), QStringLiteral("Image File")},
         {6, QStringLiteral("BackSound"), QStringLiteral("Backsound"),
          QStringLiteral("Present a sound file with the current file"),
@@ -69,9 +67,8 @@ const QList<frmExpDetail::FieldInfo> &frmExpDetail::fieldInfos()
          QStringLiteral("WGR"),
          QStringLiteral("Randomize-W"),
          QStringLiteral("Items sharing the same number here will be randomly presented"),
-         QStringLiteral(
-             "Optional.  The order of all items sharing the same number will be randomized.  Items "
-             "for which R-Within = 'none' will remain where they are."),
+         QStringLiteral("Optional.  The order of all items sharing the same number will be randomized.  Items "
+                        "for which R-Within = 'none' will remain where they are."),
          QStringLiteral("exprwg.htm"),
          {}},
         {10,
@@ -97,8 +94,7 @@ frmExpDetail::frmExpDetail(frmDocument &document, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmExpDetail"));
     setWindowTitle(QStringLiteral("Item Detail"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const QFont font = EditorFont::fromSettings();
     auto *grid = new QGridLayout;
     int line = 0;
@@ -126,8 +122,7 @@ frmExpDetail::frmExpDetail(frmDocument &document, QWidget *parent)
          &frmExpDetail::cbFirst_Click},
         {QStringLiteral("cbPrev"), QStringLiteral("<"), QStringLiteral("Go to previous file"),
          &frmExpDetail::cbPrev_Click},
-        {QStringLiteral("cbNext"), QStringLiteral(">"), QStringLiteral("Go to next file"),
-         &frmExpDetail::cbNext_Click},
+        {QStringLiteral("cbNext"), QStringLiteral(">"), QStringLiteral("Go to next file"), &frmExpDetail::cbNext_Click},
         {QStringLiteral("cbLast"), QStringLiteral(">|"), QStringLiteral("Go to last file"),
          &frmExpDetail::cbLast_Click},
         {QStringLiteral("cbCheck"), QStringLiteral("\u2713"), QStringLiteral("Close Form"),
@@ -143,8 +138,7 @@ frmExpDetail::frmExpDetail(frmDocument &document, QWidget *parent)
     }
     auto *help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("bHelp"));
-    help->setToolTip(
-        QStringLiteral("Help. Click the question mark in the top right for specific help."));
+    help->setToolTip(QStringLiteral("Help. Click the question mark in the top right for specific help."));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this,
             [this]() { m_document.context().ShowHelp(QStringLiteral("expindex.htm")); });
@@ -227,16 +221,15 @@ bool frmExpDetail::eventFilter(QObject *watched, QEvent *event)
         QLineEdit *edit = m_fields.value(info.column);
         if (watched != edit)
             continue;
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
             m_document.context().ShowHelp(info.helpPage);
             // A text box does nothing with F1; passed on, the key would reach
             // the window and open the index page over the field's own.
             return true;
         } else if (event->type() == QEvent::MouseButtonDblClick && !info.category.isEmpty()) {
             QString category = info.category;
-            const QString path = docfiles::MediaFilePicker::BrowseForMediaFile(
-                category, m_document.documentNumber(), m_document.mainWindow());
+            const QString path = docfiles::MediaFilePicker::BrowseForMediaFile(category, m_document.documentNumber(),
+                                                                               m_document.mainWindow());
             if (!path.isEmpty())
                 edit->setText(path);
             return true;

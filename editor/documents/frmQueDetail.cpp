@@ -48,14 +48,10 @@ const FieldInfo Fields[] = {
      u"Specify a unique variable name for this item.  This name will be used to identify data "
      u"collected for this item.",
      u"quename.htm"},
-    {7, u"Background", u"You can specify a background image here.  Press F1 for help.",
-     u"quebackground.htm"},
-    {8, u"Backsound", u"You can specify a background soundfile here.  Press F1 for help.",
-     u"quebacksound.htm"},
-    {9, u"Backvideo", u"You can specify a background video file here.  Press F1 for help.",
-     u"quebackvideo.htm"},
-    {12, u"Randomize-W",
-     u"The order of all items sharing the same number will be randomized.  Press F1 for help.",
+    {7, u"Background", u"You can specify a background image here.  Press F1 for help.", u"quebackground.htm"},
+    {8, u"Backsound", u"You can specify a background soundfile here.  Press F1 for help.", u"quebacksound.htm"},
+    {9, u"Backvideo", u"You can specify a background video file here.  Press F1 for help.", u"quebackvideo.htm"},
+    {12, u"Randomize-W", u"The order of all items sharing the same number will be randomized.  Press F1 for help.",
      u"querwg.htm"},
     {13, u"Randomize-B",
      u"Items sharing the same number here define a group.  Groups will be presented in a random "
@@ -66,8 +62,7 @@ const FieldInfo Fields[] = {
      u"help.",
      u"queparameters.htm"},
     {6, u"File Name", u"Specify filename for the item here when required.", u"quefilename.htm"},
-    {14, u"Omit Conditions", u"Specify experimental conditions in which this item is skipped.",
-     u"queomit.htm"},
+    {14, u"Omit Conditions", u"Specify experimental conditions in which this item is skipped.", u"queomit.htm"},
 };
 
 struct CheckInfo
@@ -80,18 +75,16 @@ struct CheckInfo
 };
 
 const CheckInfo Checks[] = {
-    {15, "chkWriteData", u"Write data",
-     u"Indicates whether data for this item is saved to the datafile.  ", u"quewritedata.htm"},
+    {15, "chkWriteData", u"Write data", u"Indicates whether data for this item is saved to the datafile.  ",
+     u"quewritedata.htm"},
     {16, "ChkWriteRT", u"Reaction time",
-     u"Indicates whether the reaction time for this item is written to the datafile.",
-     u"quewritert.htm"},
+     u"Indicates whether the reaction time for this item is written to the datafile.", u"quewritert.htm"},
     {17, "ChkWriteText", u"Write as Text",
      u"Indicates whether data should be treated as text.  Recommended for any item type that can "
      u"involve text input.  Not necessary for scale responses, numeric ratings etc.",
      u"quewritetext.htm"},
     {54, "chkGoBack", u"Allow 'GoBack'",
-     u"Indicates whether the subject can go back to the previous item in the questionnaire. ",
-     u"quegoback.htm"},
+     u"Indicates whether the subject can go back to the previous item in the questionnaire. ", u"quegoback.htm"},
 };
 
 const char16_t *const ScalePages[] = {u"quelabel.htm", u"quetextlabel.htm", u"queskipto.htm"};
@@ -148,8 +141,7 @@ frmQueDetail::frmQueDetail(frmDocument &document, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmQueDetail"));
     setWindowTitle(QStringLiteral("Item Detail"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const QFont font = EditorFont::fromSettings();
 
     auto *top = new QHBoxLayout;
@@ -188,8 +180,7 @@ frmQueDetail::frmQueDetail(frmDocument &document, QWidget *parent)
             if (info.column == 3) {
                 // The type list stands above the variable name.
                 auto *typeLabel = new QLabel(QStringLiteral("Type"), this);
-                typeLabel->setToolTip(
-                    QStringLiteral("Select an item type from the pull-down menu"));
+                typeLabel->setToolTip(QStringLiteral("Select an item type from the pull-down menu"));
                 fields->addWidget(typeLabel, line, 0);
                 fields->addWidget(m_type, line++, 1);
             }
@@ -359,8 +350,7 @@ void frmQueDetail::setScaleColours(int row, int column, bool open)
 void frmQueDetail::setScaleLocked(int row, int column, bool locked)
 {
     QTableWidgetItem *item = m_scale->item(row - 1, column - 1);
-    item->setFlags(locked ? item->flags() & ~Qt::ItemIsEditable
-                          : item->flags() | Qt::ItemIsEditable);
+    item->setFlags(locked ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
 }
 
 bool frmQueDetail::isScaleLocked(int row, int column) const
@@ -374,9 +364,8 @@ double frmQueDetail::pointCount(const QString &parameters)
     if (p < 0)
         return 0;
     QString rest = parameters.mid(p + 1);
-    const qsizetype end =
-        std::min(rest.indexOf(QLatin1Char(',')) < 0 ? rest.size() : rest.indexOf(QLatin1Char(',')),
-                 rest.indexOf(QLatin1Char(')')) < 0 ? rest.size() : rest.indexOf(QLatin1Char(')')));
+    const qsizetype end = std::min(rest.indexOf(QLatin1Char(',')) < 0 ? rest.size() : rest.indexOf(QLatin1Char(',')),
+                                   rest.indexOf(QLatin1Char(')')) < 0 ? rest.size() : rest.indexOf(QLatin1Char(')')));
     return leadingNumber(rest.left(end));
 }
 
@@ -432,8 +421,7 @@ void frmQueDetail::SetUpDetails()
             setScaleColours(r, c, false);
     if (type == SelectType)
         return;
-    const ItemTypeRecord &entry =
-        m_document.context().catalogue.ItemTypeCatalogue().at(m_currentTypeIndex);
+    const ItemTypeRecord &entry = m_document.context().catalogue.ItemTypeCatalogue().at(m_currentTypeIndex);
     if (fieldText(11) == None && entry.ParValReq)
         setFieldText(11, QStringLiteral("?"));
     if (fieldText(6) == None && entry.FileNameReq)
@@ -455,9 +443,8 @@ void frmQueDetail::UpdateScale()
         m_scale->setCurrentCell(0, 0);
     }
     const QString parameters = fieldText(11);
-    const bool noPoints =
-        !parameters.contains(QLatin1Char('p')) &&
-        (type == QLatin1String("Custom") || type == QLatin1String("Voice Response"));
+    const bool noPoints = !parameters.contains(QLatin1Char('p')) &&
+                          (type == QLatin1String("Custom") || type == QLatin1String("Voice Response"));
     if (!isScaleLocked(1, 1) && !noPoints) {
         const double count = pointCount(parameters);
         for (int r = 1; r <= ScaleRows; ++r) {
@@ -492,8 +479,7 @@ void frmQueDetail::GetValues(int row)
     for (int column : {2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14})
         setFieldText(column, m_document.GetText(column, row));
     for (int column : {15, 16, 54})
-        m_checks.value(column)->setCheckState(
-            checkStateOf(wholeNumber(m_document.GetText(column, row))));
+        m_checks.value(column)->setCheckState(checkStateOf(wholeNumber(m_document.GetText(column, row))));
     const int writeText = wholeNumber(m_document.GetText(17, row));
     m_checks.value(17)->setCheckState(checkStateOf(writeText > 0 ? writeText - 1 : 0));
     for (int c = 1; c <= 3; ++c)
@@ -510,8 +496,7 @@ void frmQueDetail::SetValues(int row)
     for (int column : {5, 6, 7, 8, 9, 11, 12, 13, 14})
         m_document.SetText(column, row, fieldText(column));
     for (int column : {15, 16, 54})
-        m_document.SetText(column, row,
-                           QString::number(valueOf(m_checks.value(column)->checkState())));
+        m_document.SetText(column, row, QString::number(valueOf(m_checks.value(column)->checkState())));
     m_document.SetText(17, row, QString::number(valueOf(m_checks.value(17)->checkState()) + 1));
     for (int c = 1; c <= 3; ++c) {
         for (int r = 1; r <= ScaleRows; ++r) {
@@ -532,9 +517,8 @@ void frmQueDetail::cbNavigate_Click(int index)
         break;
     case 2:
         if (m_detailRow <= 1) {
-            platform::MsgBox(
-                QStringLiteral("You are at the first item in this questionnaire file."),
-                platform::Msg::OkOnly | platform::Msg::Information);
+            platform::MsgBox(QStringLiteral("You are at the first item in this questionnaire file."),
+                             platform::Msg::OkOnly | platform::Msg::Information);
             return;
         }
         SetValues(m_detailRow);
@@ -569,8 +553,7 @@ void frmQueDetail::cbNavigate_Click(int index)
 
 void frmQueDetail::fileNameChanged()
 {
-    if (m_currentTypeIndex <= 0 ||
-        m_currentTypeIndex > m_document.context().catalogue.ItemTypeCount())
+    if (m_currentTypeIndex <= 0 || m_currentTypeIndex > m_document.context().catalogue.ItemTypeCount())
         return;
     if (m_document.context().catalogue.ItemTypeCatalogue().at(m_currentTypeIndex).WordEqFile)
         setFieldText(5, fieldText(6));
@@ -632,8 +615,7 @@ bool frmQueDetail::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     }
     if (watched == m_scale) {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
             m_document.context().ShowHelp(m_document.context().help.CurrentHelpPage);
         return QDialog::eventFilter(watched, event);
     }
@@ -655,11 +637,10 @@ bool frmQueDetail::eventFilter(QObject *watched, QEvent *event)
                     category = QStringLiteral("All Files");
             } else {
                 category = column == 7 ? QStringLiteral("Image File")
-                                       : (column == 8 ? QStringLiteral("Sound File")
-                                                      : QStringLiteral("Movie"));
+                                       : (column == 8 ? QStringLiteral("Sound File") : QStringLiteral("Movie"));
             }
-            const QString path = docfiles::MediaFilePicker::BrowseForMediaFile(
-                category, m_document.documentNumber(), m_document.mainWindow());
+            const QString path = docfiles::MediaFilePicker::BrowseForMediaFile(category, m_document.documentNumber(),
+                                                                               m_document.mainWindow());
             if (!path.isEmpty())
                 setFieldText(column, path);
             return true;

@@ -19,8 +19,7 @@ const QColor LineColour(128, 128, 128);
 
 } // namespace
 
-GridPageRenderer::GridPageRenderer(const QTableView &grid, const GridPrintSettings &settings,
-                                   int dataRows)
+GridPageRenderer::GridPageRenderer(const QTableView &grid, const GridPrintSettings &settings, int dataRows)
     : m_grid(grid), m_settings(settings), m_dataRows(dataRows), m_font(grid.font())
 {
     // Point sizes would follow the printer's resolution; the page is drawn
@@ -51,8 +50,7 @@ GridPageRenderer::GridPageRenderer(const QTableView &grid, const GridPrintSettin
         auto holdsData = [&](int column) {
             for (int r = 0; r < dataRows; ++r) {
                 const QModelIndex index = model->index(r, column);
-                if (!index.data(Qt::DisplayRole).toString().isEmpty() ||
-                    index.data(Qt::CheckStateRole).isValid())
+                if (!index.data(Qt::DisplayRole).toString().isEmpty() || index.data(Qt::CheckStateRole).isValid())
                     return true;
             }
             return false;
@@ -70,11 +68,9 @@ GridPageRenderer::GridPageRenderer(const QTableView &grid, const GridPrintSettin
     }
     const QFontMetrics metrics(m_font);
     if (settings.RowHeaders)
-        m_rowHeaderWidth = metrics.horizontalAdvance(QString::number(qMax(1, model->rowCount()))) +
-                           4 * Padding + 8;
+        m_rowHeaderWidth = metrics.horizontalAdvance(QString::number(qMax(1, model->rowCount()))) + 4 * Padding + 8;
     if (settings.ColumnHeaders)
-        m_headerHeight =
-            qMax(grid.horizontalHeader()->sizeHint().height(), metrics.height() + 2 * Padding);
+        m_headerHeight = qMax(grid.horizontalHeader()->sizeHint().height(), metrics.height() + 2 * Padding);
 }
 
 QList<GridPageRenderer::Band> GridPageRenderer::bands(const QList<int> &sizes, double room) const
@@ -177,8 +173,7 @@ void GridPageRenderer::paintPage(QPainter &painter, int index) const
     auto header = [&](const QRect &rect, const QString &text, Qt::Alignment alignment) {
         painter.fillRect(rect, headerFill);
         painter.setPen(ink(Qt::black));
-        painter.drawText(rect.adjusted(Padding, 0, -Padding, 0),
-                         int(alignment) | Qt::TextSingleLine, text);
+        painter.drawText(rect.adjusted(Padding, 0, -Padding, 0), int(alignment) | Qt::TextSingleLine, text);
     };
 
     if (m_headerHeight > 0) {
@@ -195,8 +190,7 @@ void GridPageRenderer::paintPage(QPainter &painter, int index) const
         const int row = m_rows.at(r);
         const int rowHeight = m_rowHeights.at(r);
         if (m_rowHeaderWidth > 0)
-            header(QRect(0, y, m_rowHeaderWidth, rowHeight), QString::number(row + 1),
-                   Qt::AlignCenter);
+            header(QRect(0, y, m_rowHeaderWidth, rowHeight), QString::number(row + 1), Qt::AlignCenter);
         int x = m_rowHeaderWidth;
         for (int c = columns.first; c <= columns.last; ++c) {
             const QRect cell(x, y, m_columnWidths.at(c), rowHeight);
@@ -212,14 +206,11 @@ void GridPageRenderer::paintPage(QPainter &painter, int index) const
             const QVariant check = index.data(Qt::CheckStateRole);
             if (check.isValid()) {
                 const int side = qMin(11, rowHeight - 2);
-                const QRect box(cell.center().x() - side / 2, cell.center().y() - side / 2, side,
-                                side);
+                const QRect box(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
                 painter.drawRect(box);
                 if (check.toInt() == Qt::Checked) {
-                    painter.drawLine(box.left() + 2, box.center().y(), box.center().x(),
-                                     box.bottom() - 2);
-                    painter.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2,
-                                     box.top() + 2);
+                    painter.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
+                    painter.drawLine(box.center().x(), box.bottom() - 2, box.right() - 2, box.top() + 2);
                 } else if (check.toInt() == Qt::PartiallyChecked) {
                     painter.fillRect(box.adjusted(3, 3, -2, -2), ink(LineColour));
                 }
@@ -230,10 +221,8 @@ void GridPageRenderer::paintPage(QPainter &painter, int index) const
                 continue;
             const QRect room = cell.adjusted(Padding, 0, -Padding, 0);
             // One line needs no layout of its own; most cells are short.
-            if (rowHeight < 2 * painter.fontMetrics().height() &&
-                !value.contains(QLatin1Char('\n')))
-                painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                 value);
+            if (rowHeight < 2 * painter.fontMetrics().height() && !value.contains(QLatin1Char('\n')))
+                painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
             else
                 painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value);
         }

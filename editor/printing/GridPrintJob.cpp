@@ -16,11 +16,11 @@ namespace {
 
 void reportFailure(const QPrinter &printer)
 {
-    const QString target = printer.outputFormat() == QPrinter::PdfFormat
-                               ? (printer.outputFileName().isEmpty()
-                                      ? QStringLiteral("(no file chosen)")
-                                      : QDir::toNativeSeparators(printer.outputFileName()))
-                               : printer.printerName();
+    const QString target =
+        printer.outputFormat() == QPrinter::PdfFormat
+            ? (printer.outputFileName().isEmpty() ? QStringLiteral("(no file chosen)")
+                                                  : QDir::toNativeSeparators(printer.outputFileName()))
+            : printer.printerName();
     platform::MsgBox(QStringLiteral("The document could not be printed to ") + target +
                          QStringLiteral(". Check the printer and try again."),
                      platform::Msg::OkOnly | platform::Msg::Critical);
@@ -37,8 +37,7 @@ GridPrintJob::GridPrintJob(frmDocument &window, const QPageSize &paper)
     m_renderer.layout(m_content.size());
 }
 
-void GridPrintJob::paintPage(QPainter &painter, int index, const QPointF &origin,
-                             double dotsPerInch) const
+void GridPrintJob::paintPage(QPainter &painter, int index, const QPointF &origin, double dotsPerInch) const
 {
     painter.save();
     painter.translate(origin + m_content.topLeft() * dotsPerInch);

@@ -12,10 +12,7 @@ namespace {
 class GridPrintState : public QObject
 {
 public:
-    explicit GridPrintState(QObject *parent) : QObject(parent)
-    {
-        setObjectName(QStringLiteral("GridPrintSettings"));
-    }
+    explicit GridPrintState(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("GridPrintSettings")); }
     GridPrintSettings settings;
 };
 
@@ -23,8 +20,7 @@ public:
 
 GridPrintSettings &GridPrintSettings::of(DocumentGrid &grid)
 {
-    auto *state = grid.findChild<GridPrintState *>(QStringLiteral("GridPrintSettings"),
-                                                   Qt::FindDirectChildrenOnly);
+    auto *state = grid.findChild<GridPrintState *>(QStringLiteral("GridPrintSettings"), Qt::FindDirectChildrenOnly);
     if (!state) {
         state = new GridPrintState(&grid);
         applySelectionColours(grid);
@@ -54,8 +50,8 @@ QPageLayout GridPrintSettings::pageLayout(const QPageSize &size) const
 {
     // The margins are kept by the grid's own page layout (contentRect), so
     // the page is taken whole and any margin, however wide, can be set.
-    QPageLayout layout(size, Orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape,
-                       QMarginsF(), QPageLayout::Inch);
+    QPageLayout layout(size, Orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF(),
+                       QPageLayout::Inch);
     layout.setMode(QPageLayout::FullPageMode);
     return layout;
 }

@@ -58,8 +58,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress ||
-            static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != m_window)
@@ -130,8 +129,7 @@ void Print2::mnuFilePrintPreview_Click(frmMain &main)
 {
     // The text being typed belongs to the grid that is previewed.
     if (auto *window = qobject_cast<frmDocument *>(main.activeDocumentWindow())) {
-        if (auto *delegate =
-                qobject_cast<DocumentGridDelegate *>(window->Spread1()->itemDelegate()))
+        if (auto *delegate = qobject_cast<DocumentGridDelegate *>(window->Spread1()->itemDelegate()))
             delegate->commitActiveEditor();
         window->Spread1()->setFocus();
         QApplication::processEvents();

@@ -46,8 +46,7 @@ frmPrintDlg::frmPrintDlg(Print2 &printing, QWidget *parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("frmPrintDlg"));
     setWindowTitle(QStringLiteral(" Print"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *frame1 = new QGroupBox(QStringLiteral("Page Range"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));

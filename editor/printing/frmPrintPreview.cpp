@@ -35,12 +35,10 @@ struct Button
     const char *caption;
     const char *picture;
 };
-const Button Buttons[] = {{frmPrintPreview::NextColumn, "Next", "RIGHT"},
-                          {frmPrintPreview::PreviousColumn, "Previous", "LEFT"},
-                          {frmPrintPreview::ZoomColumn, "Zoom", "ZOOM"},
-                          {frmPrintPreview::PrintColumn, "Print", "PRINT"},
-                          {frmPrintPreview::SetupColumn, "Setup", "SETUP"},
-                          {frmPrintPreview::CloseColumn, "Close", "CLOSE"}};
+const Button Buttons[] = {
+    {frmPrintPreview::NextColumn, "Next", "RIGHT"},   {frmPrintPreview::PreviousColumn, "Previous", "LEFT"},
+    {frmPrintPreview::ZoomColumn, "Zoom", "ZOOM"},    {frmPrintPreview::PrintColumn, "Print", "PRINT"},
+    {frmPrintPreview::SetupColumn, "Setup", "SETUP"}, {frmPrintPreview::CloseColumn, "Close", "CLOSE"}};
 
 bool isButton(int column)
 {
@@ -66,8 +64,7 @@ protected:
 
 QPageSize sheetSize(const QSizeF &page, int across, int down, QPageLayout::Orientation &orientation)
 {
-    QSizeF sheet(across * page.width() + (across + 1) * SheetGap,
-                 down * page.height() + (down + 1) * SheetGap);
+    QSizeF sheet(across * page.width() + (across + 1) * SheetGap, down * page.height() + (down + 1) * SheetGap);
     orientation = QPageLayout::Portrait;
     if (sheet.width() > sheet.height()) {
         sheet.transpose();
@@ -79,22 +76,20 @@ QPageSize sheetSize(const QSizeF &page, int across, int down, QPageLayout::Orien
 } // namespace
 
 frmPrintPreview::frmPrintPreview(Print2 &printing, frmDocument &document, QWidget *parent)
-    : QDialog(parent), m_printing(printing), m_document(document),
-      m_toolbar(new QTableWidget(1, ColumnCount, this)),
+    : QDialog(parent), m_printing(printing), m_document(document), m_toolbar(new QTableWidget(1, ColumnCount, this)),
       m_previewPrinter(new QPrinter(QPrinter::ScreenResolution))
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral(" Print Preview"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(pictureFile(QStringLiteral("PRINT"), false)));
     setWindowState(Qt::WindowMaximized);
     m_preview = new QPrintPreviewWidget(m_previewPrinter, this);
     m_preview->setObjectName(QStringLiteral("fpSpreadPreview1"));
     m_toolbar->setObjectName(QStringLiteral("fpSpread1"));
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &frmPrintPreview::paintPages);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this,
-            &frmPrintPreview::UpdatePageCount);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &frmPrintPreview::UpdatePageCount);
     connect(m_toolbar, &QTableWidget::cellClicked, this, &frmPrintPreview::toolbarClicked);
     m_printing.addHelpKey(this);
 
@@ -113,9 +108,8 @@ frmPrintPreview::~frmPrintPreview()
 
 QString frmPrintPreview::pictureFile(const QString &picture, bool disabled)
 {
-    return platform::PathHelper::programPath(
-        QStringLiteral("\\Graphics\\") + picture +
-        (disabled ? QStringLiteral("DIS.BMP") : QStringLiteral(".BMP")));
+    return platform::PathHelper::programPath(QStringLiteral("\\Graphics\\") + picture +
+                                             (disabled ? QStringLiteral("DIS.BMP") : QStringLiteral(".BMP")));
 }
 
 void frmPrintPreview::SetupToolbar()
@@ -142,9 +136,8 @@ void frmPrintPreview::SetupToolbar()
     palette.setColor(QPalette::Base, QColor(192, 192, 192));
     palette.setColor(QPalette::Text, Qt::black);
     grid.setPalette(palette);
-    grid.setStyleSheet(
-        QStringLiteral("QToolTip { font-family: \"MS Sans Serif\"; font-size: 8pt; color: black; "
-                       "background-color: rgb(255, 255, 192); }"));
+    grid.setStyleSheet(QStringLiteral("QToolTip { font-family: \"MS Sans Serif\"; font-size: 8pt; color: black; "
+                                      "background-color: rgb(255, 255, 192); }"));
 
     // Widths in the grid's units: characters of the toolbar's font.
     const int unit = QFontMetrics(font).averageCharWidth();
@@ -201,8 +194,8 @@ void frmPrintPreview::EnableButton(int column, const QString &picture)
 void frmPrintPreview::UpdatePageCount()
 {
     QTableWidgetItem *counter = m_toolbar->item(0, CounterColumn - 1);
-    const QString text = QStringLiteral("Page ") + QString::number(currentPage()) +
-                         QStringLiteral(" of ") + QString::number(printedPages());
+    const QString text = QStringLiteral("Page ") + QString::number(currentPage()) + QStringLiteral(" of ") +
+                         QString::number(printedPages());
     counter->setText(text);
     counter->setToolTip(text);
 }
@@ -269,15 +262,14 @@ void frmPrintPreview::activate()
     if (m_view.kind == PreviewView::SeveralPages) {
         QPageLayout::Orientation orientation;
         const QPageSize sheet = sheetSize(page, m_view.across, m_view.down, orientation);
-        m_previewPrinter->setPageLayout(
-            QPageLayout(sheet, orientation, QMarginsF(), QPageLayout::Inch));
+        m_previewPrinter->setPageLayout(QPageLayout(sheet, orientation, QMarginsF(), QPageLayout::Inch));
     } else {
         const QPageLayout::Orientation orientation =
             page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
         const QSizeF portrait = page.width() > page.height() ? page.transposed() : page;
         m_previewPrinter->setPageLayout(
-            QPageLayout(QPageSize(portrait, QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                        orientation, QMarginsF(), QPageLayout::Inch));
+            QPageLayout(QPageSize(portrait, QPageSize::Inch, QString(), QPageSize::ExactMatch), orientation,
+                        QMarginsF(), QPageLayout::Inch));
     }
     m_previewPrinter->setFullPage(true);
     m_preview->updatePreview();

@@ -37,8 +37,7 @@ bool marginInches(const QString &text, double &inches)
 
 } // namespace
 
-frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent)
-    : QDialog(parent), m_printing(printing)
+frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent) : QDialog(parent), m_printing(printing)
 {
     setObjectName(QStringLiteral("frmPrintSetup"));
     setWindowTitle(QStringLiteral(" Setup"));
@@ -118,8 +117,7 @@ frmPrintSetup::frmPrintSetup(Print2 &printing, QWidget *parent)
     // The load.
     if (frmDocument *window = m_printing.targetWindow()) {
         const GridPrintSettings &settings = GridPrintSettings::of(*window->Spread1());
-        const qint32 twips[] = {settings.LeftMargin, settings.RightMargin, settings.TopMargin,
-                                settings.BottomMargin};
+        const qint32 twips[] = {settings.LeftMargin, settings.RightMargin, settings.TopMargin, settings.BottomMargin};
         for (int i = 0; i < 4; ++i)
             m_margins[i]->setText(QString::number(twips[i] / 1440.0, 'f', 2));
         (settings.Orientation == 2 ? m_landscape : m_portrait)->setChecked(true);
@@ -146,30 +144,27 @@ void frmPrintSetup::ok()
     double inches[4];
     for (int i = 0; i < 4; ++i) {
         if (!marginInches(m_margins[i]->text(), inches[i])) {
-            platform::MsgBox(
-                QStringLiteral("Please enter every page margin in inches, for example 0.75."),
-                platform::Msg::OkOnly | platform::Msg::Exclamation);
+            platform::MsgBox(QStringLiteral("Please enter every page margin in inches, for example 0.75."),
+                             platform::Msg::OkOnly | platform::Msg::Exclamation);
             m_margins[i]->setFocus();
             return;
         }
     }
     // Margins that leave (almost) nothing of the paper would print the grid
     // in slivers over hundreds of pages.
-    const QSizeF page = GridPrintSettings::orientedInches(
-        m_printing.printer().pageLayout().pageSize(), m_portrait->isChecked() ? 1 : 2);
+    const QSizeF page = GridPrintSettings::orientedInches(m_printing.printer().pageLayout().pageSize(),
+                                                          m_portrait->isChecked() ? 1 : 2);
     const double least = GridPrintSettings::LeastContent;
     const bool noWidth = page.width() - inches[0] - inches[1] < least;
     if (noWidth || page.height() - inches[2] - inches[3] < least) {
-        platform::MsgBox(
-            QStringLiteral(
-                "The page margins leave no room to print on: on this page, %1 inches wide "
-                "and %2 inches high, the left and right margins together may be at most "
-                "%3 inches and the top and bottom margins together at most %4 inches.")
-                .arg(page.width(), 0, 'f', 2)
-                .arg(page.height(), 0, 'f', 2)
-                .arg(std::floor((page.width() - least) * 100) / 100, 0, 'f', 2)
-                .arg(std::floor((page.height() - least) * 100) / 100, 0, 'f', 2),
-            platform::Msg::OkOnly | platform::Msg::Exclamation);
+        platform::MsgBox(QStringLiteral("The page margins leave no room to print on: on this page, %1 inches wide "
+                                        "and %2 inches high, the left and right margins together may be at most "
+                                        "%3 inches and the top and bottom margins together at most %4 inches.")
+                             .arg(page.width(), 0, 'f', 2)
+                             .arg(page.height(), 0, 'f', 2)
+                             .arg(std::floor((page.width() - least) * 100) / 100, 0, 'f', 2)
+                             .arg(std::floor((page.height() - least) * 100) / 100, 0, 'f', 2),
+                         platform::Msg::OkOnly | platform::Msg::Exclamation);
         m_margins[noWidth ? 0 : 2]->setFocus();
         return;
     }

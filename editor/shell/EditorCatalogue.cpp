@@ -68,7 +68,8 @@ void EditorCatalogue::LoadCatalogue(const QString &databasePath)
     for (names.moveFirst(); !names.eof(); names.moveNext())
         categories.append({text(names, QStringLiteral("FileCategory")), {}});
 
-    platform::Recordset extensions = rowsOf(db, QStringLiteral("select * from [FileExtensions] order by [FileExtension]"));
+    platform::Recordset extensions =
+        rowsOf(db, QStringLiteral("select * from [FileExtensions] order by [FileExtension]"));
     for (extensions.moveFirst(); !extensions.eof(); extensions.moveNext()) {
         const QVariant valid = extensions.value(QStringLiteral("Valid"));
         if (!valid.isNull() && valid.toLongLong() == 0)

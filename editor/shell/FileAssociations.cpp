@@ -71,23 +71,24 @@ void FileAssociations::RegisterFileTypes(const QString &editorFolder, const QStr
 }
 
 void FileAssociations::registerType(const QString &dataHome, const QString &progId, const QString &description,
-                                    const QString &mimeType, const QString &extension,
-                                    const QString &executablePath, const QString &iconPath)
+                                    const QString &mimeType, const QString &extension, const QString &executablePath,
+                                    const QString &iconPath)
 {
     const QString mimeXml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"")
-        + mimeType + QStringLiteral("\">\n    <comment>") + xmlEscaped(description)
-        + QStringLiteral("</comment>\n    <glob pattern=\"*.") + extension
-        + QStringLiteral("\" case-sensitive=\"false\"/>\n  </mime-type>\n</mime-info>\n");
+                       "  <mime-type type=\"") +
+        mimeType + QStringLiteral("\">\n    <comment>") + xmlEscaped(description) +
+        QStringLiteral("</comment>\n    <glob pattern=\"*.") + extension +
+        QStringLiteral("\" case-sensitive=\"false\"/>\n  </mime-type>\n</mime-info>\n");
     writeFile(QDir(dataHome).filePath(QStringLiteral("mime/packages/") + progId + QStringLiteral(".xml")),
               mimeXml.toUtf8());
 
-    const QString desktop = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + description
-        + QStringLiteral("\nComment=Sorvanta Experiment Editor\nExec=") + openCommand(executablePath)
-        + QStringLiteral("\nIcon=") + iconPath + QStringLiteral("\nMimeType=") + mimeType
-        + QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
+    const QString desktop = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + description +
+                            QStringLiteral("\nComment=Sorvanta Experiment Editor\nExec=") +
+                            openCommand(executablePath) + QStringLiteral("\nIcon=") + iconPath +
+                            QStringLiteral("\nMimeType=") + mimeType +
+                            QStringLiteral(";\nNoDisplay=true\nTerminal=false\n");
     const QString desktopFile = progId + QStringLiteral(".desktop");
     writeFile(QDir(dataHome).filePath(QStringLiteral("applications/") + desktopFile), desktop.toUtf8());
     setDefaultApplication(dataHome, mimeType, desktopFile);

@@ -12,8 +12,8 @@ namespace editor {
 class HelpTopics
 {
 public:
-    static constexpr int KindCount = 4;     // document kinds 0 to 3
-    static constexpr int ColumnCount = 55;  // grid columns 0 to 54
+    static constexpr int KindCount = 4;    // document kinds 0 to 3
+    static constexpr int ColumnCount = 55; // grid columns 0 to 54
 
     void FillHelpTopics();
     // The page of a kind (2 questionnaire, 3 experiment) and grid column;

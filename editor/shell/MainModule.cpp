@@ -13,9 +13,7 @@
 
 namespace editor {
 
-MainModule::MainModule(Options options) : m_options(std::move(options)), m_context(std::make_unique<EditorContext>())
-{
-}
+MainModule::MainModule(Options options) : m_options(std::move(options)), m_context(std::make_unique<EditorContext>()) {}
 
 MainModule::~MainModule() = default;
 

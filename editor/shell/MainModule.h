@@ -19,10 +19,10 @@ class MainModule
 public:
     struct Options
     {
-        QString commandLine;                    // one document path, taken whole
-        QString editorFolder;                   // empty: the program's "experiment editor"
-        QString linkName;                       // empty: the user's single-instance socket
-        QString dataHome;                       // empty: the user's data folder
+        QString commandLine;  // one document path, taken whole
+        QString editorFolder; // empty: the program's "experiment editor"
+        QString linkName;     // empty: the user's single-instance socket
+        QString dataHome;     // empty: the user's data folder
         DocumentWindowFactory *windowFactory = nullptr;
         PrintCommands *printing = nullptr;
     };

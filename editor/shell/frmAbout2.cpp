@@ -38,8 +38,8 @@ QPixmap splashPicture()
 
 QString frmAbout2::versionText(int major, int minor, int revision)
 {
-    return QStringLiteral("Experiment Editor v") + QString::number(major) + QLatin1Char('.')
-        + QString::number(minor) + QLatin1Char('.') + QString::number(revision);
+    return QStringLiteral("Experiment Editor v") + QString::number(major) + QLatin1Char('.') + QString::number(minor) +
+           QLatin1Char('.') + QString::number(revision);
 }
 
 frmAbout2::frmAbout2(QWidget *parent)

@@ -5,11 +5,11 @@
 #include "editor/shell/DocumentWindowFactory.h"
 #include "editor/shell/EditorContext.h"
 #include "editor/shell/EditorSettings.h"
-#include "platform/InstanceLink.h"
 #include "editor/shell/PrintCommands.h"
 #include "editor/shell/RecentFiles.h"
 #include "editor/shell/frmAbout2.h"
 #include "platform/DialogService.h"
+#include "platform/InstanceLink.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
 
@@ -47,9 +47,7 @@ int information(const QString &text)
 } // namespace
 
 frmMain::frmMain(EditorContext &context, const QString &linkName, QWidget *parent)
-    : QMainWindow(parent),
-      m_context(context),
-      m_workingFolder(tempRootOf(context)),
+    : QMainWindow(parent), m_context(context), m_workingFolder(tempRootOf(context)),
       m_operations(*this, m_workingFolder),
       m_link(new InstanceLink(linkName.isEmpty() ? InstanceLink::defaultServerName() : linkName, this)),
       m_mdi(new QMdiArea(this))
@@ -121,8 +119,8 @@ void frmMain::buildMenus()
             &QAction::triggered, this, [this]() { newDocument(docfiles::DocumentKind::Experiment); });
     connect(addItem(file, QStringLiteral("mnuNewQuestionnaire"), QStringLiteral("1063"), ctrl(Qt::Key_Q)),
             &QAction::triggered, this, [this]() { newDocument(docfiles::DocumentKind::Questionnaire); });
-    connect(addItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("1002"), ctrl(Qt::Key_O)),
-            &QAction::triggered, this, &frmMain::openExisting);
+    connect(addItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("1002"), ctrl(Qt::Key_O)), &QAction::triggered,
+            this, &frmMain::openExisting);
     QMenu *recent = file->addMenu(QStringLiteral("1065"));
     recent->setObjectName(QStringLiteral("mnuOpenRecent"));
     recent->menuAction()->setObjectName(QStringLiteral("mnuOpenRecent"));
@@ -147,8 +145,8 @@ void frmMain::buildMenus()
             &frmMain::mnuFilePageSetup_Click);
     connect(addItem(file, QStringLiteral("mnuFilePrintPreview"), QStringLiteral("1009")), &QAction::triggered, this,
             &frmMain::mnuFilePrintPreview_Click);
-    connect(addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("1010"), ctrl(Qt::Key_P)),
-            &QAction::triggered, this, &frmMain::mnuFilePrint_Click);
+    connect(addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("1010"), ctrl(Qt::Key_P)), &QAction::triggered,
+            this, &frmMain::mnuFilePrint_Click);
     separator(file, QStringLiteral("mnuFileBar5"));
     connect(addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("1012")), &QAction::triggered, this,
             &QWidget::close);
@@ -156,10 +154,10 @@ void frmMain::buildMenus()
     QMenu *edit = topMenu(QStringLiteral("mnuEdit"), QStringLiteral("1013"));
     connect(addItem(edit, QStringLiteral("mnuEditCut"), QStringLiteral("1014"), ctrl(Qt::Key_X)), &QAction::triggered,
             this, &frmMain::mnuEditCut_Click);
-    connect(addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("1015"), ctrl(Qt::Key_C)),
-            &QAction::triggered, this, &frmMain::mnuEditCopy_Click);
-    connect(addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("1016"), ctrl(Qt::Key_V)),
-            &QAction::triggered, this, &frmMain::mnuEditPaste_Click);
+    connect(addItem(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("1015"), ctrl(Qt::Key_C)), &QAction::triggered,
+            this, &frmMain::mnuEditCopy_Click);
+    connect(addItem(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("1016"), ctrl(Qt::Key_V)), &QAction::triggered,
+            this, &frmMain::mnuEditPaste_Click);
     connect(addItem(edit, QStringLiteral("mnuFillDown"), QStringLiteral("Fill &Down"), ctrl(Qt::Key_D)),
             &QAction::triggered, this, &frmMain::mnuFillDown_Click);
     connect(addItem(edit, QStringLiteral("mnuFillRight"), QStringLiteral("Fill &Right"), ctrl(Qt::Key_R)),
@@ -174,8 +172,8 @@ void frmMain::buildMenus()
     connect(addItem(edit, QStringLiteral("mnuEditPasteExternal"), QStringLiteral("External Paste"), ctrl(Qt::Key_F2)),
             &QAction::triggered, this, [this]() { editCommand(QStringLiteral("PasteExternal")); });
     separator(edit, QStringLiteral("mnuEditBar"));
-    connect(addItem(edit, QStringLiteral("mnuEditTips"), QStringLiteral("Editing Tips && Tricks")),
-            &QAction::triggered, this, [this]() { m_context.ShowHelp(QStringLiteral("ql_tips.htm")); });
+    connect(addItem(edit, QStringLiteral("mnuEditTips"), QStringLiteral("Editing Tips && Tricks")), &QAction::triggered,
+            this, [this]() { m_context.ShowHelp(QStringLiteral("ql_tips.htm")); });
 
     QMenu *options = topMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     QAction *fullPaths = addItem(options, QStringLiteral("mnuFullPaths"), QStringLiteral("Use Full Path Names"));
@@ -207,10 +205,10 @@ void frmMain::buildMenus()
             m_mdi, &QMdiArea::cascadeSubWindows);
     connect(addItem(m_windowMenu, QStringLiteral("mnuWindowTileHorizontal"), QStringLiteral("1020")),
             &QAction::triggered, this, [this]() { tileWindows(true); });
-    connect(addItem(m_windowMenu, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("1021")),
-            &QAction::triggered, this, [this]() { tileWindows(false); });
-    connect(addItem(m_windowMenu, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("1022")),
-            &QAction::triggered, this, &frmMain::arrangeIcons);
+    connect(addItem(m_windowMenu, QStringLiteral("mnuWindowTileVertical"), QStringLiteral("1021")), &QAction::triggered,
+            this, [this]() { tileWindows(false); });
+    connect(addItem(m_windowMenu, QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("1022")), &QAction::triggered,
+            this, &frmMain::arrangeIcons);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
 
     QMenu *help = topMenu(QStringLiteral("mnuHelp"), QStringLiteral("1023"));
@@ -301,8 +299,8 @@ bool frmMain::Form_Load(const QString &commandLine)
         QString errorText;
         if (m_link->SendCommand(text, &errorNumber, &errorText) != InstanceLink::SendResult::LinkFailed)
             return false;
-        platform::MsgBox(QString::number(errorNumber) + errorText
-                             + QStringLiteral("Previous instance detected, but the DDE link failed!"),
+        platform::MsgBox(QString::number(errorNumber) + errorText +
+                             QStringLiteral("Previous instance detected, but the DDE link failed!"),
                          platform::Msg::OkOnly);
     }
 
@@ -533,8 +531,8 @@ void frmMain::fillWindowMenu()
     for (QMdiSubWindow *sub : windows) {
         if (sub->isHidden())
             continue;
-        QAction *entry = m_windowMenu->addAction(QStringLiteral("&") + QString::number(++number) + QLatin1Char(' ')
-                                                 + sub->windowTitle());
+        QAction *entry = m_windowMenu->addAction(QStringLiteral("&") + QString::number(++number) + QLatin1Char(' ') +
+                                                 sub->windowTitle());
         entry->setCheckable(true);
         entry->setChecked(sub == m_mdi->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, sub]() { m_mdi->setActiveSubWindow(sub); });

@@ -48,8 +48,8 @@ private slots:
     {
         QFETCH(QString, file);
         const Database que = Database::open(m_folder.filePath(file), Database::Mode::ReadOnly);
-        QCOMPARE(Database::toSingle(que.query(QStringLiteral("select * from [questionnaireinfo]"))
-                                        .value(QStringLiteral("version"))),
+        QCOMPARE(Database::toSingle(
+                     que.query(QStringLiteral("select * from [questionnaireinfo]")).value(QStringLiteral("version"))),
                  docfiles::DocumentSchema::Version);
         Recordset items = que.query(QStringLiteral("Select * from Table1 order by questionnumber"));
         QVERIFY(items.count() >= 3);
@@ -61,7 +61,9 @@ private slots:
             QVERIFY(items.value(QStringLiteral("questionnumber")).toDouble() > previous);
             previous = items.value(QStringLiteral("questionnumber")).toDouble();
             // Every item says how many points or choices it has, and names its first one.
-            QVERIFY(items.value(QStringLiteral("Parameters")).toString().contains(QRegularExpression(QStringLiteral("\\(p\\d+\\)$"))));
+            QVERIFY(items.value(QStringLiteral("Parameters"))
+                        .toString()
+                        .contains(QRegularExpression(QStringLiteral("\\(p\\d+\\)$"))));
             QVERIFY(items.value(QStringLiteral("TextLabel1")).toString() != QLatin1String("none"));
             QVERIFY(items.value(QStringLiteral("VariableName")).toString() != QLatin1String("none"));
         }

@@ -17,15 +17,9 @@ public:
     };
 
     // bases[0] is LPT1 and so on; 0 for an absent port.
-    explicit FakeParallelPorts(QList<std::uint16_t> bases, int state = 0)
-        : m_bases(std::move(bases)), m_state(state)
-    {
-    }
+    explicit FakeParallelPorts(QList<std::uint16_t> bases, int state = 0) : m_bases(std::move(bases)), m_state(state) {}
 
-    std::uint16_t GetLPTPortAddress(int n) override
-    {
-        return n >= 1 && n <= m_bases.size() ? m_bases.at(n - 1) : 0;
-    }
+    std::uint16_t GetLPTPortAddress(int n) override { return n >= 1 && n <= m_bases.size() ? m_bases.at(n - 1) : 0; }
     int GetLastState() const override { return m_state; }
     std::optional<std::uint8_t> Inp(std::uint16_t address) override;
     bool Outp(std::uint16_t address, std::uint8_t value) override;

@@ -18,10 +18,7 @@ bool namesProgram(const QStringList &programs, const QString &program)
 class FakeOwnedProgram final : public OwnedProgram
 {
 public:
-    FakeOwnedProgram(QByteArray output, int &stopped)
-        : m_output(std::move(output)), m_stopped(stopped)
-    {
-    }
+    FakeOwnedProgram(QByteArray output, int &stopped) : m_output(std::move(output)), m_stopped(stopped) {}
 
     qint64 processId() const override { return 0; }
     bool isRunning() const override { return m_running; }
@@ -49,8 +46,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<OwnedProgram>
-FakeProcessLauncher::startOwned(const QString &program, const QStringList &arguments, ProgramOutput)
+std::unique_ptr<OwnedProgram> FakeProcessLauncher::startOwned(const QString &program, const QStringList &arguments,
+                                                              ProgramOutput)
 {
     if (namesProgram(missing, program) || program.isEmpty()) {
         started.append({program, arguments, {}, false, {}});
@@ -65,8 +62,8 @@ FakeProcessLauncher::startOwned(const QString &program, const QStringList &argum
     return owned;
 }
 
-bool FakeProcessLauncher::start(const QString &program, const QStringList &arguments,
-                                const QString &workingFolder, Ended ended)
+bool FakeProcessLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                                Ended ended)
 {
     started.append({program, arguments, workingFolder, false, std::move(ended)});
     return !namesProgram(missing, program);

@@ -21,15 +21,14 @@ public:
         Ended ended; // what start() was given, for a test to end the program
     };
 
-    bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder = {}, Ended ended = {}) override;
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
+               Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
     // The handle runs until the test calls its Started::ended or the caller
     // stops it (counted in `stopped`); it reads `output`.
-    std::unique_ptr<OwnedProgram>
-    startOwned(const QString &program, const QStringList &arguments,
-               ProgramOutput output = ProgramOutput::Forwarded) override;
+    std::unique_ptr<OwnedProgram> startOwned(const QString &program, const QStringList &arguments,
+                                             ProgramOutput output = ProgramOutput::Forwarded) override;
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 

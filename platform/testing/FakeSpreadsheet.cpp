@@ -29,8 +29,7 @@ QList<Spreadsheet::Row> FakeSpreadsheet::readRows()
     const QMap<QString, QVariant> &sheet = m_sheets[m_active];
     for (int r = 1; r < 32768; ++r) {
         const QString n = QString::number(r);
-        rows.append({text(sheet.value(u'A' + n)), text(sheet.value(u'B' + n)),
-                     text(sheet.value(u'C' + n))});
+        rows.append({text(sheet.value(u'A' + n)), text(sheet.value(u'B' + n)), text(sheet.value(u'C' + n))});
         if (rows.last().a.isEmpty())
             break;
     }

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <mutex>
 #include <thread>
@@ -42,12 +42,15 @@ public:
         const QString dir = m_dir.path();
         m_fifo = dir + u"/source.fifo";
         const QString socket = dir + u"/native";
-        const QString script = QStringLiteral(
-            "load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
-            "load-module module-pipe-source source_name=testsource file=%2 format=u8 rate=%3 channels=1\n"
-            "load-module module-null-sink sink_name=testsink\n"
-            "set-default-source testsource\n"
-            "set-default-sink testsink\n").arg(socket, m_fifo).arg(m_rate);
+        const QString script =
+            QStringLiteral(
+                "load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
+                "load-module module-pipe-source source_name=testsource file=%2 format=u8 rate=%3 channels=1\n"
+                "load-module module-null-sink sink_name=testsink\n"
+                "set-default-source testsource\n"
+                "set-default-sink testsink\n")
+                .arg(socket, m_fifo)
+                .arg(m_rate);
         QFile file(dir + u"/server.pa");
         if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0) {
             *error = QStringLiteral("cannot write the server script");

@@ -10,27 +10,23 @@ int ScriptedDialogService::MsgBox(const QString &prompt, int flags, const QStrin
         return results.first();
     const int answer = m_answers.takeFirst();
     if (!results.contains(answer))
-        qWarning("ScriptedDialogService: answer %d is not a button of the box \"%s\"", answer,
-                 qUtf8Printable(prompt));
+        qWarning("ScriptedDialogService: answer %d is not a button of the box \"%s\"", answer, qUtf8Printable(prompt));
     return answer;
 }
 
-QString ScriptedDialogService::InputBox(const QString &prompt, const QString &title,
-                                        const QString &defaultText)
+QString ScriptedDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     m_shown.append({Shown::Input, prompt, title, 0, defaultText, {}, {}});
     return takeText();
 }
 
-QString ScriptedDialogService::GetOpenFileName(const QString &caption, const QString &folder,
-                                               const QString &filter)
+QString ScriptedDialogService::GetOpenFileName(const QString &caption, const QString &folder, const QString &filter)
 {
     m_shown.append({Shown::OpenFile, caption, {}, 0, {}, folder, filter});
     return takeText();
 }
 
-QString ScriptedDialogService::GetSaveFileName(const QString &caption, const QString &folder,
-                                               const QString &filter)
+QString ScriptedDialogService::GetSaveFileName(const QString &caption, const QString &folder, const QString &filter)
 {
     m_shown.append({Shown::SaveFile, caption, {}, 0, {}, folder, filter});
     return takeText();

@@ -30,12 +30,9 @@ public:
     };
 
     int MsgBox(const QString &prompt, int flags, const QString &title) override;
-    QString InputBox(const QString &prompt, const QString &title,
-                     const QString &defaultText) override;
-    QString GetOpenFileName(const QString &caption, const QString &folder,
-                            const QString &filter) override;
-    QString GetSaveFileName(const QString &caption, const QString &folder,
-                            const QString &filter) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString GetOpenFileName(const QString &caption, const QString &folder, const QString &filter) override;
+    QString GetSaveFileName(const QString &caption, const QString &folder, const QString &filter) override;
     QString GetExistingFolder(const QString &caption, const QString &folder) override;
 
     void queueAnswer(int result) { m_answers.append(result); }

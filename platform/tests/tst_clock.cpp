@@ -19,8 +19,7 @@ private slots:
         elapsed.start();
         QThread::msleep(50);
         const std::uint32_t passed = timeGetTime() - before;
-        QVERIFY2(passed >= 49 && passed <= elapsed.elapsed() + 2,
-                 qPrintable(QString::number(passed)));
+        QVERIFY2(passed >= 49 && passed <= elapsed.elapsed() + 2, qPrintable(QString::number(passed)));
     }
 
     void replaceableForTests()

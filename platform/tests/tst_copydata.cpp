@@ -99,14 +99,11 @@ void TestCopyData::deliveredAfterTheHandler()
     QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & 0x0777,
              QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 
-    QCOMPARE(aside([] {
-                 return platform::CopyDataChannel::send(u"Receiver_Main"_s, 3, "good", "a,1,none");
-             }),
+    QCOMPARE(aside([] { return platform::CopyDataChannel::send(u"Receiver_Main"_s, 3, "good", "a,1,none"); }),
              platform::CopyDataChannel::SendResult::Delivered);
     QVERIFY(handlerDone);
-    QCOMPARE(
-        aside([] { return platform::CopyDataChannel::send(u"Receiver_Main"_s, 7, "bad", "z"); }),
-        platform::CopyDataChannel::SendResult::Refused);
+    QCOMPARE(aside([] { return platform::CopyDataChannel::send(u"Receiver_Main"_s, 7, "bad", "z"); }),
+             platform::CopyDataChannel::SendResult::Refused);
     QCOMPARE(seen, (QList<QByteArray>{"3:good:a,1,none", "7:bad:z"}));
     // Longer than the receiver's buffer: never sent.
     QCOMPARE(platform::CopyDataChannel::send(u"Receiver_Main"_s, 3, "good", QByteArray(10001, 'x')),
@@ -118,8 +115,7 @@ void TestCopyData::oversizedClaimsAreRefusedUnread()
 {
     platform::CopyDataServer server;
     int handled = 0;
-    server.setHandler(
-        [&](quint32, const QByteArray &, const QByteArray &) { return ++handled, true; });
+    server.setHandler([&](quint32, const QByteArray &, const QByteArray &) { return ++handled, true; });
     QVERIFY(server.listen(u"Receiver_Main"_s));
     const QString path = platform::CopyDataChannel::socketPath(u"Receiver_Main"_s);
     QCOMPARE(aside([&] { return rawSend(path, 20000, QByteArray(64, 'x')); }), 'R');

@@ -66,11 +66,11 @@ private slots:
         QTest::newRow("missing file") << QByteArray() << false << false << int(DatabaseErrorKind::FileNotFound) << 3024;
         QTest::newRow("text file") << QByteArray("Subject,Condition\r\n1,2\r\n") << true << false
                                    << int(DatabaseErrorKind::NotADatabase) << 3343;
-        QTest::newRow("large binary file") << QByteArray(8192, '\x5a') << true << false
-                                           << int(DatabaseErrorKind::NotADatabase) << 3343;
+        QTest::newRow("large binary file")
+            << QByteArray(8192, '\x5a') << true << false << int(DatabaseErrorKind::NotADatabase) << 3343;
         QTest::newRow("empty file") << QByteArray() << true << false << int(DatabaseErrorKind::NotADatabase) << 3343;
-        QTest::newRow("read-only database") << QByteArray("db") << true << true << int(DatabaseErrorKind::ReadOnly)
-                                            << 3051;
+        QTest::newRow("read-only database")
+            << QByteArray("db") << true << true << int(DatabaseErrorKind::ReadOnly) << 3051;
     }
 
     void failedOpenCreatesAndChangesNothing()
@@ -185,7 +185,8 @@ private slots:
         Recordset rs = db.query(QStringLiteral("Select * from table1 where Condition = ?"), {hostile});
         QCOMPARE(rs.count(), 1);
         QCOMPARE(rs.value(QStringLiteral("Condition")).toString(), hostile);
-        QCOMPARE(db.query(QStringLiteral("select * from table1 where condition = ?"), {QStringLiteral("a")}).count(), 0);
+        QCOMPARE(db.query(QStringLiteral("select * from table1 where condition = ?"), {QStringLiteral("a")}).count(),
+                 0);
         QVERIFY(db.hasTable(QStringLiteral("Table1")));
 
         // The default with quotes, written into the schema as a literal.
@@ -198,8 +199,8 @@ private slots:
         Database db = Database::create(dir.filePath(QStringLiteral("doc.que")));
         db.createTable(sampleTable());
         const qint64 id = db.addRow(QStringLiteral("Table1"), {{QStringLiteral("Position"), 4.2},
-                                                              {QStringLiteral("WriteData"), false},
-                                                              {QStringLiteral("WriteText"), 2.5}});
+                                                               {QStringLiteral("WriteData"), false},
+                                                               {QStringLiteral("WriteText"), 2.5}});
         QCOMPARE(id, 1);
         Recordset rs = db.openTable(QStringLiteral("Table1"));
         QCOMPARE(rs.value(QStringLiteral("Position")).toDouble(), 4.19999980926513671875);
@@ -209,8 +210,8 @@ private slots:
         QCOMPARE(storedType(db, QStringLiteral("Position")), QStringLiteral("real"));
         QCOMPARE(storedType(db, QStringLiteral("WriteText")), QStringLiteral("integer"));
 
-        db.updateRow(QStringLiteral("table1"), id, {{QStringLiteral("writedata"), true},
-                                                    {QStringLiteral("Position"), QStringLiteral("1.5")}});
+        db.updateRow(QStringLiteral("table1"), id,
+                     {{QStringLiteral("writedata"), true}, {QStringLiteral("Position"), QStringLiteral("1.5")}});
         rs = db.openTable(QStringLiteral("Table1"));
         QCOMPARE(rs.value(QStringLiteral("WriteData")).toInt(), -1);
         QCOMPARE(rs.value(QStringLiteral("Position")).toDouble(), 1.5);
@@ -235,7 +236,8 @@ private slots:
         QCOMPARE(kindOf({{QStringLiteral("WriteText"), qint64(3000000000)}}), DatabaseErrorKind::Overflow);
         QCOMPARE(kindOf({{QStringLiteral("Position"), 1e300}}), DatabaseErrorKind::Overflow);
         QCOMPARE(db.openTable(QStringLiteral("Table1")).count(), 2);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.updateRow(QStringLiteral("Table1"), 99, {{QStringLiteral("File"), 1}}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 db.updateRow(QStringLiteral("Table1"), 99, {{QStringLiteral("File"), 1}}));
     }
 
     void recordsetMovesLikeTheEngine()
@@ -271,9 +273,9 @@ private slots:
         QTemporaryDir dir;
         Database db = Database::create(dir.filePath(QStringLiteral("doc.exp")));
         db.createTable(sampleTable());
-        const QStringList stored{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("\u00e9"),
-                                 QStringLiteral("e"),  QStringLiteral("f"), QStringLiteral("10"),
-                                 QStringLiteral("2"),  QStringLiteral("_x"), QStringLiteral(" A ")};
+        const QStringList stored{QStringLiteral("b"), QStringLiteral("A"),  QStringLiteral("\u00e9"),
+                                 QStringLiteral("e"), QStringLiteral("f"),  QStringLiteral("10"),
+                                 QStringLiteral("2"), QStringLiteral("_x"), QStringLiteral(" A ")};
         for (const QString &text : stored)
             db.addRow(QStringLiteral("Table1"), {{QStringLiteral("Condition"), text}});
 
@@ -282,14 +284,17 @@ private slots:
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             order.append(rs.value(QStringLiteral("Condition")).toString());
         QCOMPARE(order, (QStringList{QStringLiteral(" A "), QStringLiteral("_x"), QStringLiteral("10"),
-                                     QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("b"),
-                                     QStringLiteral("e"), QStringLiteral("\u00e9"), QStringLiteral("f")}));
+                                     QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("e"),
+                                     QStringLiteral("\u00e9"), QStringLiteral("f")}));
 
-        QCOMPARE(db.query(QStringLiteral("select * from table1 where Condition = ?"), {QStringLiteral("a")}).count(), 1);
-        QCOMPARE(db.query(QStringLiteral("select * from table1 where Condition = ?"), {QStringLiteral("E")}).count(), 1);
+        QCOMPARE(db.query(QStringLiteral("select * from table1 where Condition = ?"), {QStringLiteral("a")}).count(),
+                 1);
+        QCOMPARE(db.query(QStringLiteral("select * from table1 where Condition = ?"), {QStringLiteral("E")}).count(),
+                 1);
         // The runner's selection of one condition, with the Jet functions.
-        rs = db.query(QStringLiteral("Select * from table1 where trim(lcase(Condition)) = ? order by condition, position"),
-                      {QStringLiteral("a")});
+        rs = db.query(
+            QStringLiteral("Select * from table1 where trim(lcase(Condition)) = ? order by condition, position"),
+            {QStringLiteral("a")});
         QCOMPARE(rs.count(), 2);
         rs = db.query(QStringLiteral("select ucase(?) as u, lcase(?) as l, lcase(null) as n"),
                       {QStringLiteral("\u00e9a"), QStringLiteral("\u00c9A")});

@@ -86,10 +86,9 @@ void tst_fileaccess::refusalHook()
 void tst_fileaccess::fullDiskKeepsTheOldFile()
 {
     QTemporaryDir mountPoint;
-    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                     QStringLiteral("size=200k"), QStringLiteral("tmpfs"),
-                                                     mountPoint.path()})
-        != 0)
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=200k"), QStringLiteral("tmpfs"), mountPoint.path()}) != 0)
         QSKIP("mounting a small tmpfs is not permitted here");
     auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
     const QString path = mountPoint.filePath(QStringLiteral("data.sav"));

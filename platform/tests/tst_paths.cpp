@@ -28,8 +28,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_root = m_dir.path();
-        for (const char *file : {"stimuli/face1.jpg", "Reverse/Face1.JPG", "Pictures/Big Cat.PNG",
-                                 "dup/a.txt", "dup/A.txt", "folder/sub/x.txt"})
+        for (const char *file : {"stimuli/face1.jpg", "Reverse/Face1.JPG", "Pictures/Big Cat.PNG", "dup/a.txt",
+                                 "dup/A.txt", "folder/sub/x.txt"})
             touch(m_root + u'/' + QString::fromLatin1(file));
         m_savedCurrent = QDir::currentPath();
     }
@@ -136,8 +136,7 @@ private slots:
             QVERIFY(QDir::setCurrent(m_root));
         else
             prefix = m_root + u'/';
-        const QString expected =
-            found.isEmpty() ? PathHelper::toNative(prefix + given) : prefix + found;
+        const QString expected = found.isEmpty() ? PathHelper::toNative(prefix + given) : prefix + found;
         QCOMPARE(PathHelper::resolve(prefix + given), expected);
         QCOMPARE(PathHelper::exists(prefix + given), !found.isEmpty());
     }
@@ -158,8 +157,7 @@ private slots:
         touch(m_root + QStringLiteral("/styles/Messages.txt"));
         QCOMPARE(PathHelper::programPath(QStringLiteral("\\styles\\messages.txt")),
                  m_root + QStringLiteral("/styles/Messages.txt"));
-        QCOMPARE(PathHelper::programPath(QStringLiteral("\\ini\\new.ini")),
-                 m_root + QStringLiteral("/ini/new.ini"));
+        QCOMPARE(PathHelper::programPath(QStringLiteral("\\ini\\new.ini")), m_root + QStringLiteral("/ini/new.ini"));
     }
 
 private:

@@ -37,8 +37,7 @@ private slots:
         QTest::newRow("found on PATH") << u"true"_s << QStringList{} << 0;
         QTest::newRow("exit code") << u"/bin/false"_s << QStringList{} << 1;
         // Each argument reaches the program whole and literally: no shell splits or expands it.
-        QTest::newRow("no shell") << u"test"_s
-                                  << QStringList{u"a b; $(x) *"_s, u"="_s, u"a b; $(x) *"_s} << 0;
+        QTest::newRow("no shell") << u"test"_s << QStringList{u"a b; $(x) *"_s, u"="_s, u"a b; $(x) *"_s} << 0;
         QTest::newRow("missing program") << u"/nonexistent/program"_s << QStringList{} << -1;
         QTest::newRow("empty program") << QString() << QStringList{} << -1;
     }
@@ -83,15 +82,11 @@ private slots:
         QTest::addColumn<bool>("captured");
         QTest::addColumn<int>("exitCode"); // -2: not started
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("output and errors kept")
-            << u"sh"_s << QStringList{u"-c"_s, u"echo out; echo err >&2; exit 3"_s} << true << 3
-            << QByteArray("out\nerr\n");
-        QTest::newRow("output forwarded")
-            << u"/bin/echo"_s << QStringList{u"-n"_s} << false << 0 << QByteArray();
-        QTest::newRow("crash") << u"sh"_s << QStringList{u"-c"_s, u"kill -9 $$"_s} << true << -1
-                               << QByteArray();
-        QTest::newRow("missing program")
-            << u"/nonexistent/program"_s << QStringList{} << true << -2 << QByteArray();
+        QTest::newRow("output and errors kept") << u"sh"_s << QStringList{u"-c"_s, u"echo out; echo err >&2; exit 3"_s}
+                                                << true << 3 << QByteArray("out\nerr\n");
+        QTest::newRow("output forwarded") << u"/bin/echo"_s << QStringList{u"-n"_s} << false << 0 << QByteArray();
+        QTest::newRow("crash") << u"sh"_s << QStringList{u"-c"_s, u"kill -9 $$"_s} << true << -1 << QByteArray();
+        QTest::newRow("missing program") << u"/nonexistent/program"_s << QStringList{} << true << -2 << QByteArray();
         QTest::newRow("empty program") << QString() << QStringList{} << true << -2 << QByteArray();
     }
     void startOwned()
@@ -129,8 +124,7 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(int, graceMs);
-        std::unique_ptr<OwnedProgram> owned =
-            QtProcessLauncher().startOwned(u"sh"_s, {u"-c"_s, script});
+        std::unique_ptr<OwnedProgram> owned = QtProcessLauncher().startOwned(u"sh"_s, {u"-c"_s, script});
         QVERIFY(owned);
         QSignalSpy ended(owned.get(), &OwnedProgram::ended);
         const qint64 pid = owned->processId();

@@ -29,9 +29,8 @@ private slots:
     void defaultRoot()
     {
         SettingsStore::setRoot({});
-        QCOMPARE(SettingsStore::root(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                     QStringLiteral("/sorvanta-suite"));
+        QCOMPARE(SettingsStore::root(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                            QStringLiteral("/sorvanta-suite"));
         QCOMPARE(SettingsStore::fileOf(QStringLiteral("Sorvanta Experiment Editor")),
                  SettingsStore::root() + QStringLiteral("/Sorvanta Experiment Editor.ini"));
     }
@@ -95,17 +94,15 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting(app, section, key, QStringLiteral("default")), value);
         QVERIFY(SettingsStore::keys(app, section).contains(key));
         // Another key of the same section is untouched.
-        QCOMPARE(SettingsStore::GetSetting(app, section, key + u'2', QStringLiteral("d")),
-                 QStringLiteral("d"));
+        QCOMPARE(SettingsStore::GetSetting(app, section, key + u'2', QStringLiteral("d")), QStringLiteral("d"));
     }
 
     void missingGivesDefault()
     {
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"),
-                                           QStringLiteral("K")),
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"), QStringLiteral("K")),
                  QString());
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"),
-                                           QStringLiteral("K"), QStringLiteral("False")),
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Nobody"), QStringLiteral("S"), QStringLiteral("K"),
+                                           QStringLiteral("False")),
                  QStringLiteral("False"));
     }
 
@@ -124,8 +121,7 @@ private slots:
         QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
                                            QStringLiteral("CharacterSet")),
                  QStringLiteral("2"));
-        QCOMPARE(QDir(SettingsStore::root()).entryList(QDir::Files),
-                 QStringList{QStringLiteral("Sorvanta.ini")});
+        QCOMPARE(QDir(SettingsStore::root()).entryList(QDir::Files), QStringList{QStringLiteral("Sorvanta.ini")});
     }
 
     void applicationsAreSeparateFiles()
@@ -134,12 +130,12 @@ private slots:
                                            QStringLiteral("Path"), QStringLiteral("runner")));
         QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Tachyra"), QStringLiteral("Settings"),
                                            QStringLiteral("Path"), QStringLiteral("timing")));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
-                                           QStringLiteral("Path")),
-                 QStringLiteral("runner"));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Tachyra"), QStringLiteral("Settings"),
-                                           QStringLiteral("Path")),
-                 QStringLiteral("timing"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"), QStringLiteral("Path")),
+            QStringLiteral("runner"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Tachyra"), QStringLiteral("Settings"), QStringLiteral("Path")),
+            QStringLiteral("timing"));
     }
 
     void deleteKeyAndSection()
@@ -148,14 +144,12 @@ private slots:
         const QString sec = QStringLiteral("Settings");
         SettingsStore::SaveSetting(app, sec, QStringLiteral("a"), QStringLiteral("1"));
         SettingsStore::SaveSetting(app, sec, QStringLiteral("b"), QStringLiteral("2"));
-        SettingsStore::SaveSetting(app, QStringLiteral("Other"), QStringLiteral("c"),
-                                   QStringLiteral("3"));
+        SettingsStore::SaveSetting(app, QStringLiteral("Other"), QStringLiteral("c"), QStringLiteral("3"));
         SettingsStore::DeleteSetting(app, QStringLiteral("SETTINGS"), QStringLiteral("A"));
         QCOMPARE(SettingsStore::keys(app, sec), QStringList{QStringLiteral("b")});
         SettingsStore::DeleteSetting(app, sec);
         QVERIFY(SettingsStore::keys(app, sec).isEmpty());
-        QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Other"), QStringLiteral("c")),
-                 QStringLiteral("3"));
+        QCOMPARE(SettingsStore::GetSetting(app, QStringLiteral("Other"), QStringLiteral("c")), QStringLiteral("3"));
     }
 
     // Another program of the suite writes the file while this one runs.
@@ -163,14 +157,12 @@ private slots:
     {
         const QString app = QStringLiteral("Sorvanta");
         const QString sec = QStringLiteral("Settings");
-        QVERIFY(SettingsStore::SaveSetting(app, sec, QStringLiteral("customContinue"),
-                                           QStringLiteral("False")));
+        QVERIFY(SettingsStore::SaveSetting(app, sec, QStringLiteral("customContinue"), QStringLiteral("False")));
         {
             QSettings other(SettingsStore::fileOf(app), QSettings::IniFormat);
             other.setValue(QStringLiteral("Settings/customContinue"), QStringLiteral("True"));
         }
-        QCOMPARE(SettingsStore::GetSetting(app, sec, QStringLiteral("customContinue")),
-                 QStringLiteral("True"));
+        QCOMPARE(SettingsStore::GetSetting(app, sec, QStringLiteral("customContinue")), QStringLiteral("True"));
     }
 
     void unwritableFolderFails()
@@ -180,10 +172,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore::setRoot(blocker.fileName() + QStringLiteral("/config"));
-        QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"),
-                                            QStringLiteral("K"), QStringLiteral("v")));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"),
-                                           QStringLiteral("K")),
+        QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"), QStringLiteral("K"),
+                                            QStringLiteral("v")));
+        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("S"), QStringLiteral("K")),
                  QString());
     }
 
@@ -208,8 +199,8 @@ private slots:
         QProcess parent;
         qint64 pid = 0;
         if (maker != QStringLiteral("empty")) {
-            parent.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                maker == QStringLiteral("zombie")
+            parent.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), maker == QStringLiteral("zombie")
                                                     ? QStringLiteral("sleep 0 & echo $!; exec sleep 30")
                                                     : QStringLiteral("sleep 0 & echo $!; wait")});
             QVERIFY(parent.waitForReadyRead(5000));
@@ -234,9 +225,9 @@ private slots:
         QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                            QStringLiteral("Station"), QStringLiteral("B")));
         QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
-                                           QStringLiteral("Station")),
-                 QStringLiteral("B"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"), QStringLiteral("Station")),
+            QStringLiteral("B"));
         QVERIFY(!QFile::exists(lockPath));
         if (parent.state() != QProcess::NotRunning) {
             parent.kill();
@@ -252,8 +243,10 @@ private slots:
                                            QStringLiteral("Station"), QStringLiteral("A")));
         QLockFile held(SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock"));
         QVERIFY(held.tryLock(0));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Sorvanta.ini is held by process %1 ")
-                                                                  .arg(QCoreApplication::applicationPid())));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("Sorvanta.ini is held by process %1 ").arg(QCoreApplication::applicationPid())));
         QElapsedTimer took;
         took.start();
         QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
@@ -263,37 +256,35 @@ private slots:
         // item) do not wait again while the same holder keeps the file.
         took.restart();
         for (const QString &value : {QStringLiteral("C"), QStringLiteral("D")})
-            QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"),
-                                                QStringLiteral("Options"),
+            QVERIFY(!SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                                 QStringLiteral("Station"), value));
         QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
         held.unlock();
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
-                                           QStringLiteral("Station")),
-                 QStringLiteral("A"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"), QStringLiteral("Station")),
+            QStringLiteral("A"));
         // Once it has let go, saves are written again.
         QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                            QStringLiteral("Station"), QStringLiteral("E")));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
-                                           QStringLiteral("Station")),
-                 QStringLiteral("E"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"), QStringLiteral("Station")),
+            QStringLiteral("E"));
     }
 
     // A folder where the lock file belongs holds nobody's lock: it is taken
     // over at once.
     void folderAsLockIsTakenOver()
     {
-        const QString lockPath =
-            SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
+        const QString lockPath = SettingsStore::fileOf(QStringLiteral("Sorvanta")) + QStringLiteral(".lock");
         QVERIFY(QDir().mkpath(lockPath + QStringLiteral("/inside")));
         QElapsedTimer took;
         took.start();
         QVERIFY(SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
                                            QStringLiteral("Station"), QStringLiteral("F")));
         QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
-        QCOMPARE(SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"),
-                                           QStringLiteral("Station")),
-                 QStringLiteral("F"));
+        QCOMPARE(
+            SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Options"), QStringLiteral("Station")),
+            QStringLiteral("F"));
     }
 
 private:

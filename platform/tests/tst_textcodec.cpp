@@ -45,11 +45,9 @@ private slots:
                                        << QByteArray("Gr\xFC\xDF"
                                                      "e \xE9 \xFF")
                                        << true;
-        QTest::newRow("1252 specials")
-            << "€ “quoted” – …" << QByteArray("\x80 \x93quoted\x94 \x96 \x85") << true;
+        QTest::newRow("1252 specials") << "€ “quoted” – …" << QByteArray("\x80 \x93quoted\x94 \x96 \x85") << true;
         QTest::newRow("bytes 1252 leaves undefined")
-            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")
-            << QByteArray("\x81\x8D\x8F\x90\x9D") << true;
+            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D") << true;
         QTest::newRow("unmappable") << "ā中" << QByteArray("??") << false;
         QTest::newRow("outside the BMP is one character") << "a😀b" << QByteArray("a?b") << false;
         QTest::newRow("Cyrillic, Greek") << "Жλ" << QByteArray("??") << false;
@@ -88,10 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{u"a"_s, u"b"_s};
         QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\r\n")
-                               << QStringList{u"a"_s, u"b"_s, u"c"_s};
-        QTest::newRow("last line without end")
-            << QByteArray("a\r\nb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("mixed") << QByteArray("a\r\nb\nc\r\n") << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("last line without end") << QByteArray("a\r\nb") << QStringList{u"a"_s, u"b"_s};
         QTest::newRow("empty lines kept")
             << QByteArray("a\r\n\r\n\nb\r\n") << QStringList{u"a"_s, u""_s, u""_s, u"b"_s};
         QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList{u""_s};
@@ -127,8 +123,7 @@ private slots:
         QVERIFY(TextCodec::appendLines(created, {QStringLiteral("first")}));
         QCOMPARE(contentsOf(created), QByteArray("first\r\n"));
         // Only the file itself is left behind by the replacing writes.
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
-                 (QStringList{u"data.txt"_s, u"new.txt"_s}));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList{u"data.txt"_s, u"new.txt"_s}));
     }
 
     void failuresReturnFalse()

@@ -18,10 +18,7 @@ class CodePageValidator final : public QValidator
 {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return TextCodec::canEncode(input) ? Acceptable : Invalid;
-    }
+    State validate(QString &input, int &) const override { return TextCodec::canEncode(input) ? Acceptable : Invalid; }
 };
 
 } // namespace
@@ -40,29 +37,28 @@ void CodePageInput::restrict(QPlainTextEdit *box)
     // this second change by another contentsChange, so a listener to that
     // signal connected after this one would be told the first one's range.
     QTextDocument *document = box->document();
-    QObject::connect(
-        document, &QTextDocument::contentsChange, box,
-        [box = QPointer<QPlainTextEdit>(box)](int position, int, int added) {
-            if (!box || added <= 0)
-                return;
-            QTextDocument *document = box->document();
-            QTextCursor cursor(document);
-            cursor.setPosition(position);
-            cursor.setPosition(std::min(position + added, document->characterCount() - 1),
-                               QTextCursor::KeepAnchor);
-            const QString inserted = cursor.selectedText();
-            if (TextCodec::canEncode(inserted))
-                return;
-            QString kept;
-            for (const QChar c : inserted) {
-                // Paragraph breaks come as U+2029 here; they are line ends of the text.
-                if (c == QChar::ParagraphSeparator || TextCodec::canEncode(QStringView(&c, 1)))
-                    kept += c;
-            }
-            cursor.joinPreviousEditBlock();
-            cursor.insertText(kept);
-            cursor.endEditBlock();
-        });
+    QObject::connect(document, &QTextDocument::contentsChange, box,
+                     [box = QPointer<QPlainTextEdit>(box)](int position, int, int added) {
+                         if (!box || added <= 0)
+                             return;
+                         QTextDocument *document = box->document();
+                         QTextCursor cursor(document);
+                         cursor.setPosition(position);
+                         cursor.setPosition(std::min(position + added, document->characterCount() - 1),
+                                            QTextCursor::KeepAnchor);
+                         const QString inserted = cursor.selectedText();
+                         if (TextCodec::canEncode(inserted))
+                             return;
+                         QString kept;
+                         for (const QChar c : inserted) {
+                             // Paragraph breaks come as U+2029 here; they are line ends of the text.
+                             if (c == QChar::ParagraphSeparator || TextCodec::canEncode(QStringView(&c, 1)))
+                                 kept += c;
+                         }
+                         cursor.joinPreviousEditBlock();
+                         cursor.insertText(kept);
+                         cursor.endEditBlock();
+                     });
 }
 
 } // namespace platform

@@ -82,7 +82,6 @@ private:
     QPointer<XcbFrameWatch> m_frames;
 };
 
-
 std::unique_ptr<DisplayServer> platformDisplay()
 {
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
@@ -115,6 +114,5 @@ DisplayServer &DisplayServer::fallback()
     }();
     return *own;
 }
-
 
 } // namespace platform

@@ -67,8 +67,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
             return true;
         if (event->type() == QEvent::Close) {
             event->ignore();
@@ -136,8 +135,8 @@ QString qtFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString runFileDialog(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode,
-                      const QString &caption, const QString &folder, const QString &filter)
+QString runFileDialog(QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode, const QString &caption,
+                      const QString &folder, const QString &filter)
 {
     if (!canShowWidgets(caption))
         return {};
@@ -174,8 +173,7 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
     QList<QAbstractButton *> buttons;
     for (int result : results)
         buttons << box.addButton(standardButtonOf(result));
-    box.setDefaultButton(
-        static_cast<QPushButton *>(buttons.at(results.indexOf(Msg::defaultResultOf(flags)))));
+    box.setDefaultButton(static_cast<QPushButton *>(buttons.at(results.indexOf(Msg::defaultResultOf(flags)))));
     EscapeBlocker escapeBlocker;
     if (results.contains(Msg::Cancel))
         box.setEscapeButton(buttons.at(results.indexOf(Msg::Cancel)));
@@ -193,8 +191,7 @@ int QtDialogService::MsgBox(const QString &prompt, int flags, const QString &tit
     return clicked >= 0 ? results.at(clicked) : Msg::defaultResultOf(flags);
 }
 
-QString QtDialogService::InputBox(const QString &prompt, const QString &title,
-                                  const QString &defaultText)
+QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     if (!canShowWidgets(prompt))
         return {};
@@ -213,15 +210,12 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title,
     return dialog.textValue();
 }
 
-QString QtDialogService::GetOpenFileName(const QString &caption, const QString &folder,
-                                         const QString &filter)
+QString QtDialogService::GetOpenFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    return runFileDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, caption, folder,
-                         filter);
+    return runFileDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, caption, folder, filter);
 }
 
-QString QtDialogService::GetSaveFileName(const QString &caption, const QString &folder,
-                                         const QString &filter)
+QString QtDialogService::GetSaveFileName(const QString &caption, const QString &folder, const QString &filter)
 {
     return runFileDialog(QFileDialog::AcceptSave, QFileDialog::AnyFile, caption, folder, filter);
 }

@@ -33,9 +33,8 @@ XcbFrameWatch::XcbFrameWatch(const char *displayName)
             : nullptr,
         &std::free);
     Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(
-            watch, xcb_intern_atom(watch, 0, std::uint16_t(std::strlen(MarkName)), MarkName),
-            nullptr),
+        xcb_intern_atom_reply(watch, xcb_intern_atom(watch, 0, std::uint16_t(std::strlen(MarkName)), MarkName),
+                              nullptr),
         &std::free);
     if (!version || !atom) {
         xcb_disconnect(watch);
@@ -67,15 +66,13 @@ bool XcbFrameWatch::Watch(std::uint32_t window)
         return true;
     const std::uint32_t damage = xcb_generate_id(m_watch);
     if (xcb_generic_error_t *error = xcb_request_check(
-            m_watch, xcb_damage_create_checked(m_watch, damage, window,
-                                               XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES))) {
+            m_watch, xcb_damage_create_checked(m_watch, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES))) {
         std::free(error);
         return false;
     }
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     if (xcb_generic_error_t *error = xcb_request_check(
-            m_watch,
-            xcb_change_window_attributes_checked(m_watch, window, XCB_CW_EVENT_MASK, &events))) {
+            m_watch, xcb_change_window_attributes_checked(m_watch, window, XCB_CW_EVENT_MASK, &events))) {
         std::free(error);
         xcb_damage_destroy(m_watch, damage);
         xcb_flush(m_watch);
@@ -92,8 +89,7 @@ void XcbFrameWatch::Mark(xcb_connection_t *app, std::uint32_t window)
         return;
     ++watched->second.sent;
     const std::uint32_t mark = ++m_marks;
-    xcb_change_property(app, XCB_PROP_MODE_REPLACE, window, m_markAtom, XCB_ATOM_CARDINAL, 32, 1,
-                        &mark);
+    xcb_change_property(app, XCB_PROP_MODE_REPLACE, window, m_markAtom, XCB_ATOM_CARDINAL, 32, 1, &mark);
 }
 
 std::optional<std::uint32_t> XcbFrameWatch::FrameTime(xcb_connection_t *app, std::uint32_t window)
@@ -121,8 +117,7 @@ void XcbFrameWatch::takeEvents(bool queuedOnly)
 {
     if (!m_watch)
         return;
-    while (xcb_generic_event_t *event =
-               queuedOnly ? xcb_poll_for_queued_event(m_watch) : xcb_poll_for_event(m_watch)) {
+    while (xcb_generic_event_t *event = queuedOnly ? xcb_poll_for_queued_event(m_watch) : xcb_poll_for_event(m_watch)) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == XCB_PROPERTY_NOTIFY) {
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);

@@ -10,8 +10,7 @@ namespace runner::engine {
 // A two-dimensional table with inclusive bounds 0..rows, 0..columns, as the
 // session's stores are dimensioned. An index outside the bounds is the
 // subscript error of the routine that used it, never a stray write.
-template <typename T>
-class Array2D
+template <typename T> class Array2D
 {
 public:
     Array2D() = default;

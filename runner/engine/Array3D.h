@@ -10,8 +10,7 @@ namespace runner::engine {
 // A three-dimensional table with inclusive bounds 0..upper on each index,
 // as Responses and ResponseTimes are dimensioned (questionnaire, item,
 // response column). An index outside the bounds is a subscript error.
-template <typename T>
-class Array3D
+template <typename T> class Array3D
 {
 public:
     Array3D() = default;

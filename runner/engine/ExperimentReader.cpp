@@ -79,8 +79,7 @@ QString backgroundName(const QString &column)
 }
 
 // Pieces of the list just parsed, in order; a later piece with the same code wins.
-template <typename Apply>
-void forEachPiece(Apply apply)
+template <typename Apply> void forEachPiece(Apply apply)
 {
     const SessionState &s = Session();
     for (int i = 1; i <= SessionState::MaxParameterPieces; ++i)
@@ -253,29 +252,29 @@ QString failureMessage(const RoutineError &error, const ReadPosition &position, 
     const SessionState &s = Session();
     icon = platform::Msg::Exclamation;
     const int number = error.number();
-    const QString questionnaire =
-        position.questionnaire < s.QuestionnaireList.size() ? s.QuestionnaireList.at(position.questionnaire)
-                                                            : QString();
+    const QString questionnaire = position.questionnaire < s.QuestionnaireList.size()
+                                      ? s.QuestionnaireList.at(position.questionnaire)
+                                      : QString();
     if (number == 3021) {
         if (position.preScanning)
-            return QStringLiteral("This experiment contains an empty questionnaire.  '") + questionnaire
-                + QStringLiteral("' needs to be removed or to have items added to it.");
-        return QStringLiteral("There does not appear to be a condition '") + s.Identity.ConditionCode
-            + QStringLiteral("' in this experiment.");
+            return QStringLiteral("This experiment contains an empty questionnaire.  '") + questionnaire +
+                   QStringLiteral("' needs to be removed or to have items added to it.");
+        return QStringLiteral("There does not appear to be a condition '") + s.Identity.ConditionCode +
+               QStringLiteral("' in this experiment.");
     }
     if (number == 53 || number == 76 || number == 3024) {
         if (position.preScanning)
-            return QStringLiteral("Can not find the questionnaire file, '") + questionnaire
-                + QStringLiteral("'. Check to make sure the questionnaire is in the specified folder.  "
-                                 "If no folder is specified, make sure the questionnaire is in the same "
-                                 "folder as the experiment.");
+            return QStringLiteral("Can not find the questionnaire file, '") + questionnaire +
+                   QStringLiteral("'. Check to make sure the questionnaire is in the specified folder.  "
+                                  "If no folder is specified, make sure the questionnaire is in the same "
+                                  "folder as the experiment.");
         return QStringLiteral("Can not find the experiment requested. It may have been deleted or moved "
                               "since it was last run.  Use the 'Select and run experiment' command to "
                               "find and run the experiment.'");
     }
     icon = platform::Msg::OkOnly;
-    return QString::number(number) + u' ' + error.description()
-        + LoadErrorPlace(position.document, 0, {}, IsFieldValueError(number) ? DocumentRow::LastField() : QString());
+    return QString::number(number) + u' ' + error.description() +
+           LoadErrorPlace(position.document, 0, {}, IsFieldValueError(number) ? DocumentRow::LastField() : QString());
 }
 
 } // namespace
@@ -330,8 +329,7 @@ bool ReadExperimentInfo(const QString &condition)
         if (s.QuestionnaireCount == 0)
             throw NoQuestionnaire();
 
-        scan.responsesWorkbook =
-            FileExists(s.Identity.ExperimentFolder + QStringLiteral("\\responses.xls")) != 0;
+        scan.responsesWorkbook = FileExists(s.Identity.ExperimentFolder + QStringLiteral("\\responses.xls")) != 0;
         position.preScanning = true;
         for (int q = 1; q <= s.QuestionnaireCount; ++q) {
             position.questionnaire = q;
@@ -402,8 +400,8 @@ void ReportMissingParameter(const QString &variable, const QString &questionnair
         return;
     }
     RunnerStartup::NoteRunFailure();
-    platform::MsgBox(QStringLiteral("Variable '") + variable + QStringLiteral("' in questionnaire '")
-                         + questionnaire + ending,
+    platform::MsgBox(QStringLiteral("Variable '") + variable + QStringLiteral("' in questionnaire '") + questionnaire +
+                         ending,
                      icon);
 }
 

@@ -17,8 +17,7 @@ bool ReadExperimentInfo(const QString &condition);
 
 // The message for an item lacking a required parameter (codes "n", "p", "q";
 // any other code shows nothing).
-void ReportMissingParameter(const QString &variable, const QString &questionnaire,
-                            const QString &code);
+void ReportMissingParameter(const QString &variable, const QString &questionnaire, const QString &code);
 
 // Warns about questionnaires that the condition's file list names more than once.
 void CheckRepeatedQuestionnaires();

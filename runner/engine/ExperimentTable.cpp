@@ -181,8 +181,8 @@ Recordset ExperimentTable::conditionRows(const QString &path, const QString &key
     for (table.moveFirst(); !table.eof(); table.moveNext()) {
         const QVariant code = table.value(condition);
         if (conditionMatches(code, key))
-            selected.append({currentRow(table),
-                             {sortKey(code, Affinity::Text), sortKey(table.value(position), Affinity::Number)}});
+            selected.append(
+                {currentRow(table), {sortKey(code, Affinity::Text), sortKey(table.value(position), Affinity::Number)}});
     }
     return ordered(table.fieldNames(), selected);
 }

@@ -13,12 +13,12 @@ namespace runner::engine {
 // reader fills it. The randomisation groups are texts holding numbers.
 struct FileEntry
 {
-    QString File;          // trimmed, lower case, tags replaced, trailing list kept
-    qint16 Height = 0;     // pixels
-    qint16 Width = 0;      // pixels
-    qint16 Top = 0;        // pixels
-    qint16 Left = 0;       // pixels
-    qint32 Duration = 0;   // ms, 0 = none; negative on a questionnaire also shows the countdown
+    QString File;        // trimmed, lower case, tags replaced, trailing list kept
+    qint16 Height = 0;   // pixels
+    qint16 Width = 0;    // pixels
+    qint16 Top = 0;      // pixels
+    qint16 Left = 0;     // pixels
+    qint32 Duration = 0; // ms, 0 = none; negative on a questionnaire also shows the countdown
     BackGround BG;
     qint32 BgDuration = 0; // ms; read but acted on by nothing
     BackSound BS;

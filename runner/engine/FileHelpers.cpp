@@ -160,8 +160,8 @@ void RecycleFile(const QString &path)
 
 void OpenHelpTopic(const QString &topic)
 {
-    const QString page = platform::PathHelper::resolve(
-        platform::PathHelper::programPath(QStringLiteral("\\help\\html\\") + topic));
+    const QString page =
+        platform::PathHelper::resolve(platform::PathHelper::programPath(QStringLiteral("\\help\\html\\") + topic));
     platform::ProcessLauncher::instance().openWithDesktop(page);
 }
 
@@ -189,8 +189,7 @@ QVariant ReadRegistryValue(RegistryRoot root, const QString &subKey, const QStri
 
     // Program paths come from the programs installed on PATH when nobody
     // recorded one.
-    static const QString appPaths =
-        QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
+    static const QString appPaths = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
     if (root == RegistryRoot::LocalMachine && subKey.startsWith(appPaths, Qt::CaseInsensitive)) {
         const QString program = subKey.mid(appPaths.size());
         platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();

@@ -53,8 +53,7 @@ FileEntry &fileEntry(int index)
 
 QString registryPath(const QString &program)
 {
-    return ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + program, QStringLiteral("Path"),
-                             QString())
+    return ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + program, QStringLiteral("Path"), QString())
         .toString();
 }
 
@@ -86,8 +85,8 @@ QString fileNotFoundText(const QString &file)
 void storeProgramAnswer(qint32 responseTime)
 {
     const SessionState &s = Session();
-    if (!ResponseStore::store(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn,
-                              QStringLiteral("ok"), responseTime))
+    if (!ResponseStore::store(s.CurrentQuestionnaire, s.CurrentItem, s.ResponseColumn, QStringLiteral("ok"),
+                              responseTime))
         throw RoutineError::subscript();
 }
 
@@ -120,7 +119,8 @@ FileSequencer::Pass FileSequencer::onePass()
     s.FileStep = qint16(s.FileStep + 1);
     if (s.FileStep <= s.FileCount)
         ErrorTrap::run([&] {
-            s.CurrentFileEntry = NumberRules::ToInt16(orderNumber(fileEntry(orderNumber(fileEntry(s.FileStep).BGR2)).WGR2));
+            s.CurrentFileEntry =
+                NumberRules::ToInt16(orderNumber(fileEntry(orderNumber(fileEntry(s.FileStep).BGR2)).WGR2));
         });
     if (s.FileStep > s.FileCount) {
         SessionEnd::Run(m_window);
@@ -140,13 +140,12 @@ FileSequencer::Pass FileSequencer::onePass()
     }
 
     if (s.FileOrderText.isEmpty())
-        s.FileOrderText = s.Identity.subject().csvField() + u',' +
-                          s.Identity.condition().csvField() + u',' + TimeOfDay();
+        s.FileOrderText =
+            s.Identity.subject().csvField() + u',' + s.Identity.condition().csvField() + u',' + TimeOfDay();
     s.FileOrderText += u',' + CsvField(entry->File);
     if (ext == u"que")
         s.ItemOrderText += QStringLiteral("\r\n") + s.Identity.subject().csvField() + u',' +
-                           s.Identity.condition().csvField() + u',' + TimeOfDay() + u',' +
-                           CsvField(entry->File);
+                           s.Identity.condition().csvField() + u',' + TimeOfDay() + u',' + CsvField(entry->File);
     if (ext == u"exe" || ext == u"csv") {
         // The words that steer the item windows' mouse cursor never reach a program.
         entry->ComLinePar = RemoveAll(QStringLiteral("-mouse"), entry->ComLinePar);
@@ -209,10 +208,10 @@ FileSequencer::Pass FileSequencer::dispatch(FileEntry &entry)
         ErrorTrap::run([] { ReadQuestionnaire(); });
         return Pass::Handed;
     }
-    platform::MsgBox(u"Current file type is defined in the experiment as '" + entry.File
-                         + u".'  This file is not recognized as a valid file type.  To fix this, edit the current "
-                           u"experiment file and be sure that all files have valid three-letter extensions.  See "
-                           u"help for details.",
+    platform::MsgBox(u"Current file type is defined in the experiment as '" + entry.File +
+                         u".'  This file is not recognized as a valid file type.  To fix this, edit the current "
+                         u"experiment file and be sure that all files have valid three-letter extensions.  See "
+                         u"help for details.",
                      OkOnly | Information, QString());
     return Pass::Again;
 }
@@ -230,7 +229,8 @@ bool FileSequencer::StartTimingProgram(const QString &file, const QString &comLi
     m_window.TachyraTimer()->start();
 
     // A drive path (or an absolute path of this platform) goes as it stands.
-    const bool absolute = file.mid(1, 1) == u":" || platform::PathHelper::isAbsolute(platform::PathHelper::toNative(file));
+    const bool absolute =
+        file.mid(1, 1) == u":" || platform::PathHelper::isAbsolute(platform::PathHelper::toNative(file));
     const QString separator = s.Identity.ExperimentFolder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
     const QString prefix = absolute ? QString() : s.Identity.ExperimentFolder + separator;
     QString tail = QStringLiteral(",all");
@@ -241,14 +241,16 @@ bool FileSequencer::StartTimingProgram(const QString &file, const QString &comLi
     }
     // The codes and the file travel as the one argument the launcher expects,
     // never through a shell.
-    const QString argument = u'/' + s.Identity.SubjectId + u',' + s.Identity.ConditionCode + u',' + prefix + file + tail;
+    const QString argument =
+        u'/' + s.Identity.SubjectId + u',' + s.Identity.ConditionCode + u',' + prefix + file + tail;
     if (platform::ProcessLauncher::instance().start(launcher, {argument}, QString()))
         return true;
 
     // The launcher is missing: say so and go on instead of polling for a
     // program that never ran.
     m_window.TachyraTimer()->stop();
-    ErrorTrap::show(QString::number(RoutineError::FileNotFound) + u' ' + RoutineError::describe(RoutineError::FileNotFound));
+    ErrorTrap::show(QString::number(RoutineError::FileNotFound) + u' ' +
+                    RoutineError::describe(RoutineError::FileNotFound));
     return false;
 }
 
@@ -263,8 +265,8 @@ QString FileSequencer::InquisitProgramPath()
 void FileSequencer::TachyraTimer_Timer()
 {
     SessionState &s = Session();
-    const QString running = platform::SettingsStore::GetSetting(QStringLiteral("executeVEK"), QStringLiteral("Settings"),
-                                                                QStringLiteral("Running"), QStringLiteral("True"));
+    const QString running = platform::SettingsStore::GetSetting(
+        QStringLiteral("executeVEK"), QStringLiteral("Settings"), QStringLiteral("Running"), QStringLiteral("True"));
     if (running != u"False")
         return;
     m_window.TachyraTimer()->stop();
@@ -295,10 +297,11 @@ void FileSequencer::PowerPoint()
     if (program.isEmpty())
         program = launcher.findProgram(QStringLiteral("libreoffice"));
     s.ItemOnsetTime = platform::timeGetTime();
-    const int exitCode = program.isEmpty()
-                             ? -1
-                             : launcher.startAndWait(program, {QStringLiteral("--show"), platform::PathHelper::resolve(file)}, -1,
-                                                     QString());
+    const int exitCode =
+        program.isEmpty()
+            ? -1
+            : launcher.startAndWait(program, {QStringLiteral("--show"), platform::PathHelper::resolve(file)}, -1,
+                                    QString());
     if (exitCode == -1) {
         platform::MsgBox(QStringLiteral("A PowerPoint presentation was requested, but PowerPoint was not found.  If "
                                         "PowerPoint is installed, be sure that the .pps file extention is associated "

@@ -56,10 +56,7 @@ public:
     // The essay window only: whether its Text1 holds text, and its button-bar
     // handler, which the questionnaire time limit presses with "Continue".
     virtual bool Text1HoldsText() const { return false; }
-    virtual void Bar1_ButtonDown(const QString &button, const QString &index)
-    {
-        (void)button, (void)index;
-    }
+    virtual void Bar1_ButtonDown(const QString &button, const QString &index) { (void)button, (void)index; }
 };
 
 } // namespace runner::engine

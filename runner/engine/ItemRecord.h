@@ -18,17 +18,17 @@ namespace runner::engine {
 // the end, and never between existing ones.
 struct ItemRecord
 {
-    QString Type;          // item type word, trimmed, lower case
-    qint16 Height = 0;     // pixels (code h)
-    qint16 Width = 0;      // pixels (code w)
-    qint16 Top = 0;        // pixels (code t)
-    qint16 Left = 0;       // pixels (code l)
-    qint32 Duration = 0;   // item time limit in ms, 0 = none (code d, given in seconds)
-    QString Wording;       // "none" becomes one blank
-    QString Wording2;      // wording after tag substitution (item-window framework)
-    QString VarName;       // variable name, trimmed, case kept
-    std::array<QString, 13> TL; // response labels, 1..12 (0 always empty)
-    std::array<QString, 13> PL; // point labels, 1..12 (0 always empty)
+    QString Type;                 // item type word, trimmed, lower case
+    qint16 Height = 0;            // pixels (code h)
+    qint16 Width = 0;             // pixels (code w)
+    qint16 Top = 0;               // pixels (code t)
+    qint16 Left = 0;              // pixels (code l)
+    qint32 Duration = 0;          // item time limit in ms, 0 = none (code d, given in seconds)
+    QString Wording;              // "none" becomes one blank
+    QString Wording2;             // wording after tag substitution (item-window framework)
+    QString VarName;              // variable name, trimmed, case kept
+    std::array<QString, 13> TL;   // response labels, 1..12 (0 always empty)
+    std::array<QString, 13> PL;   // point labels, 1..12 (0 always empty)
     std::array<QString, 13> Skip; // skip target per response, 1..12 (0 always empty)
     BackGround BG;
     BackSound BS;
@@ -46,22 +46,22 @@ struct ItemRecord
     bool WriteData = false;
     bool WriteRT = false;
     qint16 WriteText = 0;
-    QString Target;         // code q
-    qint16 Omit = 0;        // 1 when the session's condition is omitted
-    QString Password;       // code x
-    qint16 Onset = 0;       // code o, ms
+    QString Target;   // code q
+    qint16 Omit = 0;  // 1 when the session's condition is omitted
+    QString Password; // code x
+    qint16 Onset = 0; // code o, ms
     bool GoBackOk = false;
     bool SeenYet = false;
-    float Spacing = 0;      // code s
-    float RangeLo = 0;      // code r, low end
-    float RangeHi = 0;      // code r, high end
-    QString Mask;           // code m
-    QString QuickStyle;     // code $
-    qint16 Variables = 0;   // codes k and v
-    QString Warning;        // code !
-    QString TTL;            // code <
-    bool WriteTime = false; // code @
-    qint16 Probe = 0;       // code *
+    float Spacing = 0;          // code s
+    float RangeLo = 0;          // code r, low end
+    float RangeHi = 0;          // code r, high end
+    QString Mask;               // code m
+    QString QuickStyle;         // code $
+    qint16 Variables = 0;       // codes k and v
+    QString Warning;            // code !
+    QString TTL;                // code <
+    bool WriteTime = false;     // code @
+    qint16 Probe = 0;           // code *
     QChar InputMode = QChar(0); // code i; NUL when not given
 };
 

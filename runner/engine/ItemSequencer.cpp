@@ -39,8 +39,8 @@ bool isNone(const QString &target)
     return target.isEmpty() || target == u"none";
 }
 
-const QStringList FileTypes = {QStringLiteral("sound file"),    QStringLiteral("image file"),
-                               QStringLiteral("movie"),         QStringLiteral("word document"),
+const QStringList FileTypes = {QStringLiteral("sound file"),      QStringLiteral("image file"),
+                               QStringLiteral("movie"),           QStringLiteral("word document"),
                                QStringLiteral("wordperfect doc"), QStringLiteral("powerpoint show")};
 const QStringList ProgramTypes = {QStringLiteral("custom"), QStringLiteral("executable"),
                                   QStringLiteral("inquisit session"), QStringLiteral("tachyra")};
@@ -97,8 +97,8 @@ ItemSequencer::Pass ItemSequencer::onePass()
     bool pastEnd = nextPosition > std::numeric_limits<qint16>::max();
     s.ItemPosition = qint16(std::min<int>(nextPosition, std::numeric_limits<qint16>::max()));
 
-    if (s.OnLineRatingActive == -1
-        && (s.ItemPosition == s.OnLineRatingCloseAt || s.ItemPosition == s.OnLineRatingCloseAt - 2)) {
+    if (s.OnLineRatingActive == -1 &&
+        (s.ItemPosition == s.OnLineRatingCloseAt || s.ItemPosition == s.OnLineRatingCloseAt - 2)) {
         if (auto *form = dynamic_cast<ItemForm *>(OnLineForm.data()))
             form->Unload();
         OnLineForm.clear();
@@ -201,9 +201,7 @@ ItemSequencer::Pass ItemSequencer::dispatch(ItemRecord &item)
     const int index = s.CurrentItem;
     // A window that is not available drops the item as a window that cannot
     // show its file does: its own skip target applies.
-    auto load = [&](const QString &form) {
-        return m_window.LoadForm(form) ? Pass::Done : dropItem(Item(index), true);
-    };
+    auto load = [&](const QString &form) { return m_window.LoadForm(form) ? Pass::Done : dropItem(Item(index), true); };
 
     if (type == u"scale response")
         return load(QStringLiteral("fScale"));
@@ -285,10 +283,10 @@ ItemSequencer::Pass ItemSequencer::dispatch(ItemRecord &item)
     if (type == u"voice response")
         return load(QStringLiteral("fVoiceResponse"));
 
-    platform::MsgBox(u"Current item type is defined in the questionnaire as '" + item.Type
-                         + u".'  This is not currently a valid item type.  To fix this, edit the current "
-                           u"questionnaire file and be sure that all items are selected from the available pull "
-                           u"down menu.",
+    platform::MsgBox(u"Current item type is defined in the questionnaire as '" + item.Type +
+                         u".'  This is not currently a valid item type.  To fix this, edit the current "
+                         u"questionnaire file and be sure that all items are selected from the available pull "
+                         u"down menu.",
                      OkOnly | Information, QString());
     if (s.CurrentItem > 0)
         return dropItem(Item(s.CurrentItem), true);
@@ -306,9 +304,9 @@ qint16 ItemSequencer::CheckRating()
             QString questionnaire;
             if (s.CurrentFileEntry >= 0 && s.CurrentFileEntry < s.FileList.size())
                 questionnaire = s.FileList.at(s.CurrentFileEntry).File;
-            platform::MsgBox(u"In questionnaire " + questionnaire + u", the variable " + target
-                                 + u" is to be rated by the subject.  This variable was not found to exist so far.  "
-                                   u"This rating item will be skipped.",
+            platform::MsgBox(u"In questionnaire " + questionnaire + u", the variable " + target +
+                                 u" is to be rated by the subject.  This variable was not found to exist so far.  "
+                                 u"This rating item will be skipped.",
                              OkOnly | Information, QString());
             return 0;
         }

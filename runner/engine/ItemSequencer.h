@@ -32,9 +32,9 @@ public:
 
 private:
     enum class Pass {
-        Done,            // the pass ended (its last step has run)
-        Again,           // start a new pass; nothing follows in this one
-        AgainThenMark,   // start a new pass; afterwards mark the current item seen
+        Done,          // the pass ended (its last step has run)
+        Again,         // start a new pass; nothing follows in this one
+        AgainThenMark, // start a new pass; afterwards mark the current item seen
     };
     Pass onePass();
     Pass dispatch(ItemRecord &item);

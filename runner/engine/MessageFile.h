@@ -29,7 +29,7 @@ private:
 // One message file's effect on the message table, as LoadMessages applies it.
 struct MessageFileResult
 {
-    int records = 0;          // records stored or skipped
+    int records = 0;           // records stored or skipped
     bool limitReached = false; // more than 1000 records: the "Loop<n> limit reached" error
 };
 

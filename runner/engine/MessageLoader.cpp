@@ -21,8 +21,7 @@ Outcome applyFile(const QString &path, bool requireEndRecord)
     QString text;
     if (!QFileInfo(found).isFile() || !platform::TextCodec::readAll(found, text))
         return Outcome::Missing;
-    const MessageFileResult result =
-        ApplyMessageFile(text, requireEndRecord, Session().MessageTable.data());
+    const MessageFileResult result = ApplyMessageFile(text, requireEndRecord, Session().MessageTable.data());
     return result.limitReached ? Outcome::LimitReached : Outcome::Read;
 }
 
@@ -57,11 +56,10 @@ bool LoadMessages()
 
 void ShowErrorTrap(qint32 number, const QString &description)
 {
-    const QString text = QStringLiteral("An error has occurred.  Error ") + QString::number(number)
-        + QStringLiteral(". ") + description + QStringLiteral(". Please report it to ")
-        + QString::fromUtf16(SupportAddress) + u'.';
-    Session().Answer =
-        platform::MsgBox(text, platform::Msg::OkOnly, QStringLiteral("Sorvanta Error Trapper"));
+    const QString text = QStringLiteral("An error has occurred.  Error ") + QString::number(number) +
+                         QStringLiteral(". ") + description + QStringLiteral(". Please report it to ") +
+                         QString::fromUtf16(SupportAddress) + u'.';
+    Session().Answer = platform::MsgBox(text, platform::Msg::OkOnly, QStringLiteral("Sorvanta Error Trapper"));
 }
 
 } // namespace runner::engine

@@ -94,8 +94,7 @@ std::vector<int> blocks(int n, StartsBlock startsBlock, Randomised randomised)
     int position = 0;
     int nextShuffled = 1;
     for (int slot = 1; slot <= blockCount; ++slot) {
-        const int block = fixed[size_t(slot)] ? slot
-                                              : randomisedBlocks[size_t(order[size_t(nextShuffled++)])];
+        const int block = fixed[size_t(slot)] ? slot : randomisedBlocks[size_t(order[size_t(nextShuffled++)])];
         for (const int row : members[size_t(block)])
             result[size_t(++position)] = row;
     }
@@ -131,8 +130,7 @@ void RandomiseItemBlocks()
     s.ItemTable[0].BGR = -1;
     const QList<ItemRecord> &items = s.ItemTable;
     const std::vector<int> result = blocks(
-        n, [&](int k) { return items[k].BGR != items[k - 1].BGR; },
-        [&](int k) { return items[k].BGR != 0; });
+        n, [&](int k) { return items[k].BGR != items[k - 1].BGR; }, [&](int k) { return items[k].BGR != 0; });
     for (int p = 1; p <= n; ++p)
         s.ItemTable[p].BGR2 = qint16(result[size_t(p)]);
 }
@@ -148,9 +146,8 @@ void RandomiseFilesWithinGroups()
         const double number = NumberRules::RoundHalfEven(NumberRules::LeadingNumber(text));
         if (number > n) {
             platform::MsgBox(QStringLiteral("WGR values can not exceed the total number of files within "
-                                            "the current condition. In this case, ")
-                                 + text + QStringLiteral(" exceeds ") + QString::number(s.FileCount)
-                                 + u'.',
+                                            "the current condition. In this case, ") +
+                                 text + QStringLiteral(" exceeds ") + QString::number(s.FileCount) + u'.',
                              platform::Msg::Information);
             throw RoutineError::subscript();
         }

@@ -56,9 +56,8 @@ const LabelFields &labelFields()
 
 bool isLabelledType(const QString &type)
 {
-    return type == u"scale response" || type == u"thought rating" || type == u"on-line rating"
-        || type == u"multiple response" || type == u"ranking" || type == u"voice response"
-        || type == u"custom";
+    return type == u"scale response" || type == u"thought rating" || type == u"on-line rating" ||
+           type == u"multiple response" || type == u"ranking" || type == u"voice response" || type == u"custom";
 }
 
 qint16 valueInt16(const QString &value)
@@ -315,11 +314,11 @@ bool ReadQuestionnaire()
         const int item = readingItems ? s.ItemCount : 0;
         const QString variable = item > 0 && item < s.ItemTable.size() ? s.ItemTable.at(item).VarName : QString();
         const QString field = readingItems && IsFieldValueError(error.number()) ? DocumentRow::LastField() : QString();
-        platform::MsgBox(QString::number(error.number()) + error.description()
-                             + LoadErrorPlace(QFileInfo(platform::PathHelper::resolve(s.CurrentQuestionnaireFile))
-                                                  .absoluteFilePath(),
-                                              item, variable, field),
-                         platform::Msg::OkOnly);
+        platform::MsgBox(
+            QString::number(error.number()) + error.description() +
+                LoadErrorPlace(QFileInfo(platform::PathHelper::resolve(s.CurrentQuestionnaireFile)).absoluteFilePath(),
+                               item, variable, field),
+            platform::Msg::OkOnly);
         RunnerStartup::NoteRunFailure();
         // The participant would otherwise sit before an empty session window
         // with nothing to answer: the session ends as it ends past its last
@@ -345,8 +344,8 @@ void CheckDuplicateVariables()
     }
     if (duplicates.isEmpty())
         return;
-    QString text = QStringLiteral("Sorvanta has detected that the file '") + s.CurrentQuestionnaireFile
-        + QStringLiteral("' has the following duplicate variable name(s):\r\r");
+    QString text = QStringLiteral("Sorvanta has detected that the file '") + s.CurrentQuestionnaireFile +
+                   QStringLiteral("' has the following duplicate variable name(s):\r\r");
     for (const QString &name : duplicates)
         text += name + u'\r';
     text += QStringLiteral("\r\rBe sure to assign unique variable names to all items in this file in order "

@@ -38,7 +38,6 @@ private:
     std::mt19937 m_engine;
 };
 
-
 } // namespace
 
 int RandomSource::draw(int n)

@@ -4,12 +4,10 @@
 
 namespace runner::engine {
 
-bool ResponseStore::store(int questionnaire, int item, int column, const QVariant &answer,
-                          qint32 responseTime)
+bool ResponseStore::store(int questionnaire, int item, int column, const QVariant &answer, qint32 responseTime)
 {
     SessionState &s = Session();
-    if (!s.Responses.contains(questionnaire, item, column) ||
-        !s.ResponseTimes.contains(questionnaire, item, column))
+    if (!s.Responses.contains(questionnaire, item, column) || !s.ResponseTimes.contains(questionnaire, item, column))
         return false;
     s.Responses(questionnaire, item, column) = answer;
     s.ResponseTimes(questionnaire, item, column) = responseTime;

@@ -15,8 +15,7 @@ class ResponseStore
 {
 public:
     // The answer and its response time.
-    static bool store(int questionnaire, int item, int column, const QVariant &answer,
-                      qint32 responseTime);
+    static bool store(int questionnaire, int item, int column, const QVariant &answer, qint32 responseTime);
     // The answer alone (its time is stored apart, or stays as it is).
     static bool storeAnswer(int questionnaire, int item, int column, const QVariant &answer);
     // The response time alone.

@@ -7,8 +7,8 @@
 namespace runner::engine {
 
 RoutineError::RoutineError(int number, const QString &description)
-    : std::runtime_error(QString(QString::number(number) + u' ' + description).toStdString()),
-      m_number(number), m_description(description)
+    : std::runtime_error(QString(QString::number(number) + u' ' + description).toStdString()), m_number(number),
+      m_description(description)
 {
 }
 

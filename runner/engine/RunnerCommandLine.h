@@ -27,7 +27,7 @@ public:
     QString SubjectId;        // empty when not given ("0")
     QString ConditionCode;    // empty when not given ("0")
     bool AutoContinue = false;
-    bool Valid = false;       // false: the path names no file, so no run starts
+    bool Valid = false; // false: the path names no file, so no run starts
     Run RunKind = Run::None;
 };
 

@@ -105,8 +105,7 @@ void RunnerStartup::StartCommandLineRun()
         SessionShell::instance().mRunQuestionnaire_Click();
         break;
     case RunnerCommandLine::Run::None:
-        runNotStarted(QStringLiteral(
-            "the file it names is neither an experiment (.exp) nor a questionnaire (.que)"));
+        runNotStarted(QStringLiteral("the file it names is neither an experiment (.exp) nor a questionnaire (.que)"));
         break;
     }
 }

@@ -27,8 +27,7 @@ std::optional<QString> SessionCode::linkName() const
     if (m_text.contains(QStringLiteral("..")))
         return std::nullopt;
     for (const QChar c : m_text) {
-        if (c == u'"' || c == u'\'' || c == u':' || BreaksLine(c) ||
-            c.category() == QChar::Other_Control)
+        if (c == u'"' || c == u'\'' || c == u':' || BreaksLine(c) || c.category() == QChar::Other_Control)
             return std::nullopt;
     }
     return pathName();

@@ -30,19 +30,15 @@ QString Refusal(const QString &subjectId, const QString &conditionCode)
     if (!subject && IsAcceptable(conditionCode))
         return {};
     const QString &code = subject ? subjectId : conditionCode;
-    const QString which =
-        subject ? QStringLiteral("The subject ID") : QStringLiteral("The condition");
+    const QString which = subject ? QStringLiteral("The subject ID") : QStringLiteral("The condition");
     if (HasControlCharacter(code)) {
-        return which +
-               QStringLiteral(" contains a line break, a tab or another control character, which "
-                              "would split the "
-                              "rows of the data files. Please enter it without such characters.");
+        return which + QStringLiteral(" contains a line break, a tab or another control character, which "
+                                      "would split the "
+                                      "rows of the data files. Please enter it without such characters.");
     }
-    return which +
-           QStringLiteral(
-               " contains a character that the data files cannot hold (they are written in the "
-               "Windows-1252 code page), so it would be stored changed and could match another "
-               "code. Please enter it without such characters.");
+    return which + QStringLiteral(" contains a character that the data files cannot hold (they are written in the "
+                                  "Windows-1252 code page), so it would be stored changed and could match another "
+                                  "code. Please enter it without such characters.");
 }
 
 } // namespace SessionCodes

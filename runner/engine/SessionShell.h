@@ -48,10 +48,7 @@ public:
 
     // Starts Word ("doc") or WordPerfect ("wpd") before a session and sets
     // DocumentProgramAvailable (experiment reader).
-    virtual void LaunchDocumentProgram(const QString &mode, const QString &extension)
-    {
-        (void)mode, (void)extension;
-    }
+    virtual void LaunchDocumentProgram(const QString &mode, const QString &extension) { (void)mode, (void)extension; }
     // Unloads the codes dialog (without ending the program).
     virtual void UnloadCodesDialog() {}
     // Unloads every window and ends the program (the end of a command-line run).

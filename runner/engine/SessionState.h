@@ -44,8 +44,8 @@ public:
     PreferenceSet Preferences;
     RunnerSettings Settings;
     MainWindowGeometry Geometry;
-    qint32 ScreenWidth = 0;  // twips, measured when the main window loads
-    qint32 ScreenHeight = 0; // twips
+    qint32 ScreenWidth = 0;                                        // twips, measured when the main window loads
+    qint32 ScreenHeight = 0;                                       // twips
     QString CurrentPreferenceFile = QStringLiteral("default.svp"); // file name in "styles", without folder
     QString LoadedPreferenceFile; // CurrentPreferenceFile as of its last full load (the data files' "Inifile")
 
@@ -58,36 +58,36 @@ public:
     // ---- Experiment lists and the file sequencer ----
     QStringList QuestionnaireList; // 0..QuestionnaireCount, entry 0 empty
     qint16 QuestionnaireCount = 0;
-    QList<FileEntry> FileList;     // 0..FileCount, entry 0 the block sentinel
+    QList<FileEntry> FileList; // 0..FileCount, entry 0 the block sentinel
     qint16 FileCount = 0;
-    qint16 FileStep = 0;           // 1..FileCount; beyond is the end of the session
-    qint16 CurrentFileEntry = 0;   // FileList index of the file presented; 0 before the first
-    QString CurrentExtension;      // last three letters, lower case, of the current file
-    QString FileOrderText;         // question-order line: files in presented order
-    QString ItemOrderText;         // question-order line: variables in presented order
+    qint16 FileStep = 0;         // 1..FileCount; beyond is the end of the session
+    qint16 CurrentFileEntry = 0; // FileList index of the file presented; 0 before the first
+    QString CurrentExtension;    // last three letters, lower case, of the current file
+    QString FileOrderText;       // question-order line: files in presented order
+    QString ItemOrderText;       // question-order line: variables in presented order
 
     // ---- The questionnaire being run and the item sequencer ----
     QString CurrentQuestionnaireFile; // "0" after ResetSession
     qint16 CurrentQuestionnaire = 0;  // position in QuestionnaireList
     QList<ItemRecord> ItemTable;      // 0..ItemCount, element 0 the block sentinel
     qint16 ItemCount = 0;
-    qint16 ItemPosition = 0;          // presentation position 1..ItemCount
-    qint16 CurrentItem = 0;           // ItemTable index on screen; 0 or less = none
-    qint16 ResponseColumn = 0;        // third index of Responses / ResponseTimes
-    QString SkipTarget;               // pending skip target set by the item windows
-    QString SkipTargetOnEntry;        // SkipTarget when NextQuestion reached the current item
+    qint16 ItemPosition = 0;   // presentation position 1..ItemCount
+    qint16 CurrentItem = 0;    // ItemTable index on screen; 0 or less = none
+    qint16 ResponseColumn = 0; // third index of Responses / ResponseTimes
+    QString SkipTarget;        // pending skip target set by the item windows
+    QString SkipTargetOnEntry; // SkipTarget when NextQuestion reached the current item
     qint16 GoBackRequest = 0;
-    QList<qint16> History;            // 0..ItemCount, positions presented so far
+    QList<qint16> History; // 0..ItemCount, positions presented so far
     qint16 HistoryTop = 0;
 
     // ---- Answers ----
-    Array3D<QVariant> Responses;      // (questionnaire, item, column); empty variant = no answer
-    Array3D<qint32> ResponseTimes;    // ms from the item's onset, same bounds
+    Array3D<QVariant> Responses;   // (questionnaire, item, column); empty variant = no answer
+    Array3D<qint32> ResponseTimes; // ms from the item's onset, same bounds
     qint16 MaxItemCount = 0;
     qint16 MaxColumnCount = 0;
-    QList<AnswerEntry> AnswerList;    // entries 1..AnswerCount; entry 0 empty
+    QList<AnswerEntry> AnswerList; // entries 1..AnswerCount; entry 0 empty
     qint16 AnswerCount = 0;
-    QVariant ChosenPoint;             // scale point or choice last taken in a choice window
+    QVariant ChosenPoint; // scale point or choice last taken in a choice window
 
     // Results of the last parameter-list parse: pieces 1..ParameterPieceCount
     // hold the pieces, every other element the text "0" (the number 0 of the
@@ -103,9 +103,9 @@ public:
     QList<qint16> ThoughtVariableSizes; // 0..ThoughtVariableCount
     Array2D<QString> ThoughtTexts;      // (thought variable, column)
     qint16 ThoughtListingCount = 0;
-    QStringList ThoughtListingName;     // 0..ThoughtListingCount
-    QList<qint16> ThoughtListingLimit;  // 0..ThoughtListingCount
-    QList<qint16> ThoughtCount;         // 0..ThoughtListingCount
+    QStringList ThoughtListingName;    // 0..ThoughtListingCount
+    QList<qint16> ThoughtListingLimit; // 0..ThoughtListingCount
+    QList<qint16> ThoughtCount;        // 0..ThoughtListingCount
     qint16 RatedListing = 0;
     QList<qint16> RatedListingSize;
     QString RatedListingName;
@@ -146,7 +146,7 @@ public:
     std::array<QString, MessageCount> MessageTable; // slot = code - 101; never cleared
     QString MissingValueCode;
     QString WebStyleText;
-    qint16 CursorState = 1;           // 1 shown, -1 hidden by an item's "-mouse"
+    qint16 CursorState = 1; // 1 shown, -1 hidden by an item's "-mouse"
     qint16 ResponsesXLSActive = 0;
     qint16 CopyDataHookActive = 0;
     // The windows are held as objects, so that the session state needs no
@@ -154,11 +154,11 @@ public:
     QPointer<QObject> SessionWindowHandle;
     qint16 ProbeTaskActive = 0;
     qint16 TTLFormLoaded = 0;
-    qint16 VoiceKeyReady = 0;         // never cleared: the voice key is set up once per program run
+    qint16 VoiceKeyReady = 0; // never cleared: the voice key is set up once per program run
     QPointer<QObject> ActiveItemForm;
     QPointer<QObject> CurrentItemForm;
-    QVariant Answer;                  // result of the last message box
-    qint16 FolderResult = 0;          // result of the last MakeAndEnterFolder, stored by its callers
+    QVariant Answer;         // result of the last message box
+    qint16 FolderResult = 0; // result of the last MakeAndEnterFolder, stored by its callers
     qint16 SystemKeysPrevious = 0;
 
     // ---- Flags of the neighbouring subsystems, shared through the session ----

@@ -39,8 +39,7 @@ public:
 
     // Creates the window of that name and loads it (or shows it modally);
     // false when no window of that name exists.
-    virtual bool LoadForm(const QString &formName, bool modal = false,
-                          QPointer<QObject> *created = nullptr) = 0;
+    virtual bool LoadForm(const QString &formName, bool modal = false, QPointer<QObject> *created = nullptr) = 0;
 
     virtual FileSequencer &fileSequencer() const = 0;
     virtual ItemSequencer &itemSequencer() const = 0;

@@ -10,8 +10,7 @@ namespace runner::engine {
 class WindowInputs
 {
 public:
-    template <typename Record>
-    static void Image(const Record &r)
+    template <typename Record> static void Image(const Record &r)
     {
         SessionState &s = Session();
         s.ImageFile = r.File;
@@ -22,15 +21,13 @@ public:
         s.ImageDuration = r.Duration;
     }
 
-    template <typename Record>
-    static void Page(const Record &r)
+    template <typename Record> static void Page(const Record &r)
     {
         Session().PageFile = r.File;
         Session().PageDuration = r.Duration;
     }
 
-    template <typename Record>
-    static void Document(const Record &r)
+    template <typename Record> static void Document(const Record &r)
     {
         SessionState &s = Session();
         s.DocumentFile = r.File;
@@ -39,8 +36,7 @@ public:
         s.DocumentLeft = r.Left;
     }
 
-    template <typename Record>
-    static void Program(const Record &r)
+    template <typename Record> static void Program(const Record &r)
     {
         SessionState &s = Session();
         s.ProgramFile = r.File;
@@ -49,8 +45,7 @@ public:
     }
 
     // A movie plays as the record's own background video.
-    template <typename Record>
-    static void Movie(Record &r)
+    template <typename Record> static void Movie(Record &r)
     {
         r.BV.FileName = r.File;
         r.BV.Left = r.Left;

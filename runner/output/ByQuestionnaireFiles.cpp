@@ -75,8 +75,7 @@ bool writesAnswer(const DataColumn &c)
 }
 
 // Calls f(item, column, DataColumn) for every column of questionnaire q.
-template<typename F>
-void forEachColumn(const DataLayout &layout, int q, F f)
+template <typename F> void forEachColumn(const DataLayout &layout, int q, F f)
 {
     for (int item = 1; item <= layout.ItemsPerQuestionnaire(q); ++item)
         for (int col = 1; col <= layout.ColumnsPerItem(q, item); ++col)
@@ -139,8 +138,8 @@ void PrepareDataFiles(const DataSession &session)
                 return;
             const QString name = SyntaxText::name(c.ColumnName);
             slotWriter.place(c.TextFlag == DataColumn::Number ? name + u" * "_s
-                        : c.TextFlag == DataColumn::Text ? name + u" (A50) "_s
-                                                         : QString());
+                             : c.TextFlag == DataColumn::Text ? name + u" (A50) "_s
+                                                              : QString());
             if (needHeader && writesAnswer(c))
                 csv.write(u","_s + c.ColumnName);
         });

@@ -53,8 +53,8 @@ QString syntaxOpening(const DataSession &session, const QString &folder, const Q
     s.line(u"* located in the same column in this data file.  A missing value (e.g., 99) will be"_s);
     s.line(u"* assigned if a subject did not receive the variable in his or her condition.  To analyze"_s);
     s.line(u"* the data organized by questionnaire rather than by variable name, use the file:"_s);
-    s.line(u"* "_s + QDir::toNativeSeparators(ByQuestionnaireFolder(session.DataRoot)) + QDir::separator() + stem
-           + u".sps."_s);
+    s.line(u"* "_s + QDir::toNativeSeparators(ByQuestionnaireFolder(session.DataRoot)) + QDir::separator() + stem +
+           u".sps."_s);
     s.namingNotes();
     s.line(u"* ."_s);
     s.line(u"* Be sure no variable names begin with a number."_s);
@@ -162,8 +162,8 @@ void WriteVariableSyntax(const DataSession &session, const VariableList &list, W
     SyntaxText sps;
     sps.write(syntaxOpening(session, CurrentFolder(), stem));
     ItemWriter items(sps);
-    for (const QString &identification : {u"Subject (A25)"_s, u"Cond (A25)"_s, u"Exper (A50)"_s,
-                                          u"Inifile (A25)"_s, u"Date (A25)"_s, u"Time (A25)"_s})
+    for (const QString &identification :
+         {u"Subject (A25)"_s, u"Cond (A25)"_s, u"Exper (A50)"_s, u"Inifile (A25)"_s, u"Date (A25)"_s, u"Time (A25)"_s})
         items.place(identification, false);
     sps.endLine();
 

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-
 using namespace Qt::StringLiterals;
 
 namespace runner::output::datafiles {
@@ -61,16 +60,16 @@ QString TimeText(const QDateTime &moment)
 QString Identification(const DataSession &session, const QString &separator)
 {
     const QDateTime moment = Now();
-    return QStringList{session.SubjectId, session.ConditionCode, session.ExperimentPath,
-                       session.LoadedPreferenceFile, DateText(moment), TimeText(moment)}
+    return QStringList{session.SubjectId, session.ConditionCode, session.ExperimentPath, session.LoadedPreferenceFile,
+                       DateText(moment),  TimeText(moment)}
         .join(separator);
 }
 
 QString QuotedIdentification(const DataSession &session, const QString &separator)
 {
-    return u"'"_s
-        + Identification(session, u"\x01"_s).replace(u'\'', u'"').replace(u"\x01"_s, u"'"_s + separator + u"'"_s)
-        + u"'"_s;
+    return u"'"_s +
+           Identification(session, u"\x01"_s).replace(u'\'', u'"').replace(u"\x01"_s, u"'"_s + separator + u"'"_s) +
+           u"'"_s;
 }
 
 QString AnswerText(const QVariant &answer)
@@ -85,9 +84,8 @@ QString AnswerText(const QVariant &answer)
     case QMetaType::Float:
     case QMetaType::Double: {
         // A single-precision answer shows the digits a single holds (4.2, not 4.19999980926514).
-        const double value = answer.typeId() == QMetaType::Float
-            ? QString::number(answer.toFloat(), 'g', 7).toDouble()
-            : answer.toDouble();
+        const double value = answer.typeId() == QMetaType::Float ? QString::number(answer.toFloat(), 'g', 7).toDouble()
+                                                                 : answer.toDouble();
         // Always ".": a decimal comma would split the value in two fields of
         // a comma-separated file.
         return engine::NumberRules::NumberText(value);
@@ -112,8 +110,8 @@ QString CsvNumberField(const QString &text)
 QString CsvIdentification(const DataSession &session)
 {
     const QDateTime moment = Now();
-    QStringList values{session.SubjectId, session.ConditionCode, session.ExperimentPath,
-                       session.LoadedPreferenceFile, DateText(moment), TimeText(moment)};
+    QStringList values{session.SubjectId, session.ConditionCode, session.ExperimentPath, session.LoadedPreferenceFile,
+                       DateText(moment),  TimeText(moment)};
     for (QString &value : values)
         value = engine::CsvField(OneLine(value));
     return values.join(u',');
@@ -148,8 +146,8 @@ QString Defused(const QString &text)
 
 QString InUseMessage(const QString &fileName, bool fullStop)
 {
-    return u"Can't write data to "_s + fileName + u". File is currently open or in use by another program"_s
-        + (fullStop ? u"."_s : QString());
+    return u"Can't write data to "_s + fileName + u". File is currently open or in use by another program"_s +
+           (fullStop ? u"."_s : QString());
 }
 
 void ShowInUse(const QString &fileName, bool fullStop)
@@ -183,8 +181,8 @@ void WriteFailures::add(const QString &path, const QString &reason)
     // The whole path: both writers keep files of the same names. A file
     // written twice in one go (its heading, then the session's row) is
     // named once, with its first reason.
-    const QString named = u"Can't write data to "_s +
-                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s;
+    const QString named =
+        u"Can't write data to "_s + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + u": "_s;
     for (const QString &line : std::as_const(m_lines))
         if (line.startsWith(named))
             return;
@@ -193,9 +191,9 @@ void WriteFailures::add(const QString &path, const QString &reason)
 
 QString WriteFailures::message() const
 {
-    return m_lines.join(u'\n')
-        + (m_lines.size() == 1 ? u"\n\nThe file was left as it was: this session's data are not in it."_s
-                               : u"\n\nThese files were left as they were: this session's data are not in them."_s);
+    return m_lines.join(u'\n') +
+           (m_lines.size() == 1 ? u"\n\nThe file was left as it was: this session's data are not in it."_s
+                                : u"\n\nThese files were left as they were: this session's data are not in them."_s);
 }
 
 void WriteFailures::show()

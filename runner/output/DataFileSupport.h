@@ -111,7 +111,11 @@ public:
     // As close(), telling a failure under the file's name.
     void close(WriteFailures &failures);
     const QString &errorString() const { return m_error; }
-    void discard() { m_text.clear(); m_file.close(); }
+    void discard()
+    {
+        m_text.clear();
+        m_file.close();
+    }
 
 private:
     QFile m_file;

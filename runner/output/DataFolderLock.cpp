@@ -45,8 +45,7 @@ void DataFolderLock::setWaitMs(int ms)
     waitMs() = ms;
 }
 
-DataFolderLock::DataFolderLock(const QString &dataRoot, const QString &stemBase)
-    : m_path(lockPath(dataRoot, stemBase))
+DataFolderLock::DataFolderLock(const QString &dataRoot, const QString &stemBase) : m_path(lockPath(dataRoot, stemBase))
 {
     if (!holdings().count(m_path)) {
         auto lock = std::make_unique<platform::InterProcessLock>(m_path);
@@ -57,11 +56,11 @@ DataFolderLock::DataFolderLock(const QString &dataRoot, const QString &stemBase)
             if (holder.isEmpty() && !QFileInfo::exists(m_path))
                 break;
             const int answer = platform::MsgBox(
-                u"The data files of "_s + stemBase + u" in "_s
-                    + QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()) + u" are being written by "_s
-                    + (holder.isEmpty() ? u"another station"_s : holder) + u" (lock file "_s
-                    + QFileInfo(m_path).fileName()
-                    + u").\n\nOK waits for it again; Cancel writes this session's data now, without waiting."_s,
+                u"The data files of "_s + stemBase + u" in "_s +
+                    QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()) + u" are being written by "_s +
+                    (holder.isEmpty() ? u"another station"_s : holder) + u" (lock file "_s +
+                    QFileInfo(m_path).fileName() +
+                    u").\n\nOK waits for it again; Cancel writes this session's data now, without waiting."_s,
                 int(platform::Msg::OkCancel) + platform::Msg::Exclamation);
             if (answer != platform::Msg::Ok)
                 break;

@@ -89,10 +89,10 @@ void BuildDataLayout(DataSession &session, const ThoughtListingSource &listings)
                         found = entry;
                 }
                 if (!found) {
-                    platform::MsgBox(u"In questionnaire "_s + session.questionnaire(q) + u", the variable "_s + qCode
-                                         + u" is identified in a 'thought rating' item.  This variable was not "
-                                           u"found in any of the questionnaires.  This error will cause Sorvanta "
-                                           u"to stop running when the item is reached."_s,
+                    platform::MsgBox(u"In questionnaire "_s + session.questionnaire(q) + u", the variable "_s + qCode +
+                                         u" is identified in a 'thought rating' item.  This variable was not "
+                                         u"found in any of the questionnaires.  This error will cause Sorvanta "
+                                         u"to stop running when the item is reached."_s,
                                      platform::Msg::Critical);
                     // The rating has nothing to rate: it keeps one column,
                     // and the items after it still get theirs, so that the

@@ -15,8 +15,8 @@ struct DataSession
 {
     QString SubjectId;
     QString ConditionCode;
-    QString ExperimentPath;       // full path of the experiment file
-    QString ExperimentTitle;      // at session start the file name; at its end the stem's base name
+    QString ExperimentPath;  // full path of the experiment file
+    QString ExperimentTitle; // at session start the file name; at its end the stem's base name
     QString ExperimentFolder;
     QString DataRoot;             // the folder that holds the run's "data" folder
     QString StationCode;          // blank-padded as the preference file holds it
@@ -27,7 +27,10 @@ struct DataSession
     AnswerStore *Answers = nullptr;
 
     int QuestionnaireCount() const { return qMax(0, int(QuestionnaireList.size()) - 1); }
-    QString questionnaire(int q) const { return q >= 0 && q < QuestionnaireList.size() ? QuestionnaireList[q] : QString(); }
+    QString questionnaire(int q) const
+    {
+        return q >= 0 && q < QuestionnaireList.size() ? QuestionnaireList[q] : QString();
+    }
 };
 
 } // namespace runner::output

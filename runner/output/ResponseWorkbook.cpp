@@ -96,8 +96,8 @@ QString ResponseWorkbook::loadMessage(const QString &reason)
 
 QString ResponseWorkbook::redirectPage(const QString &copyName)
 {
-    return QStringLiteral("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=") +
-           copyName.toHtmlEscaped() + QStringLiteral("\">\r\n</html>\r\n");
+    return QStringLiteral("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; url=") + copyName.toHtmlEscaped() +
+           QStringLiteral("\">\r\n</html>\r\n");
 }
 
 void ResponseWorkbook::Load()
@@ -108,8 +108,8 @@ void ResponseWorkbook::Load()
     m_restarts = 0;
     m_restartReported = m_lostReported = m_lost = false;
     m_sheet = platform::Spreadsheet::create();
-    m_path = platform::PathHelper::resolve(platform::PathHelper::join(
-        engine::Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
+    m_path = platform::PathHelper::resolve(
+        platform::PathHelper::join(engine::Session().Identity.ExperimentFolder, QStringLiteral("responses.xls")));
     QString reason;
     if (!m_sheet->open(m_path, reason)) {
         qCWarning(lcWorkbook) << "responses.xls not loaded:" << reason;
@@ -167,8 +167,7 @@ bool ResponseWorkbook::restart()
     m_lost = true;
     if (!m_lostReported) {
         m_lostReported = true;
-        platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information,
-                         QStringLiteral("Sorvanta"));
+        platform::MsgBox(lostMessage(), platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Sorvanta"));
     }
     return false;
 }
@@ -199,17 +198,15 @@ void ResponseWorkbook::writeCells(const QList<platform::Spreadsheet::CellWrite> 
 
 QString ResponseWorkbook::restartedMessage()
 {
-    return QStringLiteral(
-        "LibreOffice Calc, which held responses.xls, ended during the session. It has been "
-        "started again, and the answers of this session have been written into the workbook "
-        "again.");
+    return QStringLiteral("LibreOffice Calc, which held responses.xls, ended during the session. It has been "
+                          "started again, and the answers of this session have been written into the workbook "
+                          "again.");
 }
 
 QString ResponseWorkbook::lostMessage()
 {
-    return QStringLiteral(
-        "LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
-        "workbook; its report copies and prints are not made.");
+    return QStringLiteral("LibreOffice Calc, which held responses.xls, has ended. The session goes on without the "
+                          "workbook; its report copies and prints are not made.");
 }
 
 QVariant ResponseWorkbook::cellValue(const QVariant &value)
@@ -218,8 +215,7 @@ QVariant ResponseWorkbook::cellValue(const QVariant &value)
         return {};
     if (value.typeId() != QMetaType::QString)
         return value;
-    static const QRegularExpression decimal(
-        QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
+    static const QRegularExpression decimal(QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
     const QString text = value.toString();
     if (decimal.match(text).hasMatch()) {
         bool ok = false;
@@ -245,16 +241,12 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
 
     const int q = s.CurrentQuestionnaire;
     const int item = s.CurrentItem;
-    const engine::ItemRecord *record =
-        item >= 1 && item < s.ItemTable.size() ? &s.ItemTable[item] : nullptr;
+    const engine::ItemRecord *record = item >= 1 && item < s.ItemTable.size() ? &s.ItemTable[item] : nullptr;
     const int columns = s.ColumnsPerItem.contains(q, item) ? s.ColumnsPerItem(q, item).toInt() : 0;
-    auto answer = [&](int col) {
-        return s.Responses.contains(q, item, col) ? s.Responses(q, item, col) : QVariant();
-    };
+    auto answer = [&](int col) { return s.Responses.contains(q, item, col) ? s.Responses(q, item, col) : QVariant(); };
     auto written = [&](int col) { return cellValue(answer(col)); };
     auto time = [&](int col) {
-        return s.ResponseTimes.contains(q, item, col) ? QVariant(s.ResponseTimes(q, item, col))
-                                                      : QVariant(0);
+        return s.ResponseTimes.contains(q, item, col) ? QVariant(s.ResponseTimes(q, item, col)) : QVariant(0);
     };
 
     const QList<platform::Spreadsheet::Row> rows = ask([this] { return m_sheet->readRows(); });
@@ -287,8 +279,7 @@ void ResponseWorkbook::UpdateResponsesXLS(const QString &varName)
             if (a == u't' + v + suffix(i))
                 writes.append({cellB(r), time(i)});
         }
-        if (!m_printSheetsCollected && a.contains(QLatin1String("print.")) &&
-            rows.at(index).b == u"yes")
+        if (!m_printSheetsCollected && a.contains(QLatin1String("print.")) && rows.at(index).b == u"yes")
             m_printSheets.append(a.mid(6));
         if (a.isEmpty())
             break;
@@ -325,24 +316,22 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
     static const QString showTag = QStringLiteral("<showxls:");
     const qsizetype show = text.indexOf(showTag);
     if (show >= 0) {
-        engine::ItemRecord *record = s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size()
-                                         ? &s.ItemTable[s.CurrentItem]
-                                         : nullptr;
+        engine::ItemRecord *record =
+            s.CurrentItem >= 1 && s.CurrentItem < s.ItemTable.size() ? &s.ItemTable[s.CurrentItem] : nullptr;
         const engine::SessionCode subjectCode = s.Identity.subject();
         const engine::SessionCode varCode(record ? record->VarName : QString());
         const qsizetype end = text.indexOf(u'>', show);
-        const QString name = end < 0 ? text.mid(show + showTag.size())
-                                     : text.mid(show + showTag.size(), end - show - showTag.size());
+        const QString name =
+            end < 0 ? text.mid(show + showTag.size()) : text.mid(show + showTag.size(), end - show - showTag.size());
         text.remove(showTag + name + u'>');
         QString macro = name;
-        platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("XLS"),
-                                             QStringLiteral("Macro"), macro.remove(u'!'));
+        platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("XLS"), QStringLiteral("Macro"),
+                                             macro.remove(u'!'));
         const std::optional<QString> subject = reportName(subjectCode);
         const std::optional<QString> var = reportName(varCode);
         if (!subject || !var) {
-            qCWarning(lcWorkbook)
-                << "no report copy: subject or variable name cannot stand in a file name:"
-                << subjectCode.text() << varCode.text();
+            qCWarning(lcWorkbook) << "no report copy: subject or variable name cannot stand in a file name:"
+                                  << subjectCode.text() << varCode.text();
         } else {
             QDir().mkpath(reportsFolder());
             const QString copyName = *subject + u'_' + *var + QStringLiteral(".xls");
@@ -352,21 +341,18 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
                     // A web pane cannot show a workbook: the page opens the
                     // copy as a web page, saved beside it.
                     const QString shownName = *subject + u'_' + *var + QStringLiteral(".html");
-                    const bool shown =
-                        ask([&] { return m_sheet->saveCopyAs(reportPath(shownName)); });
+                    const bool shown = ask([&] { return m_sheet->saveCopyAs(reportPath(shownName)); });
                     QFile page(reportPath(QStringLiteral("redirect.htm")));
                     if (page.open(QIODevice::WriteOnly))
                         page.write(redirectPage(shown ? shownName : copyName).toUtf8());
                     if (record)
-                        record->BG.FileName = platform::PathHelper::join(
-                            s.Identity.DataRoot, QStringLiteral("data/reports/redirect.htm"));
+                        record->BG.FileName = platform::PathHelper::join(s.Identity.DataRoot,
+                                                                         QStringLiteral("data/reports/redirect.htm"));
                 } else {
                     // Shown in a spreadsheet window of its own, not waited for.
-                    const QString office = platform::ProcessLauncher::instance().findProgram(
-                        QStringLiteral("soffice"));
+                    const QString office = platform::ProcessLauncher::instance().findProgram(QStringLiteral("soffice"));
                     if (!office.isEmpty())
-                        platform::ProcessLauncher::instance().start(
-                            office, {QStringLiteral("--calc"), copy});
+                        platform::ProcessLauncher::instance().start(office, {QStringLiteral("--calc"), copy});
                 }
             }
         }
@@ -378,13 +364,9 @@ QString ResponseWorkbook::ReplaceTextXLS(QString &text, bool html)
         if (text.contains(tag)) {
             // The text of column B as the cell shows it (a date as a date,
             // not its serial number), read only for a tag that is there.
-            const QString shown =
-                ask([&] { return m_sheet->readTexts({cellB(index + 1)}); }).value(0);
-            text.replace(
-                tag,
-                html ? QString(shown.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;"))
-                     : shown,
-                Qt::CaseInsensitive);
+            const QString shown = ask([&] { return m_sheet->readTexts({cellB(index + 1)}); }).value(0);
+            text.replace(tag, html ? QString(shown.toHtmlEscaped()).replace(u'\'', QStringLiteral("&#39;")) : shown,
+                         Qt::CaseInsensitive);
         }
         if (a.isEmpty())
             break;
@@ -401,9 +383,8 @@ void ResponseWorkbook::Unload()
         if (const std::optional<QString> subject = reportName(subjectCode))
             ask([&] { return m_sheet->saveCopyAs(reportPath(*subject + QStringLiteral(".xls"))); });
         else
-            qCWarning(lcWorkbook)
-                << "no report copy for a subject code that cannot stand in a file name:"
-                << subjectCode.text();
+            qCWarning(lcWorkbook) << "no report copy for a subject code that cannot stand in a file name:"
+                                  << subjectCode.text();
         currentSaved = ask([&] { return m_sheet->saveCopyAs(reportPath(CurrentSessionCopy)); });
         // One request each, so that a restarted engine prints the same sheet.
         for (const QString &sheet : std::as_const(m_printSheets))

@@ -1,7 +1,7 @@
 #include "runner/output/SavAndVertical.h"
 
-#include "runner/output/DataFileSupport.h"
 #include "runner/engine/NumberRules.h"
+#include "runner/output/DataFileSupport.h"
 
 #include "platform/Database.h"
 #include "platform/PathHelper.h"
@@ -72,12 +72,9 @@ SpssVariableList SpssCase(const DataSession &session, const VariableList &list)
     SpssVariableList spss;
     const QDateTime moment = Now();
     const std::pair<QString, QString> identification[6] = {
-        {u"Subject"_s, session.SubjectId},
-        {u"Cond"_s, session.ConditionCode},
-        {u"Exper"_s, session.ExperimentPath},
-        {u"IniFile"_s, session.LoadedPreferenceFile},
-        {u"Date"_s, savDate(moment)},
-        {u"Time"_s, TimeText(moment)},
+        {u"Subject"_s, session.SubjectId},    {u"Cond"_s, session.ConditionCode},
+        {u"Exper"_s, session.ExperimentPath}, {u"IniFile"_s, session.LoadedPreferenceFile},
+        {u"Date"_s, savDate(moment)},         {u"Time"_s, TimeText(moment)},
     };
     for (const auto &[name, value] : identification) {
         SpssVariable v;
@@ -132,8 +129,8 @@ int AppendVerticalRows(const DataSession &session, const VariableList &list)
                     return f;
             return QString();
         };
-        const QString subject = field(u"subject"_s), condition = field(u"condition"_s),
-                      variable = field(u"variable"_s), value = field(u"value"_s);
+        const QString subject = field(u"subject"_s), condition = field(u"condition"_s), variable = field(u"variable"_s),
+                      value = field(u"value"_s);
         db.beginTransaction();
         for (const VariableEntry &e : list) {
             QVariantMap row;

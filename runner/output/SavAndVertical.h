@@ -21,8 +21,8 @@ SpssVariableList SpssCase(const DataSession &session, const VariableList &list);
 // Failures leave the affected step without effect; a ".sav" that could not
 // be written is added to failures. A Cancel in the SPSS retry box leaves out
 // the SPSS file only.
-SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableList &list,
-                                     const QString &savPath, datafiles::WriteFailures &failures);
+SpssAppendResult WriteSavAndVertical(const DataSession &session, const VariableList &list, const QString &savPath,
+                                     datafiles::WriteFailures &failures);
 
 // The long-format rows alone; returns the number of rows written.
 int AppendVerticalRows(const DataSession &session, const VariableList &list);

@@ -57,14 +57,8 @@ class SessionListings final : public ThoughtListingSource
 {
 public:
     int ThoughtListingCount() const override { return engine::Session().ThoughtVariableCount; }
-    QString ListingName(int entry) const override
-    {
-        return engine::Session().ThoughtVariableNames.value(entry);
-    }
-    int MaxThoughts(int entry) const override
-    {
-        return engine::Session().ThoughtVariableSizes.value(entry);
-    }
+    QString ListingName(int entry) const override { return engine::Session().ThoughtVariableNames.value(entry); }
+    int MaxThoughts(int entry) const override { return engine::Session().ThoughtVariableSizes.value(entry); }
 };
 
 // The counts that the item windows change live in the session state; the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runner/output/DataLayout.h"
 #include "runner/output/DataFolderLock.h"
+#include "runner/output/DataLayout.h"
 #include "runner/output/DataSession.h"
 #include "runner/output/ResponseWorkbook.h"
 #include "runner/output/ThoughtListingSource.h"

@@ -45,8 +45,8 @@ QString matchKey(const QString &name)
 bool isValidSpssName(const QString &name)
 {
     static const QStringList reserved = {
-        u"all"_s, u"and"_s, u"by"_s, u"eq"_s, u"ge"_s, u"gt"_s, u"le"_s,
-        u"lt"_s, u"ne"_s, u"not"_s, u"or"_s, u"to"_s, u"with"_s,
+        u"all"_s, u"and"_s, u"by"_s,  u"eq"_s, u"ge"_s, u"gt"_s,   u"le"_s,
+        u"lt"_s,  u"ne"_s,  u"not"_s, u"or"_s, u"to"_s, u"with"_s,
     };
     if (name.isEmpty() || name.size() > 64 || name.endsWith(u'.'))
         return false;
@@ -286,13 +286,11 @@ ssize_t writeBytes(const void *data, size_t len, void *ctx)
     return ssize_t(len);
 }
 
-bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, const FileVariable &v,
-            const Cell &cell)
+bool insert(readstat_writer_t *writer, const readstat_variable_t *variable, const FileVariable &v, const Cell &cell)
 {
     if (v.isString())
-        return readstat_insert_string_value(writer, variable,
-                                            cell.missing ? "" : fitted(cell.text, v.width).c_str())
-            == READSTAT_OK;
+        return readstat_insert_string_value(writer, variable, cell.missing ? "" : fitted(cell.text, v.width).c_str()) ==
+               READSTAT_OK;
     if (cell.missing)
         return readstat_insert_missing_value(writer, variable) == READSTAT_OK;
     return readstat_insert_double_value(writer, variable, cell.number) == READSTAT_OK;
@@ -417,18 +415,18 @@ std::vector<Cell> caseCells(const SpssVariableList &list, const std::vector<File
             const bool entryIsString = entry.Type != SpssVariable::Numeric;
             const QString shownName = entry.Name.leftJustified(9, u' ', true);
             if (!v.isString() && entryIsString) {
-                platform::MsgBox(u"The variable "_s + shownName
-                                     + u" is a string but is stored in the SPSS file as numeric.  It will be "
-                                       u"converted to a number to match the exisiting data file.  Non-numeric "
-                                       u"characters may be lost in this process."_s,
+                platform::MsgBox(u"The variable "_s + shownName +
+                                     u" is a string but is stored in the SPSS file as numeric.  It will be "
+                                     u"converted to a number to match the exisiting data file.  Non-numeric "
+                                     u"characters may be lost in this process."_s,
                                  platform::Msg::Information);
                 const double number = engine::NumberRules::LeadingNumberOrInfinity(entry.StrValue);
                 cell.missing = !std::isfinite(number); // beyond a double's range
                 cell.number = cell.missing ? 0 : number;
             } else if (v.isString() && !entryIsString) {
-                platform::MsgBox(u"The variable "_s + shownName
-                                     + u" is numeric but is stored in the SPSS file as a string.  It will be "
-                                       u"converted to a string to match the exisiting data file."_s,
+                platform::MsgBox(u"The variable "_s + shownName +
+                                     u" is numeric but is stored in the SPSS file as a string.  It will be "
+                                     u"converted to a string to match the exisiting data file."_s,
                                  platform::Msg::Information);
                 cell.missing = false;
                 cell.text = engine::NumberRules::NumberText(entry.NumValue).toUtf8().toStdString();
@@ -469,9 +467,9 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
                     *reason = u"the file cannot be opened"_s;
                 return SpssAppendResult::Failed;
             }
-            const int answer = platform::MsgBox(
-                u"Error opening SPSS file for append.  Make sure file is not already open."_s,
-                int(platform::Msg::OkCancel) + platform::Msg::Information);
+            const int answer =
+                platform::MsgBox(u"Error opening SPSS file for append.  Make sure file is not already open."_s,
+                                 int(platform::Msg::OkCancel) + platform::Msg::Information);
             if (answer != platform::Msg::Ok)
                 return SpssAppendResult::Cancelled;
         }
@@ -502,8 +500,8 @@ SpssAppendResult AppendSpssCase(const QString &path, const SpssVariableList &var
 QString ContinuationPath(const QString &damagedPath, int number)
 {
     const QFileInfo damaged(damagedPath);
-    return damaged.absoluteDir().filePath(damaged.completeBaseName() + u" (continued "_s
-                                          + QString::number(number) + u")."_s + damaged.suffix());
+    return damaged.absoluteDir().filePath(damaged.completeBaseName() + u" (continued "_s + QString::number(number) +
+                                          u")."_s + damaged.suffix());
 }
 
 namespace {
@@ -528,13 +526,13 @@ SpssAppendResult appendBesideDamaged(const QString &damagedPath, const SpssVaria
         if (result == WriteResult::Refused && existing)
             continue;
         const bool written = result == WriteResult::Written;
-        platform::MsgBox(u"The SPSS data file "_s + QDir::toNativeSeparators(damagedPath)
-                             + u" cannot be read (it is damaged or cut short). It was left untouched. "_s
-                             + (written ? QString(u"This session's case was written to "_s
-                                                      + QDir::toNativeSeparators(continuation) + u" instead."_s)
-                                        : QString(u"This session's case could not be written to "_s
-                                                  + QDir::toNativeSeparators(continuation) + u" either: "_s + why
-                                                  + u"."_s)),
+        platform::MsgBox(u"The SPSS data file "_s + QDir::toNativeSeparators(damagedPath) +
+                             u" cannot be read (it is damaged or cut short). It was left untouched. "_s +
+                             (written
+                                  ? QString(u"This session's case was written to "_s +
+                                            QDir::toNativeSeparators(continuation) + u" instead."_s)
+                                  : QString(u"This session's case could not be written to "_s +
+                                            QDir::toNativeSeparators(continuation) + u" either: "_s + why + u"."_s)),
                          platform::Msg::Exclamation);
         if (written)
             return SpssAppendResult::WrittenBeside;

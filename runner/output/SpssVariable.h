@@ -12,8 +12,8 @@ struct SpssVariable
 {
     enum : int { Numeric = 0, String = 1 };
 
-    QString Name;       // at most 9 characters (setName cuts a longer one)
-    QString Label;      // empty: no label
+    QString Name;  // at most 9 characters (setName cuts a longer one)
+    QString Label; // empty: no label
     int Type = Numeric;
     QString StrValue;
     double NumValue = 0; // keeps its decimals: 2.5 stays 2.5

@@ -101,8 +101,8 @@ AutoStartList AutoStartList::parse(const QStringList &lines)
     int first = 0;
     while (first < lines.size() && lines[first].trimmed().isEmpty())
         ++first;
-    if (first < lines.size()
-        && splitItems(lines[first]).value(0).trimmed().toLower() == QLatin1String("select subject")) {
+    if (first < lines.size() &&
+        splitItems(lines[first]).value(0).trimmed().toLower() == QLatin1String("select subject")) {
         list.form = Form::SelectSubject;
         ++first;
     }
@@ -129,8 +129,8 @@ AutoStartList AutoStartList::parse(const QStringList &lines)
             return list;
         }
         Pair pair{items[0], items[1]};
-        if (list.form == Form::Sequential
-            && (pair.condition.isEmpty() || pair.subject.isEmpty() || isZeroNumber(pair.subject)))
+        if (list.form == Form::Sequential &&
+            (pair.condition.isEmpty() || pair.subject.isEmpty() || isZeroNumber(pair.subject)))
             continue;
         list.pairs.append(pair);
     }
@@ -185,8 +185,8 @@ bool AutoStartList::restoreOldList(const QString &folder)
     return copyReplacing(old, listFile(folder));
 }
 
-bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue,
-                                   engine::SessionIdentity &identity, bool &verifySubjectId)
+bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue, engine::SessionIdentity &identity,
+                                   bool &verifySubjectId)
 {
     DialogService &dialogs = DialogService::instance();
     verifySubjectId = PathHelper::exists(PathHelper::join(folder, QStringLiteral("verifysubject.txt")));
@@ -195,8 +195,7 @@ bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue
     QStringList lines;
     if (!QFileInfo::exists(file) || !platform::TextCodec::readLines(file, lines))
         return false;
-    if (!autoStartContinue
-        && dialogs.MsgBox(QStringLiteral("Use autostart file?"), YesNoQuestion) != Msg::Yes)
+    if (!autoStartContinue && dialogs.MsgBox(QStringLiteral("Use autostart file?"), YesNoQuestion) != Msg::Yes)
         return false;
 
     const AutoStartList list = parse(lines);
@@ -209,9 +208,9 @@ bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue
         identity.SubjectId = QStringLiteral("0");
         identity.ConditionCode.clear();
         while (true) {
-            const QString answer = dialogs.InputBox(
-                QStringLiteral("Please enter your participant number and then press enter"),
-                QStringLiteral("Enter Your ID"));
+            const QString answer =
+                dialogs.InputBox(QStringLiteral("Please enter your participant number and then press enter"),
+                                 QStringLiteral("Enter Your ID"));
             if (leadingNumber(answer) == 0)
                 return false;
             const QString id = answer.trimmed();
@@ -228,8 +227,7 @@ bool AutoStartList::CheckAutoStart(const QString &folder, bool autoStartContinue
                 return true;
             if (dialogs.MsgBox(QStringLiteral("This ID does not seem to appear in the autostart file.  "
                                               "Choose another?"),
-                               YesNoQuestion)
-                != Msg::Yes)
+                               YesNoQuestion) != Msg::Yes)
                 return found;
         }
     }

@@ -41,8 +41,8 @@ public:
     // Looks at "verifysubject.txt" and "autostart.txt" in `folder`, asks what
     // the list needs asked, fills the subject and condition of `identity` from
     // the list and marks the pair taken. True when the codes come from the list.
-    static bool CheckAutoStart(const QString &folder, bool autoStartContinue,
-                               engine::SessionIdentity &identity, bool &verifySubjectId);
+    static bool CheckAutoStart(const QString &folder, bool autoStartContinue, engine::SessionIdentity &identity,
+                               bool &verifySubjectId);
 
     static QString listFile(const QString &folder);    // the existing start list, any letter case
     static QString oldListFile(const QString &folder); // "autostart_old.txt"

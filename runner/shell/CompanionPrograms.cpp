@@ -1,7 +1,7 @@
 #include "runner/shell/CompanionPrograms.h"
 
-#include "platform/InstanceLink.h"
 #include "platform/DialogService.h"
+#include "platform/InstanceLink.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/FileHelpers.h"
@@ -20,8 +20,8 @@ namespace {
 // The word processor that stands for Word and WordPerfect here.
 const QStringList writerNames{u"lowriter"_s, u"libreoffice"_s, u"soffice"_s};
 // Text editors that may show a data file the desktop has no program for.
-const QStringList textEditors{u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"mousepad"_s,
-                              u"pluma"_s, u"xed"_s, u"featherpad"_s, u"leafpad"_s};
+const QStringList textEditors{u"gnome-text-editor"_s, u"gedit"_s,  u"kate"_s, u"mousepad"_s, u"pluma"_s, u"xed"_s,
+                              u"featherpad"_s,        u"leafpad"_s};
 
 QString programFile(const QString &relative)
 {
@@ -75,8 +75,8 @@ void CompanionPrograms::ViewDataFile(bool spssInput)
 {
     const QString title = spssInput ? u"Select SPSS input file to open"_s : u"Select data file to open"_s;
     const QString filter = spssInput
-        ? u"SPSS (*.sps)|*.sps|All files (*.*)|*.*|"_s
-        : u"Data (*.dat; *.txt; *.csv; *.sav)|*.dat;*.txt;*.csv;*.sav|All files (*.*)|*.*|"_s;
+                               ? u"SPSS (*.sps)|*.sps|All files (*.*)|*.*|"_s
+                               : u"Data (*.dat; *.txt; *.csv; *.sav)|*.dat;*.txt;*.csv;*.sav|All files (*.*)|*.*|"_s;
     const QString path = platform::DialogService::instance().GetOpenFileName(title, QString(), filter);
     if (path.isEmpty() || path.startsWith(u'*') || path.startsWith(u' '))
         return;
@@ -105,8 +105,7 @@ bool CompanionPrograms::DocumentProgramFound(const QString &extension)
         return true;
     const platform::ProcessLauncher &launcher = platform::ProcessLauncher::instance();
     const engine::PreferenceSet &prefs = engine::Session().Preferences;
-    const QString location =
-        (extension.toLower() == u"wpd" ? prefs.WordPerfectFolder : prefs.WordFolder).trimmed();
+    const QString location = (extension.toLower() == u"wpd" ? prefs.WordPerfectFolder : prefs.WordFolder).trimmed();
     if (location.isEmpty())
         return false;
     // The location is a program path, or the folder that holds one.

@@ -14,9 +14,7 @@ class EngineSessionLauncher final : public SessionLauncher
 {
 public:
     // factory: where the session window gets its item windows (null: the program's own).
-    explicit EngineSessionLauncher(items::ItemWindowFactory *factory = nullptr) : m_factory(factory)
-    {
-    }
+    explicit EngineSessionLauncher(items::ItemWindowFactory *factory = nullptr) : m_factory(factory) {}
 
     void LoadSessionWindow() override;
     void ReadExperimentInfo(const QString &condition) override;

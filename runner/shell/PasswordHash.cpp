@@ -17,8 +17,8 @@ constexpr int HashBytes = 32;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, HashBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              HashBytes);
 }
 
 // Compares in time independent of where the two first differ.
@@ -52,8 +52,8 @@ QString PasswordHash::make(const QString &password)
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray hash = derive(clear, salt, Iterations);
-    return Scheme + QLatin1Char('$') + QString::number(Iterations) + QLatin1Char('$')
-        + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
+    return Scheme + QLatin1Char('$') + QString::number(Iterations) + QLatin1Char('$') +
+           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
 }
 
 bool PasswordHash::verify(const QString &typed, const QString &stored)

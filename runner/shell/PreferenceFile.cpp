@@ -16,8 +16,7 @@ using platform::FieldType;
 namespace {
 
 // Each field is taken on its own, so one bad field never stops the others.
-template <typename Apply>
-void take(const platform::Recordset &rs, const QString &name, Apply apply)
+template <typename Apply> void take(const platform::Recordset &rs, const QString &name, Apply apply)
 {
     if (!rs.hasField(name))
         return;
@@ -98,8 +97,7 @@ platform::TableDef PreferenceFile::optionsTable()
              F{QStringLiteral("svs_fcolour2"), FieldType::Long, {}}}};
 }
 
-PreferenceFile::Result PreferenceFile::read(const QString &path, engine::PreferenceSet &set,
-                                            bool allFields)
+PreferenceFile::Result PreferenceFile::read(const QString &path, engine::PreferenceSet &set, bool allFields)
 {
     try {
         Database db = Database::open(path, Database::Mode::ReadOnly);
@@ -133,8 +131,8 @@ PreferenceFile::Result PreferenceFile::read(const QString &path, engine::Prefere
     }
 }
 
-void PreferenceFile::create(const QString &path, const engine::PreferenceSet &set,
-                            const QString &clearPassword, bool doubleClickToEnd)
+void PreferenceFile::create(const QString &path, const engine::PreferenceSet &set, const QString &clearPassword,
+                            bool doubleClickToEnd)
 {
     Database db = Database::create(path);
     db.createTable(optionsTable());

@@ -28,8 +28,8 @@ public:
     static Result read(const QString &path, engine::PreferenceSet &set, bool allFields);
     // Creates a new file holding one record with these values (never replaces a file).
     // The password is given in the clear and stored as its salted hash.
-    static void create(const QString &path, const engine::PreferenceSet &set,
-                       const QString &clearPassword, bool doubleClickToEnd = false);
+    static void create(const QString &path, const engine::PreferenceSet &set, const QString &clearPassword,
+                       bool doubleClickToEnd = false);
 
     // Padded with blanks or cut to exactly three characters.
     static QString fixStationCode(const QString &code);

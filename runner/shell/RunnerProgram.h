@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/QtDialogService.h"
+#include "runner/items/measure/DeviceWindows.h"
 #include "runner/output/SessionDataOutput.h"
 #include "runner/shell/EngineSessionLauncher.h"
-#include "runner/shell/RunnerShell.h"
 #include "runner/shell/RunnerServices.h"
-#include "runner/items/measure/DeviceWindows.h"
-#include "platform/ui/QtDialogService.h"
+#include "runner/shell/RunnerShell.h"
 
 namespace runner::shell {
 

@@ -42,8 +42,7 @@ void RunnerShell::SetMainWindowPlacement(int leftTwips, int topTwips, int widthT
 {
     LoadMainWindow();
     m_main->setGeometry(engine::Twips::toPixelsX(leftTwips), engine::Twips::toPixelsY(topTwips),
-                        engine::Twips::toPixelsX(widthTwips),
-                        engine::Twips::toPixelsY(heightTwips));
+                        engine::Twips::toPixelsX(widthTwips), engine::Twips::toPixelsY(heightTwips));
     // The window is only placed here; a hidden window stays hidden until it is shown.
     Qt::WindowStates states = m_main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (windowState == 1)
@@ -116,8 +115,7 @@ void RunnerShell::LoadCountdownWindow()
     if (state.CurrentFileEntry >= 0 && state.CurrentFileEntry < state.FileList.size())
         duration = state.FileList[state.CurrentFileEntry].Duration;
     const auto *session = qobject_cast<const QWidget *>(state.SessionWindowHandle.data());
-    const int sessionHeight =
-        session ? int(engine::Twips::fromPixelsY(session->height())) : int(state.ScreenHeight);
+    const int sessionHeight = session ? int(engine::Twips::fromPixelsY(session->height())) : int(state.ScreenHeight);
     m_countdown = new fTimer(duration, sessionHeight, int(state.ScreenWidth), &state.CountdownShown);
 }
 
@@ -134,8 +132,8 @@ void RunnerShell::LaunchDocumentProgram(const QString &mode, const QString &exte
     // they come: nothing is started ahead of the session.
     const QString remembered = m_main ? m_main->StatusPanel(1) : QString();
     if (m_main)
-        m_main->SetStatusPanel(1, QStringLiteral("Accessing ") + CompanionPrograms::DocumentProgramName(extension)
-                                      + QStringLiteral(" ... one moment"));
+        m_main->SetStatusPanel(1, QStringLiteral("Accessing ") + CompanionPrograms::DocumentProgramName(extension) +
+                                      QStringLiteral(" ... one moment"));
     const bool found = CompanionPrograms::DocumentProgramFound(extension);
     engine::Session().DocumentProgramAvailable = found ? -1 : 0;
     if (found && m_main)

@@ -17,8 +17,7 @@ public:
 private:
     static void missing(const char *call)
     {
-        qCCritical(lcSessionLauncher,
-                   "%s: no session launcher is installed (a wiring fault of the program)", call);
+        qCCritical(lcSessionLauncher, "%s: no session launcher is installed (a wiring fault of the program)", call);
     }
 };
 

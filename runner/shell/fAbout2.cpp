@@ -57,8 +57,7 @@ QPixmap hiddenPicture()
 
 } // namespace
 
-fAbout2::fAbout2(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+fAbout2::fAbout2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(u"fAbout2"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -102,7 +101,8 @@ void fAbout2::Load()
     m_creditShown = 0;
     setFixedSize(BoxWidth, BoxHeight);
     const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    m_version->setText(u"Version %1.%2.%3"_s.arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion()));
+    m_version->setText(
+        u"Version %1.%2.%3"_s.arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion()));
     m_version->setGeometry(BoxWidth - 260, 12, 240, 20);
     m_picture->move((BoxWidth - PictureWidth) / 2, (BoxHeight - PictureHeight) / 2 - 10);
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -8,9 +8,9 @@
 #include "platform/SettingsStore.h"
 #include "runner/engine/FileHelpers.h"
 #include "runner/engine/RunnerStartup.h"
-#include "runner/items/media/MediaWindows.h"
 #include "runner/engine/SessionState.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/media/MediaWindows.h"
 #include "runner/shell/CompanionPrograms.h"
 #include "runner/shell/PreferenceFile.h"
 #include "runner/shell/RecentList.h"
@@ -86,10 +86,21 @@ struct CharacterSetItem
     const char *caption;
 };
 constexpr CharacterSetItem CharacterSets[] = {
-    {0, "Default"},          {128, "Japanese Shift"}, {129, "Korean (Wansung)"},     {130, "Korean (Johab)"},
-    {134, "Chinese (Simplified)"}, {136, "Chinese (Traditional)"}, {161, "Greek"}, {162, "Turkish"},
-    {163, "Vietnamese"},     {177, "Hebrew"},         {178, "Arabic"},               {186, "Baltic"},
-    {204, "Russian"},        {222, "Thai"},           {238, "Eastern European"},
+    {0, "Default"},
+    {128, "Japanese Shift"},
+    {129, "Korean (Wansung)"},
+    {130, "Korean (Johab)"},
+    {134, "Chinese (Simplified)"},
+    {136, "Chinese (Traditional)"},
+    {161, "Greek"},
+    {162, "Turkish"},
+    {163, "Vietnamese"},
+    {177, "Hebrew"},
+    {178, "Arabic"},
+    {186, "Baltic"},
+    {204, "Russian"},
+    {222, "Thai"},
+    {238, "Eastern European"},
 };
 
 QPixmap logoPicture()
@@ -150,8 +161,8 @@ fBlue::fBlue(QWidget *parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(logoPicture());
     Image2->setScaledContents(true);
-    Image2->setGeometry(engine::Twips::toPixelsX(600), engine::Twips::toPixelsY(600),
-                        engine::Twips::toPixelsX(5316), engine::Twips::toPixelsY(2532));
+    Image2->setGeometry(engine::Twips::toPixelsX(600), engine::Twips::toPixelsY(600), engine::Twips::toPixelsX(5316),
+                        engine::Twips::toPixelsY(2532));
     Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image2->hide();
 
@@ -248,8 +259,7 @@ void fBlue::buildMenus()
     mRightAlign->setObjectName(QStringLiteral("mRightAlign"));
     mRightAlign->setCheckable(true);
     connect(mRightAlign, &QAction::triggered, this, [this] {
-        toggleSetting(mRightAlign, QStringLiteral("RightAlign"),
-                      engine::Session().Settings.RightAlign);
+        toggleSetting(mRightAlign, QStringLiteral("RightAlign"), engine::Session().Settings.RightAlign);
     });
     prefs->addSeparator()->setObjectName(QStringLiteral("mnuPrefBlank"));
     addItem(prefs, "mnuPrefLoad", QStringLiteral("Load:"));
@@ -281,10 +291,10 @@ void fBlue::buildMenus()
     connect(addItem(help, "mAboutSorvanta", QStringLiteral("&About Sorvanta")), &QAction::triggered, this,
             [] { (new fAbout2)->Load(); }); // not modal; it unloads itself
     help->addSeparator()->setObjectName(QStringLiteral("mFileBar9"));
-    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered,
-            this, [this] { items::MediaWindows::ShowLocationPoints(this); });
-    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")),
-            &QAction::triggered, this, [this] { items::MediaWindows::ShowSizing(this); });
+    connect(addItem(help, "mShowLoc", QStringLiteral("Show &Location Points")), &QAction::triggered, this,
+            [this] { items::MediaWindows::ShowLocationPoints(this); });
+    connect(addItem(help, "mSizing", QStringLiteral("&Sizing Movies and Images")), &QAction::triggered, this,
+            [this] { items::MediaWindows::ShowSizing(this); });
 }
 
 void fBlue::buildStatusBar()
@@ -476,8 +486,8 @@ void fBlue::LoadPreferences(QString &styleName)
     const bool fileCurrent = state.CurrentFileEntry != 0;
     if (styleName.isEmpty()) {
         const QString path = PathHelper::join(PreferenceFile::stylesFolder(), state.CurrentPreferenceFile);
-        if (PreferenceFile::read(PathHelper::resolve(path), state.Preferences, !fileCurrent)
-            == PreferenceFile::Result::NotFound) {
+        if (PreferenceFile::read(PathHelper::resolve(path), state.Preferences, !fileCurrent) ==
+            PreferenceFile::Result::NotFound) {
             dialogs.MsgBox(QStringLiteral("Error loading preferences file."), Msg::OkOnly,
                            QStringLiteral("File not found"));
             return; // the preferences in force still come from the file loaded before
@@ -494,8 +504,7 @@ void fBlue::LoadPreferences(QString &styleName)
             notFound();
             return;
         }
-        const QString inExperiment =
-            PathHelper::resolve(PathHelper::join(state.Identity.ExperimentFolder, styleName));
+        const QString inExperiment = PathHelper::resolve(PathHelper::join(state.Identity.ExperimentFolder, styleName));
         if (PreferenceFile::read(inExperiment, state.Preferences, false) == PreferenceFile::Result::NotFound) {
             const QString inStyles = PathHelper::resolve(PathHelper::join(PreferenceFile::stylesFolder(), styleName));
             if (PreferenceFile::read(inStyles, state.Preferences, false) == PreferenceFile::Result::NotFound) {
@@ -635,12 +644,11 @@ void fBlue::mRunQuestionnaire_Click()
         const QString name = withoutLast(id.ExperimentTitle, 4) + QStringLiteral("_que.exp");
         const QString target = PathHelper::join(id.ExperimentFolder, name);
         const QString source = PathHelper::programPath(QStringLiteral("\\temp.mdb"));
-        if (QFileInfo::exists(target)
-            && dialogs.MsgBox(QStringLiteral("The file '") + target
-                                  + QStringLiteral("' already exists.  Replace it with a new single-questionnaire "
-                                                   "experiment for this questionnaire?"),
-                              int(Msg::YesNo) + int(Msg::Question))
-                   != Msg::Yes) {
+        if (QFileInfo::exists(target) &&
+            dialogs.MsgBox(QStringLiteral("The file '") + target +
+                               QStringLiteral("' already exists.  Replace it with a new single-questionnaire "
+                                              "experiment for this questionnaire?"),
+                           int(Msg::YesNo) + int(Msg::Question)) != Msg::Yes) {
             id.ExperimentPath.clear();
             return;
         }
@@ -672,9 +680,8 @@ void fBlue::mRunQuestionnaire_Click()
             failure = QStringLiteral("The single-questionnaire template could not be copied.");
         }
         if (!failure.isEmpty()) {
-            dialogs.MsgBox(QStringLiteral("The questionnaire can not be run on its own: '") + target
-                               + QStringLiteral("' could not be written from the program's \"temp.mdb\".\n\n")
-                               + failure,
+            dialogs.MsgBox(QStringLiteral("The questionnaire can not be run on its own: '") + target +
+                               QStringLiteral("' could not be written from the program's \"temp.mdb\".\n\n") + failure,
                            Msg::Exclamation);
             id.ExperimentPath.clear();
             return;

@@ -86,8 +86,8 @@ private:
     QLabel *Image1;
     QLabel *Image2;
     QList<QLabel *> m_panels;
-    QList<QAction *> mRunAgain;  // (1) to (5) at 0..4
-    QList<QAction *> mnuPref;    // (0) to (10)
+    QList<QAction *> mRunAgain; // (1) to (5) at 0..4
+    QList<QAction *> mnuPref;   // (0) to (10)
     QList<QPair<int, QAction *>> mCharsets;
     QAction *mFileBar = nullptr;
     QAction *mblank = nullptr;

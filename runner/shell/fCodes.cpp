@@ -33,8 +33,8 @@ namespace {
 
 QRect twipsRect(int left, int top, int width, int height)
 {
-    return {engine::Twips::toPixelsX(left), engine::Twips::toPixelsY(top),
-            engine::Twips::toPixelsX(width), engine::Twips::toPixelsY(height)};
+    return {engine::Twips::toPixelsX(left), engine::Twips::toPixelsY(top), engine::Twips::toPixelsX(width),
+            engine::Twips::toPixelsY(height)};
 }
 
 // Geometry goes into 16-bit twips; a window too large for that keeps the largest value.
@@ -51,15 +51,12 @@ bool makeFolder(QString &folder)
 } // namespace
 
 fCodes::fCodes(fBlue *main)
-    : QDialog(main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                        | Qt::WindowCloseButtonHint),
-      m_main(main),
-      SSPanel2(new QFrame(this)),
-      TextSubject(new QLineEdit(QStringLiteral("1"), SSPanel2)),
+    : QDialog(main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint),
+      m_main(main), SSPanel2(new QFrame(this)), TextSubject(new QLineEdit(QStringLiteral("1"), SSPanel2)),
       TextCondition(new QLineEdit(QStringLiteral("1"), SSPanel2)),
       CheckEdit(new QCheckBox(QStringLiteral(" &Edit Mode"), this)),
-      cbData(new QPushButton(QStringLiteral("&Clear Data"), this)),
-      bOK(new QPushButton(QStringLiteral("&Ok"), this)),
+      cbData(new QPushButton(QStringLiteral("&Clear Data"), this)), bOK(new QPushButton(QStringLiteral("&Ok"), this)),
       cbHelp(new QPushButton(QStringLiteral("&Help"), this))
 {
     setObjectName(QStringLiteral("fCodes"));
@@ -172,8 +169,7 @@ void fCodes::showForTypedCodes()
     if (TextCondition->isEnabled())
         TextCondition->setText(id.ConditionCode.isEmpty() ? QStringLiteral("1") : id.ConditionCode);
     move(engine::Twips::toPixelsX((state.ScreenWidth - engine::Twips::fromPixelsX(width())) / 2.0),
-         engine::Twips::toPixelsY((state.ScreenHeight - engine::Twips::fromPixelsY(height())) /
-                                  2.0));
+         engine::Twips::toPixelsY((state.ScreenHeight - engine::Twips::fromPixelsY(height())) / 2.0));
     CheckEdit->setChecked(state.Preferences.EditMode);
     // A command-line run keeps its main window hidden until the codes have to be typed.
     if (!m_main->isVisible())
@@ -201,7 +197,8 @@ void fCodes::settleDataRoot()
         id.DataRoot = id.ExperimentFolder;
         return;
     }
-    id.DataRoot = PathHelper::join(PathHelper::toNative(alternate), id.ExperimentTitle.left(qMax(0, int(id.ExperimentTitle.size()) - 4)));
+    id.DataRoot = PathHelper::join(PathHelper::toNative(alternate),
+                                   id.ExperimentTitle.left(qMax(0, int(id.ExperimentTitle.size()) - 4)));
     if (!makeFolder(id.DataRoot)) {
         DialogService::instance().MsgBox(
             QStringLiteral("The alternate data folder specified in the current preferences can not be created or "
@@ -260,14 +257,11 @@ void fCodes::bOK_Click()
         }
     }
     if (!state.AutoStartMode) {
-        const QString refusal =
-            engine::SessionCodes::Refusal(TextSubject->text(), TextCondition->text());
+        const QString refusal = engine::SessionCodes::Refusal(TextSubject->text(), TextCondition->text());
         if (!refusal.isEmpty()) {
             DialogService::instance().MsgBox(refusal, Msg::Exclamation, QStringLiteral("Enter Codes"));
             // A code that came locked (from the command line) must be typed now.
-            QLineEdit *faulty = engine::SessionCodes::IsAcceptable(TextSubject->text())
-                                    ? TextCondition
-                                    : TextSubject;
+            QLineEdit *faulty = engine::SessionCodes::IsAcceptable(TextSubject->text()) ? TextCondition : TextSubject;
             faulty->setEnabled(true);
             if (!isVisible())
                 showForTypedCodes();
@@ -309,8 +303,7 @@ void fCodes::cbData_Click()
         int(Msg::OkCancel) + int(Msg::Information));
     if (answer != Msg::Ok)
         return;
-    engine::RecycleFile(
-        PathHelper::join(engine::Session().Identity.DataRoot, QStringLiteral("data")));
+    engine::RecycleFile(PathHelper::join(engine::Session().Identity.DataRoot, QStringLiteral("data")));
     cbData->setEnabled(false);
 }
 
@@ -327,9 +320,7 @@ void fCodes::Unload()
         m_main->Form_Unload();
 }
 
-void fCodes::reject()
-{
-}
+void fCodes::reject() {}
 
 void fCodes::closeEvent(QCloseEvent *event)
 {

@@ -222,8 +222,7 @@ void fOptions::buildRunTab(QWidget *tab)
     auto *info = new QToolButton(frame);
     info->setObjectName(u"cbInfo(0)"_s);
     info->setText(u"?"_s);
-    connect(info, &QToolButton::clicked, this,
-            [] { engine::OpenHelpTopic(u"preferences_and_options.htm"_s); });
+    connect(info, &QToolButton::clicked, this, [] { engine::OpenHelpTopic(u"preferences_and_options.htm"_s); });
     form->addRow(info);
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(frame);
@@ -301,8 +300,8 @@ void fOptions::buildMiscTab(QWidget *tab)
         form->addRow(label, row);
         return box;
     };
-    tbWordDir = folderRow("tbWordDir", 2, u"Microsoft Word (winword.exe)"_s,
-                          u"Select folder containing Word (winword.exe)"_s);
+    tbWordDir =
+        folderRow("tbWordDir", 2, u"Microsoft Word (winword.exe)"_s, u"Select folder containing Word (winword.exe)"_s);
     tbAccessDir = folderRow("tbAccessDir", 3, u"Corel Word Perfect (wpwin&x.exe)"_s,
                             u"Select folder containing WordPerfect (wpwin*.exe)"_s);
     auto *layout = new QVBoxLayout(tab);
@@ -391,8 +390,7 @@ void fOptions::showSample()
     // far as the question area reaches, so that no word is cut.
     for (QLabel *label : {txQ[1], txQ[2]}) {
         const int room = tbQ2->width() - label->x() - 5;
-        label->resize(qMin(room, qMax(label->sizeHint().width(), 120)),
-                      qMax(label->sizeHint().height(), 24));
+        label->resize(qMin(room, qMax(label->sizeHint().width(), 120)), qMax(label->sizeHint().height(), 24));
     }
     setColours(txS, &back2, &text2);
     txS->setFont(m_record.ResponseFont.toQFont());
@@ -565,9 +563,10 @@ void shell::fOptions::Save()
 void shell::fOptions::SaveAs()
 {
     commitPendingEdits();
-    const QString filter = m_quickStyleMode
-        ? u"Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s
-        : u"Sorvanta Preference Files (*.svp)|*.svp|Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s;
+    const QString filter =
+        m_quickStyleMode
+            ? u"Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s
+            : u"Sorvanta Preference Files (*.svp)|*.svp|Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s;
     const QString chosen = platform::DialogService::instance().GetSaveFileName(u"Save As"_s, QString(), filter);
     if (chosen.isEmpty())
         return;
@@ -596,9 +595,10 @@ void shell::fOptions::SaveAs()
 
 void shell::fOptions::Open()
 {
-    const QString filter = m_quickStyleMode
-        ? u"Sorvanta QuickStyle (*.svq)|*.svq|Sorvanta Preference Files (*.svp)|*.svp|All files (*.*)|*.*|"_s
-        : u"Sorvanta Preference Files (*.svp)|*.svp|Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s;
+    const QString filter =
+        m_quickStyleMode
+            ? u"Sorvanta QuickStyle (*.svq)|*.svq|Sorvanta Preference Files (*.svp)|*.svp|All files (*.*)|*.*|"_s
+            : u"Sorvanta Preference Files (*.svp)|*.svp|Sorvanta QuickStyle (*.svq)|*.svq|All files (*.*)|*.*|"_s;
     const QString chosen = platform::DialogService::instance().GetOpenFileName(u"Open"_s, QString(), filter);
     if (chosen.isEmpty())
         return;
@@ -625,8 +625,8 @@ void shell::fOptions::DeleteFile()
         platform::MsgBox(u"You can not delete the default preferences file.  That would be bad."_s, Information);
         return;
     }
-    if (platform::MsgBox(u"Delete the current preferences file?"_s, platform::Msg::OkCancel | platform::Msg::Question)
-        != platform::Msg::Ok)
+    if (platform::MsgBox(u"Delete the current preferences file?"_s,
+                         platform::Msg::OkCancel | platform::Msg::Question) != platform::Msg::Ok)
         return;
     engine::RecycleFile(stylesFile(m_edited));
     Open();
@@ -671,9 +671,8 @@ bool shell::fOptions::eventFilter(QObject *watched, QEvent *event)
         // around it, each of which sees it here: every one of them names
         // the area under the mouse, so the innermost one's name stays.
         auto *area = static_cast<QWidget *>(watched);
-        const QPointF at = event->type() == QEvent::MouseMove
-                               ? static_cast<QMouseEvent *>(event)->position()
-                               : static_cast<QEnterEvent *>(event)->position();
+        const QPointF at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event)->position()
+                                                              : static_cast<QEnterEvent *>(event)->position();
         QWidget *under = area->childAt(at.toPoint());
         lTarget->setText(targetAt(under ? under : area));
     } else if (event->type() == QEvent::MouseButtonPress) {

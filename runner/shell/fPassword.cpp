@@ -12,11 +12,8 @@
 namespace runner::shell {
 
 fPassword::fPassword(const QString &prompt, const QString &storedPassword, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_stored(storedPassword),
-      Label1(new QLabel(prompt, this)),
-      Text1(new QLineEdit(this)),
-      Timer1(new QTimer(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_stored(storedPassword),
+      Label1(new QLabel(prompt, this)), Text1(new QLineEdit(this)), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("fPassword"));
     setWindowTitle(QStringLiteral("Password"));
@@ -69,9 +66,7 @@ void fPassword::tryPassword()
     accept();
 }
 
-void fPassword::reject()
-{
-}
+void fPassword::reject() {}
 
 void fPassword::closeEvent(QCloseEvent *event)
 {

@@ -12,9 +12,7 @@ namespace runner::shell {
 
 fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_shown(shown),
-      lTimeLeft(new QLabel(QStringLiteral("00:00"), this)),
-      Timer1(new QTimer(this))
+      m_shown(shown), lTimeLeft(new QLabel(QStringLiteral("00:00"), this)), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("fTimer"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -28,8 +26,7 @@ fTimer::fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    move(engine::Twips::toPixelsX((screenWidth - 1596) / 2.0),
-         engine::Twips::toPixelsY(sessionWindowHeight - 336));
+    move(engine::Twips::toPixelsX((screenWidth - 1596) / 2.0), engine::Twips::toPixelsY(sessionWindowHeight - 336));
 
     lTimeLeft->setObjectName(QStringLiteral("lTimeLeft"));
     lTimeLeft->setGeometry(0, 0, width, height);

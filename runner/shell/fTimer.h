@@ -20,8 +20,7 @@ public:
     // durationMs: the file entry's (negative) duration; sessionWindowHeight
     // and screenWidth in twips place the box. `shown` (CountdownShown) is
     // -1 while the window lives.
-    fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown,
-           QWidget *parent = nullptr);
+    fTimer(qint32 durationMs, int sessionWindowHeight, int screenWidth, qint16 *shown, QWidget *parent = nullptr);
     ~fTimer() override;
 
     static int countdownSeconds(qint32 durationMs);

@@ -52,10 +52,8 @@ bool wholeAbove0(const QString &text, double &value)
 } // namespace
 
 fOnLine::fOnLine(const QString &folder, Reader readX, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowTitleHint)
-    , m_folder(folder)
-    , m_readX(std::move(readX))
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      m_folder(folder), m_readX(std::move(readX))
 {
     setObjectName(QStringLiteral("fOnLine"));
     setWindowTitle(QStringLiteral(" Sorvanta JoyStick Calibration"));
@@ -77,8 +75,8 @@ fOnLine::fOnLine(const QString &folder, Reader readX, QWidget *parent)
     m_slider1->setRange(0, 1000);
     m_slider1->setTickInterval(100);
     m_slider1->setTickPosition(QSlider::TicksBelow);
-    m_label1 = new QLabel(
-        QStringLiteral("Start setting the range of the joystick by clicking 'Set-Left Value.' "), this);
+    m_label1 =
+        new QLabel(QStringLiteral("Start setting the range of the joystick by clicking 'Set-Left Value.' "), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setWordWrap(true);
     m_timerLeft = makeTimer(this, "timerLeft");
@@ -125,8 +123,8 @@ bool fOnLine::Load(bool joystickPresent)
             m_txtRight->setText(values.at(1).trimmed());
         }
     }
-    m_slider1->setValue(int(runner::engine::NumberRules::RoundHalfEven(
-        (m_slider1->maximum() - m_slider1->minimum()) / 2.0)));
+    m_slider1->setValue(
+        int(runner::engine::NumberRules::RoundHalfEven((m_slider1->maximum() - m_slider1->minimum()) / 2.0)));
     m_slider1->setEnabled(false);
     if (!joystickPresent) {
         platform::MsgBox(QStringLiteral("Couldn't detect the joystick"), platform::Msg::OkOnly, kTitle);
@@ -141,8 +139,7 @@ std::optional<int> fOnLine::sliderValue(double x, double left, double right, int
 {
     if (right == left)
         return std::nullopt;
-    const double value = runner::engine::NumberRules::RoundHalfEven((x - left) / (right - left) *
-                                                                    (maximum - minimum));
+    const double value = runner::engine::NumberRules::RoundHalfEven((x - left) / (right - left) * (maximum - minimum));
     // A joystick beyond the calibrated range pins the slider at its end.
     return int(std::clamp(value, double(minimum), double(maximum)));
 }
@@ -166,8 +163,8 @@ void fOnLine::cmdSetLeft_Click()
 
 void fOnLine::cmdSetRight_Click()
 {
-    m_label1->setText(QStringLiteral(
-        "Move joystick to your desired 'far-right' position a few times. After that, click 'Test.'"));
+    m_label1->setText(
+        QStringLiteral("Move joystick to your desired 'far-right' position a few times. After that, click 'Test.'"));
     m_slider1->setEnabled(false);
     m_right = m_x;
     m_timerTest->stop();
@@ -227,8 +224,8 @@ void fOnLine::cmdTest_Click()
 void fOnLine::timerTest_Timer()
 {
     readJoystick();
-    if (const auto value = sliderValue(m_x, double(m_left), double(m_right), m_slider1->minimum(),
-                                       m_slider1->maximum()))
+    if (const auto value =
+            sliderValue(m_x, double(m_left), double(m_right), m_slider1->minimum(), m_slider1->maximum()))
         m_slider1->setValue(*value);
 }
 
@@ -243,8 +240,7 @@ void fOnLine::cmdSave_Click()
     const QByteArray line =
         platform::TextCodec::encode(m_txtLeft->text().trimmed() + u',' + m_txtRight->text().trimmed() + u"\r\n");
     if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.commit()) {
-        platform::MsgBox(u"The calibration could not be saved to " + settingsPath() + u": "
-                             + file.errorString(),
+        platform::MsgBox(u"The calibration could not be saved to " + settingsPath() + u": " + file.errorString(),
                          platform::Msg::OkOnly | platform::Msg::Exclamation, kTitle);
     }
 }

@@ -37,8 +37,7 @@ public:
 
     // The slider position for X within [left, right] on 0..1000; nothing
     // when the range is empty.
-    static std::optional<int> sliderValue(double x, double left, double right, int minimum,
-                                          int maximum);
+    static std::optional<int> sliderValue(double x, double left, double right, int minimum, int maximum);
 
 private:
     void cmdSetLeft_Click();

@@ -7,17 +7,25 @@ QString GetWindowsVersionName(const VersionRecord &version)
     switch (version.platformId) {
     case 1:
         switch (version.minorVersion) {
-        case 0: return QStringLiteral("Windows 95");
-        case 10: return QStringLiteral("Windows 98");
-        case 90: return QStringLiteral("Windows ME");
-        default: return {};
+        case 0:
+            return QStringLiteral("Windows 95");
+        case 10:
+            return QStringLiteral("Windows 98");
+        case 90:
+            return QStringLiteral("Windows ME");
+        default:
+            return {};
         }
     case 2:
         switch (version.majorVersion) {
-        case 3: return QStringLiteral("Windows NT 3.51");
-        case 4: return QStringLiteral("Windows NT 4.0");
-        case 5: return version.minorVersion == 0 ? QStringLiteral("Windows 2000") : QStringLiteral("Windows XP");
-        default: return {};
+        case 3:
+            return QStringLiteral("Windows NT 3.51");
+        case 4:
+            return QStringLiteral("Windows NT 4.0");
+        case 5:
+            return version.minorVersion == 0 ? QStringLiteral("Windows 2000") : QStringLiteral("Windows XP");
+        default:
+            return {};
         }
     default:
         return QStringLiteral("Failed");

@@ -165,8 +165,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mOptions"));
-    m_includeHeaders = add(options, "mIncludeHeaders", QStringLiteral("Always include header row"),
-                           [this] { setHeaderOption(true); });
+    m_includeHeaders =
+        add(options, "mIncludeHeaders", QStringLiteral("Always include header row"), [this] { setHeaderOption(true); });
     m_skipHeaders = add(options, "mSkipHeaders", QStringLiteral("Skip header row after first file"),
                         [this] { setHeaderOption(false); });
     m_includeHeaders->setCheckable(true);
@@ -188,10 +188,9 @@ void Form1::Load()
         names << sample + QStringLiteral("/SampleData%1.txt").arg(i);
     platform::TextCodec::writeLines(sample + QStringLiteral("/SampleFileList.txt"), names);
     resize(610, 450);
-    setHeaderOption(platform::SettingsStore::GetSetting(App, Section, QStringLiteral("IncludeHeaders"),
-                                                        QStringLiteral("True"))
-                        .compare(QStringLiteral("False"), Qt::CaseInsensitive)
-                    != 0);
+    setHeaderOption(
+        platform::SettingsStore::GetSetting(App, Section, QStringLiteral("IncludeHeaders"), QStringLiteral("True"))
+            .compare(QStringLiteral("False"), Qt::CaseInsensitive) != 0);
 }
 
 bool Form1::includeHeaders() const
@@ -220,8 +219,7 @@ bool Form1::writeList(const QString &path)
 {
     if (platform::TextCodec::writeLines(path, m_list->entries()))
         return true;
-    platform::MsgBox(QStringLiteral("The file list could not be saved as '%1'.").arg(path),
-                     platform::Msg::Exclamation);
+    platform::MsgBox(QStringLiteral("The file list could not be saved as '%1'.").arg(path), platform::Msg::Exclamation);
     return false;
 }
 
@@ -343,9 +341,8 @@ void Form1::mPrint_Click()
     }
     QPrinter printer;
     if (!printer.isValid() || !printOn(printer))
-        platform::MsgBox(
-            QStringLiteral("The list could not be printed on %1.").arg(printer.printerName()),
-            Information);
+        platform::MsgBox(QStringLiteral("The list could not be printed on %1.").arg(printer.printerName()),
+                         Information);
 }
 
 void Form1::mMerge_Click()
@@ -361,17 +358,18 @@ void Form1::mMerge_Click()
     QTemporaryFile list;
     // UTF-8, as this platform names its files: a dropped name outside the
     // 8-bit code page must reach the merge unchanged.
-    if (!list.open() || list.write((m_list->entries().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0
-        || !list.flush()) {
+    if (!list.open() ||
+        list.write((m_list->entries().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
+        !list.flush()) {
         platform::MsgBox(QStringLiteral("The list of files to merge could not be written to a temporary "
-                                        "file: %1").arg(list.errorString()),
+                                        "file: %1")
+                             .arg(list.errorString()),
                          platform::Msg::Exclamation);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const MergeOutcome outcome = mergeFiles(list.fileName(), output, includeHeaders(), [](const QString &text) {
-        platform::MsgBox(text, Information);
-    });
+    const MergeOutcome outcome = mergeFiles(list.fileName(), output, includeHeaders(),
+                                            [](const QString &text) { platform::MsgBox(text, Information); });
     QApplication::restoreOverrideCursor();
     if (outcome.written)
         platform::MsgBox(mergeSummary(output, outcome), Information);

@@ -117,7 +117,8 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
         const QString found = locate(entry);
         if (!found.isEmpty() && identity(found) == target) {
             outcome.error = QStringLiteral("The merge file '%1' is also one of the files to merge.  "
-                                           "Choose another name for the merge file.").arg(output);
+                                           "Choose another name for the merge file.")
+                                .arg(output);
             notify(outcome.error);
             return outcome;
         }
@@ -127,8 +128,8 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
     // never leaves a torn file under the chosen name.
     QSaveFile merged(output);
     if (!merged.open(QIODevice::WriteOnly)) {
-        outcome.error = QStringLiteral("The merge file '%1' could not be created: %2")
-                            .arg(output, merged.errorString());
+        outcome.error =
+            QStringLiteral("The merge file '%1' could not be created: %2").arg(output, merged.errorString());
         notify(outcome.error);
         return outcome;
     }
@@ -140,15 +141,13 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
         const QString path = locate(entry);
         if (path.isEmpty()) {
             outcome.missing << entry;
-            notify(QStringLiteral("The file '%1' could not be found.  The merge will be incomplete.")
-                       .arg(entry));
+            notify(QStringLiteral("The file '%1' could not be found.  The merge will be incomplete.").arg(entry));
             continue;
         }
         QFile in(path);
         if (QFileInfo(path).isDir() || !in.open(QIODevice::ReadOnly)) {
             outcome.unreadable << entry;
-            notify(QStringLiteral("The file '%1' could not be read.  The merge will be incomplete.")
-                       .arg(entry));
+            notify(QStringLiteral("The file '%1' could not be read.  The merge will be incomplete.").arg(entry));
             continue;
         }
         CrLineReader reader(in);
@@ -176,12 +175,13 @@ MergeOutcome mergeFiles(const QString &listFile, const QString &output, bool inc
         if (reader.failed()) {
             outcome.unreadable << entry;
             notify(QStringLiteral("The file '%1' could not be read to its end.  The merge will be "
-                                  "incomplete.").arg(entry));
+                                  "incomplete.")
+                       .arg(entry));
         }
     }
     if (!merged.commit()) {
-        outcome.error = QStringLiteral("The merge file '%1' could not be written: %2")
-                            .arg(output, merged.errorString());
+        outcome.error =
+            QStringLiteral("The merge file '%1' could not be written: %2").arg(output, merged.errorString());
         notify(outcome.error);
         return outcome;
     }
@@ -195,8 +195,7 @@ QString mergeSummary(const QString &output, const MergeOutcome &outcome)
     if (!outcome.missing.isEmpty())
         text += QStringLiteral("\r\n\r\nNot found, left out:\r\n") + quoted(outcome.missing);
     if (!outcome.unreadable.isEmpty())
-        text += QStringLiteral("\r\n\r\nNot readable, left out in whole or in part:\r\n")
-                + quoted(outcome.unreadable);
+        text += QStringLiteral("\r\n\r\nNot readable, left out in whole or in part:\r\n") + quoted(outcome.unreadable);
     if (!outcome.cutShort.isEmpty())
         text += QStringLiteral("\r\n\r\nCut off after 10000 blank lines:\r\n") + quoted(outcome.cutShort);
     return text;

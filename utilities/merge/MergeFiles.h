@@ -35,11 +35,11 @@ bool isBlankLine(const QByteArray &line);
 
 struct MergeOutcome
 {
-    bool written = false;  // the merged file is complete
-    QString error;         // why no (complete) merged file was written
-    QStringList missing;   // entries naming no file
-    QStringList unreadable;// entries that exist but could not be read
-    QStringList cutShort;  // files dropped after too many blank lines
+    bool written = false;   // the merged file is complete
+    QString error;          // why no (complete) merged file was written
+    QStringList missing;    // entries naming no file
+    QStringList unreadable; // entries that exist but could not be read
+    QStringList cutShort;   // files dropped after too many blank lines
     int filesMerged = 0;
 };
 

@@ -126,9 +126,8 @@ Form1::~Form1()
 int Form1::StoredSensitivity()
 {
     bool ok = false;
-    const int value = platform::SettingsStore::GetSetting(kApplication, kSection, kKey, QStringLiteral("2"))
-                          .trimmed()
-                          .toInt(&ok);
+    const int value =
+        platform::SettingsStore::GetSetting(kApplication, kSection, kKey, QStringLiteral("2")).trimmed().toInt(&ok);
     return ok ? qint16(value) : 2;
 }
 
@@ -305,10 +304,9 @@ void Form1::finishTest()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (m_changed
-        && platform::MsgBox(QStringLiteral("Do you want to save the change in sensitivity?"),
-                            platform::Msg::YesNo | platform::Msg::Question, QStringLiteral("Save Changes?"))
-               == platform::Msg::Yes)
+    if (m_changed && platform::MsgBox(QStringLiteral("Do you want to save the change in sensitivity?"),
+                                      platform::Msg::YesNo | platform::Msg::Question,
+                                      QStringLiteral("Save Changes?")) == platform::Msg::Yes)
         cbSave_Click();
     endRun();
     m_sound.ReleaseSound();
@@ -330,8 +328,8 @@ void Form1::startTool(const QStringList &candidates, const QString &hint, const 
         platform::MsgBox(hint, platform::Msg::OkOnly | platform::Msg::Information, title);
         return;
     }
-    platform::MsgBox(u"No sound tool for this check is installed on this computer (looked for "
-                         + candidates.join(QStringLiteral(", ")) + u").",
+    platform::MsgBox(u"No sound tool for this check is installed on this computer (looked for " +
+                         candidates.join(QStringLiteral(", ")) + u").",
                      platform::Msg::OkOnly | platform::Msg::Information, title);
 }
 
@@ -346,10 +344,10 @@ void Form1::mRec_Click()
 void Form1::mLevels_Click()
 {
     startTool({QStringLiteral("pavucontrol"), QStringLiteral("gnome-control-center")},
-              QStringLiteral("To check the sound levels for recording, open the recording (input) settings.")
-                  + u"\r\n"
-                  + QStringLiteral("Make sure the microphone is selected and that the level is turned up.  You may "
-                                   "also turn on the 'mic boost' if it is available."),
+              QStringLiteral("To check the sound levels for recording, open the recording (input) settings.") +
+                  u"\r\n" +
+                  QStringLiteral("Make sure the microphone is selected and that the level is turned up.  You may "
+                                 "also turn on the 'mic boost' if it is available."),
               QStringLiteral("Check Sound Levels"));
 }
 

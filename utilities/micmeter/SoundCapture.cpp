@@ -45,11 +45,11 @@ bool SoundCapture::StartCapture()
         error = u"Error 1: " + m_capture->errorText();
     if (!error.isEmpty()) {
         m_capture.reset();
-        platform::MsgBox(error + u"\n\r\n\r"
-                             + u"DirectX audio capture is not supported by your sound card.  Make sure the most "
-                               u"current drivers are installed for the card and that DirectX7 or later is "
-                               u"installed.  You can check this by entering 'dxdiag' from the Run command on "
-                               u"the Start menu.",
+        platform::MsgBox(error + u"\n\r\n\r" +
+                             u"DirectX audio capture is not supported by your sound card.  Make sure the most "
+                             u"current drivers are installed for the card and that DirectX7 or later is "
+                             u"installed.  You can check this by entering 'dxdiag' from the Run command on "
+                             u"the Start menu.",
                          platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Sound Card Issue"));
         return false;
     }

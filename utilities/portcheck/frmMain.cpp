@@ -128,7 +128,8 @@ void frmMain::buildPortList()
         const int state = m_ports.GetLastState();
         QString entry;
         if (address == 0)
-            entry = QStringLiteral("LPT%1: %2").arg(n).arg(state != 0 ? QStringLiteral("Error") : QStringLiteral("absent"));
+            entry =
+                QStringLiteral("LPT%1: %2").arg(n).arg(state != 0 ? QStringLiteral("Error") : QStringLiteral("absent"));
         else
             entry = QStringLiteral("%1 (LPT%2: %3H)").arg(address).arg(n).arg(QString::number(address, 16).toUpper());
         m_cbPort->addItem(entry);
@@ -155,8 +156,7 @@ void frmMain::applyPortRule()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_cbPort || watched == m_cbPort->lineEdit()) &&
-        event->type() == QEvent::KeyPress) {
+    if ((watched == m_cbPort || watched == m_cbPort->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             applyPortRule();
@@ -172,11 +172,10 @@ std::uint16_t frmMain::usablePort(bool tellUser)
     if (port >= 1 && port <= 65535 && port == std::floor(port) && m_ports.isPort(std::uint16_t(port)))
         return std::uint16_t(port);
     if (tellUser)
-        platform::MsgBox(
-            QStringLiteral("%1 is not the address of a parallel port of this computer; only the "
-                           "ports in the list can be written.")
-                .arg(runner::engine::NumberRules::NumberText(port)),
-            platform::Msg::OkOnly | platform::Msg::Exclamation, QStringLiteral("Strobix"));
+        platform::MsgBox(QStringLiteral("%1 is not the address of a parallel port of this computer; only the "
+                                        "ports in the list can be written.")
+                             .arg(runner::engine::NumberRules::NumberText(port)),
+                         platform::Msg::OkOnly | platform::Msg::Exclamation, QStringLiteral("Strobix"));
     return 0;
 }
 
@@ -208,8 +207,7 @@ void frmMain::cmdTest_Click()
     if (duration > 0) {
         m_pulsePending = true;
         m_pulsedPort = port;
-        m_portTimer->start(
-            int(runner::engine::NumberRules::RoundHalfEven(std::min(duration, 2147483647.0))));
+        m_portTimer->start(int(runner::engine::NumberRules::RoundHalfEven(std::min(duration, 2147483647.0))));
     } else {
         m_portTimer->stop();
         m_pulsePending = false;
@@ -231,8 +229,7 @@ void frmMain::PortMonitor_Timer()
         if (const auto byte = m_ports.Inp(port))
             value = QString::number(*byte);
     }
-    m_lMonitor->setText(u"Port " + runner::engine::NumberRules::NumberText(m_currentPort) + u" = " +
-                        value);
+    m_lMonitor->setText(u"Port " + runner::engine::NumberRules::NumberText(m_currentPort) + u" = " + value);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

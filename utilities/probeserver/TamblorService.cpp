@@ -70,8 +70,7 @@ void Tamblor::deliver(const QString &text)
         emit Message(text);
         return;
     }
-    QDBusMessage out =
-        QDBusMessage::createTargetedSignal(m_owner, m_path, Interface, QStringLiteral("Message"));
+    QDBusMessage out = QDBusMessage::createTargetedSignal(m_owner, m_path, Interface, QStringLiteral("Message"));
     out << text;
     m_factory->bus().send(out);
 }
@@ -155,8 +154,7 @@ QDBusObjectPath TamblorFactory::Create()
     auto *object = new Tamblor(owner, path, this);
     // The signal is exported for introspection only: Tamblor sends its texts
     // to the owner itself.
-    if (!m_bus.registerObject(
-            path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
+    if (!m_bus.registerObject(path, object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)) {
         delete object;
         sendErrorReply(QDBusError::Failed, QStringLiteral("The object %1 could not be made.").arg(path));
         return {};

@@ -109,8 +109,7 @@ QString tzbForm::StartProbe(int probeSet)
     m_probeIndex = 0;
     m_onsets.clear();
     m_setStart = now();
-    arm(runner::items::ProbeFile::OnsetDelay(m_content.set(probeSet)->Probes.first(),
-                                             m_random.generateDouble()));
+    arm(runner::items::ProbeFile::OnsetDelay(m_content.set(probeSet)->Probes.first(), m_random.generateDouble()));
     return {};
 }
 
@@ -151,8 +150,7 @@ void tzbForm::keyPressEvent(QKeyEvent *event)
     if (code == EscCode)
         post(QStringLiteral("QuitEarly"));
     if (probe().Keys.contains(code))
-        answer(runner::items::ProbeFile::StoredKey(code), qint32(now() - m_t0),
-               qint32(m_onsetTime));
+        answer(runner::items::ProbeFile::StoredKey(code), qint32(now() - m_t0), qint32(m_onsetTime));
 }
 
 void tzbForm::answer(qint16 key, qint32 responseTime, qint32 onset)
@@ -177,8 +175,7 @@ void tzbForm::answer(qint16 key, qint32 responseTime, qint32 onset)
         post(QStringLiteral("Idle"));
         return;
     }
-    arm(runner::items::ProbeFile::OnsetDelay(set->Probes.at(m_probeIndex),
-                                             m_random.generateDouble()));
+    arm(runner::items::ProbeFile::OnsetDelay(set->Probes.at(m_probeIndex), m_random.generateDouble()));
 }
 
 QString tzbForm::WriteData()

@@ -61,8 +61,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-template<typename Number>
-bool parse(QByteArrayView field, Number &number)
+template <typename Number> bool parse(QByteArrayView field, Number &number)
 {
     const char *end = field.data() + field.size();
     const auto [stop, error] = std::from_chars(field.data(), end, number);
@@ -89,9 +88,9 @@ QString readRatings(const QString &path, RatingFile &file)
     };
     const auto mismatch = [&file](QByteArrayView field) {
         const QString text = platform::TextCodec::decode(field.toByteArray());
-        return fault(13, QStringLiteral("Type mismatch in rating %1: '%2' is not a number")
-                             .arg(file.Lines.size() + 1)
-                             .arg(text));
+        return fault(
+            13,
+            QStringLiteral("Type mismatch in rating %1: '%2' is not a number").arg(file.Lines.size() + 1).arg(text));
     };
     for (;;) {
         RatingLine line;

@@ -52,7 +52,8 @@ fPlot::fPlot(std::shared_ptr<RatingFile> file, int tag, QWidget *parent)
     m_ratings = new QListWidget(this);
     m_ratings->setObjectName(QStringLiteral("listSubjects1"));
     for (QListWidget *list : {m_conditions, m_ratings})
-        connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem *item) { listChanged(list, item); });
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list](QListWidgetItem *item) { listChanged(list, item); });
 
     m_series = new QLineSeries;
     m_series->setObjectName(QStringLiteral("Plot1"));
@@ -95,8 +96,8 @@ fPlot::fPlot(std::shared_ptr<RatingFile> file, int tag, QWidget *parent)
         pair->setSpacing(0);
         for (const bool up : {true, false}) {
             auto *button = new QToolButton(this);
-            button->setObjectName(QStringLiteral("UpDown1_%1_%2").arg(element).arg(up ? QStringLiteral("up")
-                                                                                   : QStringLiteral("down")));
+            button->setObjectName(
+                QStringLiteral("UpDown1_%1_%2").arg(element).arg(up ? QStringLiteral("up") : QStringLiteral("down")));
             button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
             connect(button, &QToolButton::clicked, this, [this, element, up] { step(element, up); });
             pair->addWidget(button);
@@ -246,8 +247,7 @@ void fPlot::setRange(int low, int high)
 
 void fPlot::rangeChanged()
 {
-    if (!m_ready || m_range1->text().isEmpty() || m_range2->text().isEmpty()
-        || value(m_range2) <= value(m_range1))
+    if (!m_ready || m_range1->text().isEmpty() || m_range2->text().isEmpty() || value(m_range2) <= value(m_range1))
         return;
     // A corrected text is a change of its own and redraws by this same rule.
     if (value(m_range1) < 1) {

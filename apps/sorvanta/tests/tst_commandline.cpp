@@ -35,12 +35,12 @@ void createDocument(const QString &path, DocumentKind kind, const QList<QVariant
 
 QVariantMap entry(const char *file)
 {
-    return {{QStringLiteral("Position"), 1}, {QStringLiteral("Condition"), QStringLiteral("1")},
+    return {{QStringLiteral("Position"), 1},
+            {QStringLiteral("Condition"), QStringLiteral("1")},
             {QStringLiteral("File"), QString::fromLatin1(file)}};
 }
 
-QVariantMap scale(int number, const char *variable, const char *parameters = "(p5)",
-                  const char *omit = "none")
+QVariantMap scale(int number, const char *variable, const char *parameters = "(p5)", const char *omit = "none")
 {
     return {{QStringLiteral("QuestionNumber"), number},
             {QStringLiteral("VariableName"), QString::fromLatin1(variable)},
@@ -116,8 +116,8 @@ private:
 
 void TestCommandLine::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QFAIL("Xvfb and xdotool are needed (scripts/install-deps.sh)");
     m_display = std::make_unique<PrivateDisplay>();
     QVERIFY2(!m_display->name().isEmpty(), "the private X server did not start");
@@ -195,21 +195,24 @@ void TestCommandLine::runEndsWithItsStatus_data()
     QTest::addColumn<QString>("row");
 
     // Three rating items answered with "3".
-    QTest::newRow("finished session") << "three.exp" << "1" << QByteArray("3") << true << "three.csv"
+    QTest::newRow("finished session") << "three.exp"
+                                      << "1" << QByteArray("3") << true << "three.csv"
                                       << ",three,3,3,3";
     // A command line names its experiment in lower case, and the data files after it.
-    QTest::newRow("data files named in lower case") << "My Study.exp" << "1" << QByteArray("3") << true
-                                                    << "my_study.csv" << ",three,3,3,3";
+    QTest::newRow("data files named in lower case") << "My Study.exp"
+                                                    << "1" << QByteArray("3") << true << "my_study.csv"
+                                                    << ",three,3,3,3";
     // The only item is omitted for the condition: a session without items still ends as finished.
-    QTest::newRow("only item omitted") << "omitted.exp" << "1" << QByteArray("Return") << true << "omitted.csv"
+    QTest::newRow("only item omitted") << "omitted.exp"
+                                       << "1" << QByteArray("Return") << true << "omitted.csv"
                                        << ",omitted,99";
     // Runs that report an error in their documents or files, answered with Enter.
-    QTest::newRow("missing questionnaire") << "missing.exp" << "1" << QByteArray("Return") << false << QString()
-                                           << QString();
-    QTest::newRow("condition not in the experiment") << "three.exp" << "9" << QByteArray("Return") << false
-                                                     << QString() << QString();
-    QTest::newRow("bad parameter list") << "badlist.exp" << "1" << QByteArray("Return") << false << QString()
-                                        << QString();
+    QTest::newRow("missing questionnaire") << "missing.exp"
+                                           << "1" << QByteArray("Return") << false << QString() << QString();
+    QTest::newRow("condition not in the experiment") << "three.exp"
+                                                     << "9" << QByteArray("Return") << false << QString() << QString();
+    QTest::newRow("bad parameter list") << "badlist.exp"
+                                        << "1" << QByteArray("Return") << false << QString() << QString();
 }
 
 void TestCommandLine::runEndsWithItsStatus()
@@ -245,8 +248,7 @@ void TestCommandLine::refusedCodesEndWithStatusOne_data()
     QTest::newRow("tab in the subject") << QStringLiteral("S\t7") << QStringLiteral("1");
     QTest::newRow("line break in the subject") << QStringLiteral("S\n7") << QStringLiteral("1");
     QTest::newRow("DEL in the subject") << QStringLiteral("S\u007f7") << QStringLiteral("1");
-    QTest::newRow("line separator in the subject")
-        << QStringLiteral("S\u20287") << QStringLiteral("1");
+    QTest::newRow("line separator in the subject") << QStringLiteral("S\u20287") << QStringLiteral("1");
     QTest::newRow("tab in the condition") << QStringLiteral("S7") << QStringLiteral("1\t2");
     QTest::newRow("no experiment named") << QStringLiteral("S7") << QStringLiteral("1");
 }
@@ -262,14 +264,13 @@ void TestCommandLine::refusedCodesEndWithStatusOne()
     const QString document = QString::fromLatin1(QTest::currentDataTag()) == u"no experiment named"
                                  ? QDir(m_study).filePath(QStringLiteral("three.txt"))
                                  : QDir(m_study).filePath(QStringLiteral("three.exp"));
-    const RunResult result = run(
-        document + u',' + subject + u',' + condition,
-        {"Return", "search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"}, 20000);
+    const RunResult result =
+        run(document + u',' + subject + u',' + condition,
+            {"Return", "search --onlyvisible --name ^Sorvanta$ windowfocus --sync key ctrl+x"}, 20000);
     QVERIFY2(result.ended, "still running after 20 s");
     QCOMPARE(result.status, 1);
-    QVERIFY2(
-        result.errors.contains(QStringLiteral("the run named on the command line did not start")),
-        qPrintable(result.errors));
+    QVERIFY2(result.errors.contains(QStringLiteral("the run named on the command line did not start")),
+             qPrintable(result.errors));
     QVERIFY(csv(QStringLiteral("three.csv")).isEmpty() ||
             !csv(QStringLiteral("three.csv")).contains(QStringLiteral("S\t7")));
 }

@@ -85,8 +85,7 @@ void TestVersion::aboutBoxShowsTheProjectVersion()
     QVERIFY(xdotool({u"key"_s, u"a"_s}));
 
     // The box is centred on the screen; its label at the upper right.
-    const QRect box(QGuiApplication::primaryScreen()->geometry().center() -
-                        QRect(0, 0, 619, 382).center(),
+    const QRect box(QGuiApplication::primaryScreen()->geometry().center() - QRect(0, 0, 619, 382).center(),
                     QSize(619, 382));
     const QRect label = QRect(619 - 260, 12, 240, 20).translated(box.topLeft());
     const auto shown = [&] {

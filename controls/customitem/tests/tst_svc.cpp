@@ -111,8 +111,7 @@ private:
 void TestSVC::initTestCase()
 {
     QDir(m_dir.path()).mkpath(u"runtime"_s);
-    QFile(m_dir.filePath(u"runtime"_s))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(m_dir.filePath(u"runtime"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_dir.filePath(u"runtime"_s).toLocal8Bit());
     platform::SettingsStore::setRoot(m_dir.filePath(u"settings"_s));
     platform::DialogService::setInstance(&m_dialogs);
@@ -132,9 +131,8 @@ void TestSVC::cleanup()
 // The runner's item file of its own tests, in the folder "customPath" names.
 void TestSVC::handOver()
 {
-    QVERIFY(QFile::copy(
-        QStringLiteral(SUITE_SOURCE_DIR "/runner/items/program/tests/data/current_question.txt"),
-        m_dir.filePath(u"item/current_question.txt"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/runner/items/program/tests/data/current_question.txt"),
+                        m_dir.filePath(u"item/current_question.txt"_s)));
     saveSetting(u"customPath"_s, m_dir.filePath(u"item"_s) + u'\\');
 }
 
@@ -286,9 +284,8 @@ void TestSVC::missingItemFileIsReportedAndNothingIsSent()
     Receiver receiver;
     Vornik::SVC control;
     QVERIFY(!control.GetCurrentQuestion());
-    QCOMPARE(m_dialogs.prompts(),
-             QStringList{u"Can not find "_s + m_dir.filePath(u"item"_s) +
-                         u"\\\\current_question.txt for the current custom item type."_s});
+    QCOMPARE(m_dialogs.prompts(), QStringList{u"Can not find "_s + m_dir.filePath(u"item"_s) +
+                                              u"\\\\current_question.txt for the current custom item type."_s});
     QTest::qWait(50);
     QVERIFY(receiver.messages().isEmpty());
 }

@@ -131,8 +131,8 @@ public:
         m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection))
             return false;
-        xcb_damage_query_version_reply_t *version = xcb_damage_query_version_reply(
-            m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr);
+        xcb_damage_query_version_reply_t *version =
+            xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr);
         if (!version)
             return false;
         free(version);
@@ -225,8 +225,8 @@ inline void report(const char *what, QList<double> values)
         return;
     }
     std::sort(values.begin(), values.end());
-    const double median = values.size() % 2 ? values[values.size() / 2]
-                                            : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+    const double median =
+        values.size() % 2 ? values[values.size() / 2] : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
     const double p95 = values[qsizetype((values.size() - 1) * 0.95)];
     const double p99 = values[qsizetype((values.size() - 1) * 0.99)];
     double sum = 0;
@@ -243,8 +243,7 @@ inline void report(const char *what, QList<double> values)
 }
 
 // Lets the event loop run until `ready` holds, at most `ms` milliseconds.
-template<typename Ready>
-bool waitUntil(Ready ready, int ms)
+template <typename Ready> bool waitUntil(Ready ready, int ms)
 {
     QElapsedTimer timer;
     timer.start();

@@ -74,9 +74,9 @@ bool MediaTestEnvironment::startDisplay()
     m_display->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd picks a free display number and writes it to our pipe.
     m_display->start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("DAMAGE")});
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                      QStringLiteral("+extension"), QStringLiteral("DAMAGE")});
     if (!m_display->waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;
@@ -145,13 +145,15 @@ bool MediaTestEnvironment::startSound()
 
 bool MediaTestEnvironment::makeClip(const QString &path, QSize size, int frames)
 {
-    const bool ogg = path.endsWith(QLatin1String(".ogv"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".ogg"), Qt::CaseInsensitive);
-    const QString caps = QStringLiteral("video/x-raw,width=%1,height=%2,framerate=25/1")
-                             .arg(size.width())
-                             .arg(size.height());
-    QStringList args = {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-                        QStringLiteral("num-buffers=%1").arg(frames), QStringLiteral("!"), caps,
+    const bool ogg = path.endsWith(QLatin1String(".ogv"), Qt::CaseInsensitive) ||
+                     path.endsWith(QLatin1String(".ogg"), Qt::CaseInsensitive);
+    const QString caps =
+        QStringLiteral("video/x-raw,width=%1,height=%2,framerate=25/1").arg(size.width()).arg(size.height());
+    QStringList args = {QStringLiteral("-q"),
+                        QStringLiteral("videotestsrc"),
+                        QStringLiteral("num-buffers=%1").arg(frames),
+                        QStringLiteral("!"),
+                        caps,
                         QStringLiteral("!")};
     if (ogg)
         args << QStringLiteral("theoraenc") << QStringLiteral("!") << QStringLiteral("oggmux");
@@ -162,8 +164,7 @@ bool MediaTestEnvironment::makeClip(const QString &path, QSize size, int frames)
     return QProcess::execute(QStringLiteral("gst-launch-1.0"), args) == 0 && QFileInfo(path).size() > 0;
 }
 
-bool MediaTestEnvironment::writeWav(const QString &path, int milliseconds, double frequency,
-                                    int leadingSilenceMs)
+bool MediaTestEnvironment::writeWav(const QString &path, int milliseconds, double frequency, int leadingSilenceMs)
 {
     constexpr int rate = 44100;
     const int silent = rate * leadingSilenceMs / 1000;
@@ -177,8 +178,7 @@ bool MediaTestEnvironment::writeWav(const QString &path, int milliseconds, doubl
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-        << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
     for (int i = 0; i < samples; ++i) {

@@ -34,8 +34,7 @@ public:
     static bool makeClip(const QString &path, QSize size, int frames);
     // A 16-bit mono PCM WAV of a sine tone (44.1 kHz), optionally preceded by
     // silence.
-    static bool writeWav(const QString &path, int milliseconds, double frequency = 440.0,
-                         int leadingSilenceMs = 0);
+    static bool writeWav(const QString &path, int milliseconds, double frequency = 440.0, int leadingSilenceMs = 0);
 
 private:
     bool startDisplay();
@@ -48,21 +47,21 @@ private:
 };
 
 // main() for a test that needs the private servers.
-#define MEDIA_TEST_MAIN(TestObject)                                                                \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        MediaTestEnvironment environment;                                                          \
-        if (!environment.start()) {                                                                \
-            qWarning("media test environment: %s", qPrintable(environment.error()));               \
-            return 1;                                                                              \
-        }                                                                                          \
-        int result = 0;                                                                            \
-        {                                                                                          \
-            QApplication app(argc, argv);                                                          \
-            TestObject tc;                                                                         \
-            QTEST_SET_MAIN_SOURCE_PATH                                                             \
-            result = QTest::qExec(&tc, argc, argv);                                                \
-        }                                                                                          \
-        environment.stop();                                                                        \
-        return result;                                                                             \
+#define MEDIA_TEST_MAIN(TestObject)                                                                                    \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        MediaTestEnvironment environment;                                                                              \
+        if (!environment.start()) {                                                                                    \
+            qWarning("media test environment: %s", qPrintable(environment.error()));                                   \
+            return 1;                                                                                                  \
+        }                                                                                                              \
+        int result = 0;                                                                                                \
+        {                                                                                                              \
+            QApplication app(argc, argv);                                                                              \
+            TestObject tc;                                                                                             \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            result = QTest::qExec(&tc, argc, argv);                                                                    \
+        }                                                                                                              \
+        environment.stop();                                                                                            \
+        return result;                                                                                                 \
     }

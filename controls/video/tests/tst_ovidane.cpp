@@ -93,8 +93,8 @@ void TestOvidane::playlistEntries_data()
     QTest::newRow("upper-case TXT, blank lines, blank last line")
         << u"LIST.TXT"_s << QByteArray(a + "\r\n\r\n   \r\n" + b + "\r\n  \r\n")
         << QStringList{QString::fromUtf8(a), QString::fromUtf8(b)};
-    QTest::newRow("leading blanks are kept") << u"blanks.txt"_s << QByteArray("  " + a + "\n")
-                                             << QStringList{u"  "_s + QString::fromUtf8(a)};
+    QTest::newRow("leading blanks are kept")
+        << u"blanks.txt"_s << QByteArray("  " + a + "\n") << QStringList{u"  "_s + QString::fromUtf8(a)};
     QTest::newRow("a video is one entry") << u"a.webm"_s << QByteArray() << QStringList{clip(u"a.webm"_s)};
 }
 
@@ -154,10 +154,10 @@ void TestOvidane::brokenFileRaisesVideoError()
     // The error properties as the host reads them in its handler.
     QString expected;
     connect(&control, &Ovidane::VideoError, this, [&] {
-        expected = u"An error has occurred in attempting to load or play the requested video file "_s + broken
-            + u". Check the video file name and also ensure that it is not corrupted. Error Code: "_s
-            + QString::number(control.ErrorCode()) + u". Description: "_s + control.ErrorDescription()
-            + u". Correction: "_s + control.ErrorCorrection();
+        expected = u"An error has occurred in attempting to load or play the requested video file "_s + broken +
+                   u". Check the video file name and also ensure that it is not corrupted. Error Code: "_s +
+                   QString::number(control.ErrorCode()) + u". Description: "_s + control.ErrorDescription() +
+                   u". Correction: "_s + control.ErrorCorrection();
         QVERIFY(control.ErrorCode() != 0);
         QVERIFY(!control.ErrorDescription().isEmpty());
     });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "docfiles/DocumentHost.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/DocumentKind.h"
 #include "docfiles/DocumentOperations.h"
 #include "docfiles/WorkingFolder.h"
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,7 +52,7 @@ public:
     Environment();
     ~Environment();
 
-    QString temp() const;       // the editor's installed "temp"
+    QString temp() const; // the editor's installed "temp"
     QString documents() const;
     QString document(const QString &name) const; // a path in documents()
 

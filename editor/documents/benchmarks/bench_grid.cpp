@@ -1,8 +1,6 @@
 // Times a 2,000-item questionnaire in a document window: from the open
 // request to the grid shown, a full Sort plus Renum, and one typed edit.
 #include "docfiles/DocumentTable.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/FileOperations.h"
 #include "editor/documents/DocumentGridModel.h"
 #include "editor/documents/frmDocument.h"
@@ -13,6 +11,8 @@
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,8 +31,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("bin/experiment editor/temp"));
-    const QString editorFolder =
-        QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
+    const QString editorFolder = QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
     QFile::copy(QStringLiteral(SUITE_OUTPUT_DIR "/experiment editor/Settings.mdb"),
                 QDir(editorFolder).filePath(QStringLiteral("Settings.mdb")));
     platform::PathHelper::setProgramFolder(QDir(root.path()).filePath(QStringLiteral("bin")));
@@ -90,8 +89,7 @@ int main(int argc, char *argv[])
 
     std::printf("items %d: open to grid shown %lld ms, Sort + Renum %lld ms, one edit written back "
                 "%lld ms\n",
-                items, static_cast<long long>(openMs), static_cast<long long>(sortMs),
-                static_cast<long long>(editMs));
+                items, static_cast<long long>(openMs), static_cast<long long>(sortMs), static_cast<long long>(editMs));
     for (int i = 0; i < 10; ++i)
         dialogs.queueAnswer(platform::Msg::No);
     return 0;

@@ -86,9 +86,8 @@ void TestDetailEditors::detailsButtonOpensTheCurrentRow()
 {
     DocumentTestEnvironment env;
     const QString path = env.createDocument(
-        QStringLiteral("d.que"),
-        {fields({{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}}),
-         fields({{"QuestionNumber", 2}, {"QuestionType", QStringLiteral("Essay")}})});
+        QStringLiteral("d.que"), {fields({{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}}),
+                                  fields({{"QuestionNumber", 2}, {"QuestionType", QStringLiteral("Essay")}})});
     frmDocument *window = env.open(path);
     window->Spread1()->setCurrentIndex(env.cell(window, 3, 2));
     int shownRow = 0;
@@ -106,32 +105,29 @@ void TestDetailEditors::detailsButtonOpensTheCurrentRow()
         typeField(dialog->fieldWidget(2), QStringLiteral("0.5"));
         click(dialog, "cbNavigate5");
     });
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Details")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Details")), Qt::LeftButton);
     QCOMPARE(shownRow, 2);
     QCOMPARE(caption, QStringLiteral("Item Details -- d.que "));
     QCOMPARE(window->record().CurrentRow, 2);
     QCOMPARE(window->GetText(3, 1), QStringLiteral("mood"));
     QCOMPARE(window->GetText(2, 1), QStringLiteral("0.5"));
     QVERIFY(window->record().Modified);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("VariableName"),
-                        QStringLiteral("questionnumber")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("VariableName"), QStringLiteral("questionnumber")),
              list({"mood", "none"}));
 }
 
 void TestDetailEditors::rowHeaderDoubleClickNamesTheType()
 {
     DocumentTestEnvironment env;
-    frmDocument *window = env.open(env.createDocument(
-        QStringLiteral("h.que"), {fields({{"QuestionNumber", 1}}),
-                                  fields({{"QuestionType", QString()}, {"QuestionNumber", 2}})}));
+    frmDocument *window = env.open(
+        env.createDocument(QStringLiteral("h.que"), {fields({{"QuestionNumber", 1}}),
+                                                     fields({{"QuestionType", QString()}, {"QuestionNumber", 2}})}));
     QString type;
     whenModal([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<frmQueDetail *>(modal)) {
             type = dialog->pdQuestionType()->currentText();
             // Under "Select Type" every field but the position is closed.
-            if (dialog->isFieldEnabled(3) || !dialog->isFieldEnabled(2) ||
-                dialog->checkBox(15)->isEnabled())
+            if (dialog->isFieldEnabled(3) || !dialog->isFieldEnabled(2) || dialog->checkBox(15)->isEnabled())
                 type = QStringLiteral("fields left open");
             // A closed file field offers no picker.
             env.dialogs.clear();
@@ -147,8 +143,7 @@ void TestDetailEditors::rowHeaderDoubleClickNamesTheType()
     QCOMPARE(type, QStringLiteral("Select Type"));
     QCOMPARE(window->record().CurrentRow, 2);
     // The commit before the editor opened stored the type.
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionType"),
-                        QStringLiteral("questionnumber")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionType"), QStringLiteral("questionnumber")),
              list({"SelectType", "Select Type"}));
 }
 
@@ -169,37 +164,32 @@ void TestDetailEditors::fieldRules_data()
         << "(p7)"
         << "none" << true << 7 << true;
     QTest::newRow("given parameters are kept")
-        << fields({{"QuestionType", QStringLiteral("Multiple Response")},
-                   {"Parameters", QStringLiteral("(p3)")}})
+        << fields({{"QuestionType", QStringLiteral("Multiple Response")}, {"Parameters", QStringLiteral("(p3)")}})
         << "none"
         << "none"
         << "(p3)"
         << "none" << true << 3 << true;
-    QTest::newRow("wording follows the required file name")
-        << fields({{"QuestionType", QStringLiteral("HTML")},
-                   {"QuestionWording", QStringLiteral("old")},
-                   {"BackImage", QStringLiteral("b.bmp")}})
-        << "?"
-        << "?"
-        << "none"
-        << "none" << false << 0 << true;
+    QTest::newRow("wording follows the required file name") << fields({{"QuestionType", QStringLiteral("HTML")},
+                                                                       {"QuestionWording", QStringLiteral("old")},
+                                                                       {"BackImage", QStringLiteral("b.bmp")}})
+                                                            << "?"
+                                                            << "?"
+                                                            << "none"
+                                                            << "none" << false << 0 << true;
     QTest::newRow("type without a scale keeps one skip target")
-        << fields({{"QuestionType", QStringLiteral("Essay")}, {"Skip1", QStringLiteral("end")}})
-        << "none"
+        << fields({{"QuestionType", QStringLiteral("Essay")}, {"Skip1", QStringLiteral("end")}}) << "none"
         << "none"
         << "none"
         << "none" << true << 0 << true;
-    QTest::newRow("custom without a point count")
-        << fields({{"QuestionType", QStringLiteral("Custom")},
-                   {"Parameters", QStringLiteral("(v1)")},
-                   {"FileName", QStringLiteral("c.exe")}})
-        << "none"
-        << "c.exe"
-        << "(v1)"
-        << "none" << true << 0 << true;
+    QTest::newRow("custom without a point count") << fields({{"QuestionType", QStringLiteral("Custom")},
+                                                             {"Parameters", QStringLiteral("(v1)")},
+                                                             {"FileName", QStringLiteral("c.exe")}})
+                                                  << "none"
+                                                  << "c.exe"
+                                                  << "(v1)"
+                                                  << "none" << true << 0 << true;
     QTest::newRow("no catalogue type leaves the fields")
-        << fields({{"QuestionType", QStringLiteral("voice response")},
-                   {"BackImage", QStringLiteral("b.bmp")}})
+        << fields({{"QuestionType", QStringLiteral("voice response")}, {"BackImage", QStringLiteral("b.bmp")}})
         << "none"
         << "none"
         << "none"
@@ -235,8 +225,7 @@ void TestDetailEditors::fieldRules()
     }
     // Writing the row back stores what the rules made of it.
     dialog.SetValues(1);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("Parameters"),
-                        QStringLiteral("ID")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("Parameters"), QStringLiteral("ID")),
              QStringList{parameters});
 }
 
@@ -267,11 +256,8 @@ void TestDetailEditors::navigationWritesRows()
     DocumentTestEnvironment env;
     frmDocument *window = env.open(env.createDocument(
         QStringLiteral("nav.que"),
-        {fields(
-             {{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}, {"WriteText", 2}}),
-         fields({{"QuestionNumber", 2},
-                 {"QuestionType", QStringLiteral("Essay")},
-                 {"WriteText", 0}})}));
+        {fields({{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}, {"WriteText", 2}}),
+         fields({{"QuestionNumber", 2}, {"QuestionType", QStringLiteral("Essay")}, {"WriteText", 0}})}));
     window->FillInValues(2);
     window->SetText(17, 2, QStringLiteral("0")); // a stored 0 shows unticked
     window->record().CurrentRow = 0;             // 0 shows row 1
@@ -293,15 +279,12 @@ void TestDetailEditors::navigationWritesRows()
     QCOMPARE(dialog.checkBox(17)->checkState(), Qt::Unchecked);
 
     click(&dialog, "cbNavigate3"); // next on the last row
-    QCOMPARE(env.dialogs.prompts().last(),
-             QStringLiteral("You are at the last item in this questionnaire file."));
+    QCOMPARE(env.dialogs.prompts().last(), QStringLiteral("You are at the last item in this questionnaire file."));
     click(&dialog, "cbNavigate1");
     QCOMPARE(window->GetText(17, 2), QStringLiteral("1"));
-    QCOMPARE(
-        env.column(window->record().WorkingPath, QStringLiteral("WriteText"), QStringLiteral("ID")),
-        list({"1", "1"}));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("OmitConditions"),
-                        QStringLiteral("ID")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("WriteText"), QStringLiteral("ID")),
+             list({"1", "1"}));
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("OmitConditions"), QStringLiteral("ID")),
              list({"3", "none"}));
 }
 
@@ -309,9 +292,8 @@ void TestDetailEditors::closeBoxDropsEdits()
 {
     DocumentTestEnvironment env;
     frmDocument *window = env.open(env.createDocument(
-        QStringLiteral("drop.que"),
-        {fields({{"QuestionNumber", 2}, {"QuestionType", QStringLiteral("Essay")}}),
-         fields({{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}})}));
+        QStringLiteral("drop.que"), {fields({{"QuestionNumber", 2}, {"QuestionType", QStringLiteral("Essay")}}),
+                                     fields({{"QuestionNumber", 1}, {"QuestionType", QStringLiteral("Essay")}})}));
     window->record().CurrentRow = 1;
     frmQueDetail dialog(*window);
     dialog.show();
@@ -343,8 +325,8 @@ void TestDetailEditors::parametersGetParentheses()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     DocumentTestEnvironment env;
-    frmDocument *window = env.open(env.createDocument(
-        QStringLiteral("par.que"), {fields({{"QuestionType", QStringLiteral("Scale Response")}})}));
+    frmDocument *window = env.open(
+        env.createDocument(QStringLiteral("par.que"), {fields({{"QuestionType", QStringLiteral("Scale Response")}})}));
     window->record().CurrentRow = 1;
     frmQueDetail dialog(*window);
     dialog.show();
@@ -395,8 +377,7 @@ void TestDetailEditors::experimentDetailEditor()
     QVariantMap second = first;
     second[QStringLiteral("Position")] = 2;
     second[QStringLiteral("File")] = QStringLiteral("b.que");
-    frmDocument *window =
-        env.open(env.createDocument(QStringLiteral("my-list.exp"), {first, second}));
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("my-list.exp"), {first, second}));
     window->record().CurrentRow = 0;
     editor::frmExpDetail dialog(*window);
     dialog.show();
@@ -415,8 +396,7 @@ void TestDetailEditors::experimentDetailEditor()
     QCOMPARE(window->GetText(8, 1), QStringLiteral("(d5)"));
     QCOMPARE(dialog.field(4)->text(), QStringLiteral("b.que"));
     click(&dialog, "cbNext");
-    QCOMPARE(env.dialogs.prompts(),
-             QStringList{QStringLiteral("You are at the last item in this experiment file.")});
+    QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("You are at the last item in this experiment file.")});
     // A cancelled picker leaves the field as it was.
     QTest::mouseDClick(dialog.field(5), Qt::LeftButton);
     QCOMPARE(dialog.field(5)->text(), QStringLiteral("none"));
@@ -425,8 +405,7 @@ void TestDetailEditors::experimentDetailEditor()
     click(&dialog, "cbCheck");
     QCOMPARE(window->GetText(10, 2), QStringLiteral("2"));
     QCOMPARE(window->GetText(3, 2), QStringLiteral("2")); // a number cell keeps its number
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
              list({"c.que", "b.que"}));
 }
 
@@ -455,15 +434,12 @@ void TestDetailEditors::infoDialog()
             typeField(name, QStringLiteral("My study"));
         modal->close();
     });
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Info")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Info")), Qt::LeftButton);
     QCOMPARE(shown, caption);
     QCOMPARE(version, QStringLiteral("Sorvanta Experiment Editor, Version 4.2"));
-    const QString table = fileName.endsWith(QLatin1String("exp"))
-                              ? QStringLiteral("ExperimentInfo")
-                              : QStringLiteral("QuestionnaireInfo");
-    platform::Database db =
-        platform::Database::open(window->record().WorkingPath, platform::Database::Mode::ReadOnly);
+    const QString table = fileName.endsWith(QLatin1String("exp")) ? QStringLiteral("ExperimentInfo")
+                                                                  : QStringLiteral("QuestionnaireInfo");
+    platform::Database db = platform::Database::open(window->record().WorkingPath, platform::Database::Mode::ReadOnly);
     platform::Recordset info = db.openTable(table);
     QCOMPARE(info.value(QStringLiteral("Name")).toString(), QStringLiteral("My study"));
     QVERIFY(window->record().Modified);

@@ -1,5 +1,5 @@
-#include "support/DocumentTestEnvironment.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/DocumentTestEnvironment.h"
 
 #include "docfiles/DocumentTable.h"
 #include "editor/documents/DocumentGrid.h"
@@ -35,8 +35,7 @@ QVariantMap expRow(const char *condition, double position, const char *file = "a
 
 QVariantMap queRow(double number, const char *name)
 {
-    return {{QStringLiteral("QuestionNumber"), number},
-            {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
+    return {{QStringLiteral("QuestionNumber"), number}, {QStringLiteral("VariableName"), QString::fromLatin1(name)}};
 }
 
 // Keys as a user types them: each to the widget that has the focus then.
@@ -51,8 +50,7 @@ void typeKeys(const QString &text)
 
 void press(frmDocument *window, const char *button)
 {
-    QToolButton *bar =
-        window->findChild<QToolButton *>(QStringLiteral("Bar1_") + QString::fromLatin1(button));
+    QToolButton *bar = window->findChild<QToolButton *>(QStringLiteral("Bar1_") + QString::fromLatin1(button));
     QVERIFY(bar);
     QTest::mouseClick(bar, Qt::LeftButton);
 }
@@ -89,20 +87,16 @@ void TestDocumentWindow::newQuestionnaireHasOneDefaultRow()
     QCOMPARE(window->DataRowCnt(), 1);
     QCOMPARE(window->MaxCols(), 54);
     QVERIFY(window->Spread1()->isColumnHidden(0));
-    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(),
-             QStringLiteral("Position"));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Position"));
     QCOMPARE(window->gridModel().headerData(4, Qt::Horizontal).toString(),
              QStringLiteral("Question Wording / File Name"));
-    QCOMPARE(window->gridModel().headerData(53, Qt::Horizontal).toString(),
-             QStringLiteral("GoBack"));
+    QCOMPARE(window->gridModel().headerData(53, Qt::Horizontal).toString(), QStringLiteral("GoBack"));
     QCOMPARE(window->record().ColumnVisible, QVector<qint16>(54, -1));
     QCOMPARE(window->GetText(4, 1), QStringLiteral("SelectType"));
     QCOMPARE(window->GetText(15, 1), QStringLiteral("1"));
     QCOMPARE(window->GetText(18, 1), QStringLiteral("1"));
-    QCOMPARE(window->gridModel().data(env.cell(window, 15, 1), Qt::CheckStateRole).toInt(),
-             int(Qt::Checked));
-    QCOMPARE(window->gridModel().data(env.cell(window, 16, 1), Qt::CheckStateRole).toInt(),
-             int(Qt::Unchecked));
+    QCOMPARE(window->gridModel().data(env.cell(window, 15, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(window->gridModel().data(env.cell(window, 16, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(env.context.help.CurrentHelpPage, QStringLiteral("queposition.htm"));
     QVERIFY(!window->record().Modified); // opening changes nothing
 }
@@ -110,17 +104,15 @@ void TestDocumentWindow::newQuestionnaireHasOneDefaultRow()
 void TestDocumentWindow::experimentOpensInConditionTextOrder()
 {
     DocumentTestEnvironment env;
-    const QString path = env.createDocument(
-        QStringLiteral("order.exp"),
-        {expRow("2", 1), expRow("10", 2), expRow("1", 2), expRow("10", 1), expRow("1", 1)});
+    const QString path =
+        env.createDocument(QStringLiteral("order.exp"),
+                           {expRow("2", 1), expRow("10", 2), expRow("1", 2), expRow("10", 1), expRow("1", 1)});
     frmDocument *window = env.open(path);
     QVERIFY(window);
     QCOMPARE(gridColumn(window, 2), list({"1", "1", "10", "10", "2"}));
     QCOMPARE(gridColumn(window, 3), list({"1", "2", "1", "2", "1"}));
-    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(),
-             QStringLiteral("Condition"));
-    QCOMPARE(window->gridModel().headerData(3, Qt::Horizontal).toString(),
-             QStringLiteral("File Name"));
+    QCOMPARE(window->gridModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Condition"));
+    QCOMPARE(window->gridModel().headerData(3, Qt::Horizontal).toString(), QStringLiteral("File Name"));
     QCOMPARE(window->record().ColumnVisible.size(), 10);
 }
 
@@ -135,20 +127,16 @@ void TestDocumentWindow::renumberAndSort_data()
 
     QTest::newRow("experiment renumber restarts per run of a condition")
         << "r.exp"
-        << "Renum" << list({"1", "1", "2", "1"}) << 3 << list({"1", "2", "1", "1"})
-        << list({"1", "1", "1", "2"});
+        << "Renum" << list({"1", "1", "2", "1"}) << 3 << list({"1", "2", "1", "1"}) << list({"1", "1", "1", "2"});
     QTest::newRow("experiment sort by condition then position")
         << "s.exp"
-        << "Sort" << list({"2", "1", "2", "1"}) << 2 << list({"1", "1", "2", "2"})
-        << list({"1", "1", "2", "2"});
+        << "Sort" << list({"2", "1", "2", "1"}) << 2 << list({"1", "1", "2", "2"}) << list({"1", "1", "2", "2"});
     QTest::newRow("questionnaire renumber in grid order")
         << "r.que"
-        << "Renum" << list({"4", "3", "9", "0.5"}) << 2 << list({"1", "2", "3", "4"})
-        << list({"1", "2", "3", "4"});
+        << "Renum" << list({"4", "3", "9", "0.5"}) << 2 << list({"1", "2", "3", "4"}) << list({"1", "2", "3", "4"});
     QTest::newRow("questionnaire sort by number")
         << "s.que"
-        << "Sort" << list({"4", "3", "9", "0.5"}) << 2 << list({"0.5", "3", "4", "9"})
-        << list({"0.5", "3", "4", "9"});
+        << "Sort" << list({"4", "3", "9", "0.5"}) << 2 << list({"0.5", "3", "4", "9"}) << list({"0.5", "3", "4", "9"});
 }
 
 void TestDocumentWindow::renumberAndSort()
@@ -179,11 +167,8 @@ void TestDocumentWindow::renumberAndSort()
     env.dialogs.queueAnswer(platform::Msg::Ok);
     press(window, "Save");
     QVERIFY(!window->record().Modified);
-    const QString order =
-        experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber");
-    QCOMPARE(env.column(path,
-                        experiment ? QStringLiteral("Condition") : QStringLiteral("QuestionNumber"),
-                        order),
+    const QString order = experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber");
+    QCOMPARE(env.column(path, experiment ? QStringLiteral("Condition") : QStringLiteral("QuestionNumber"), order),
              fileOrder);
     if (experiment && button == QLatin1String("Renum"))
         QCOMPARE(env.column(path, QStringLiteral("Position"), QStringLiteral("ID")), expected);
@@ -211,26 +196,20 @@ void TestDocumentWindow::defaultFilling_data()
     QTest::newRow("blank texts become placeholders, a blank character stays")
         << "t.que"
         << QList<QVariantMap>{que({{"VariableName", empty}, {"QuestionType", empty}}),
-                              que({{"VariableName", QStringLiteral(" ")},
-                                   {"QuestionType", QStringLiteral("Essay")}})}
+                              que({{"VariableName", QStringLiteral(" ")}, {"QuestionType", QStringLiteral("Essay")}})}
         << 3 << list({"?", " "});
     QTest::newRow("item type placeholder")
-        << "y.que" << QList<QVariantMap>{que({{"QuestionType", empty}})} << 4
-        << list({"Select Type"});
+        << "y.que" << QList<QVariantMap>{que({{"QuestionType", empty}})} << 4 << list({"Select Type"});
     QTest::newRow("point labels become none, not their number")
-        << "p.que" << QList<QVariantMap>{que({{"PointLabel3", empty}}), que({})} << 20
-        << list({"none", "3"});
+        << "p.que" << QList<QVariantMap>{que({{"PointLabel3", empty}}), que({})} << 20 << list({"none", "3"});
     QTest::newRow("write as text 0 becomes 2")
-        << "w.que" << QList<QVariantMap>{que({{"WriteText", 0}}), que({{"WriteText", 1}})} << 17
-        << list({"2", "1"});
+        << "w.que" << QList<QVariantMap>{que({{"WriteText", 0}}), que({{"WriteText", 1}})} << 17 << list({"2", "1"});
     QTest::newRow("experiment condition from the row above, 1 at the top")
         << "c.exp" << QList<QVariantMap>{expRow("", 1), expRow("B", 2), expRow("", 3)} << 2
         << list({"1", "1", "B"}); // the empty conditions come first
     QTest::newRow("experiment positions continue across conditions")
-        << "q.exp" << QList<QVariantMap>{expRow("1", 0), expRow("1", 0), expRow("2", 0)} << 3
-        << list({"1", "2", "3"});
-    QTest::newRow("experiment file required")
-        << "f.exp" << QList<QVariantMap>{expRow("1", 1, "")} << 4 << list({"?"});
+        << "q.exp" << QList<QVariantMap>{expRow("1", 0), expRow("1", 0), expRow("2", 0)} << 3 << list({"1", "2", "3"});
+    QTest::newRow("experiment file required") << "f.exp" << QList<QVariantMap>{expRow("1", 1, "")} << 4 << list({"?"});
 }
 
 void TestDocumentWindow::defaultFilling()
@@ -250,9 +229,9 @@ void TestDocumentWindow::defaultFilling()
     QVERIFY(window->gridModel().markedRows().isEmpty());
     const QString field = window->gridModel().fieldName(column);
     const bool experiment = fileName.endsWith(QLatin1String("exp"));
-    QStringList stored = env.column(window->record().WorkingPath, field,
-                                    experiment ? QStringLiteral("condition, position")
-                                               : QStringLiteral("questionnumber"));
+    QStringList stored =
+        env.column(window->record().WorkingPath, field,
+                   experiment ? QStringLiteral("condition, position") : QStringLiteral("questionnumber"));
     if (column == 2 || column == 3) // numbering may reorder the stored rows
         std::sort(stored.begin(), stored.end());
     QStringList sortedExpected = expected;
@@ -272,8 +251,7 @@ void TestDocumentWindow::typedRowsReachTheWorkingCopy()
     QCOMPARE(window->GetText(3, 2), QStringLiteral("2"));
     QCOMPARE(window->GetText(5, 2), QStringLiteral("none"));
     QVERIFY(window->record().Modified);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
              list({"none", "second.que"}));
     // A number column takes only the number of what is typed.
     env.typeInto(window, 3, 1, QStringLiteral("x2.5y"));
@@ -285,8 +263,7 @@ void TestDocumentWindow::typedRowsReachTheWorkingCopy()
     // the row at every keystroke does not move the cursor to the end.
     env.typeInto(window, 4, 1, QStringLiteral("abcd.que"), false);
     auto *line = qobject_cast<QLineEdit *>(
-        static_cast<editor::DocumentGridDelegate *>(window->Spread1()->itemDelegate())
-            ->activeEditor());
+        static_cast<editor::DocumentGridDelegate *>(window->Spread1()->itemDelegate())->activeEditor());
     QVERIFY(line);
     line->setCursorPosition(2);
     QTest::keyClicks(line, QStringLiteral("XY"));
@@ -302,8 +279,7 @@ void TestDocumentWindow::closeQuestion_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("inFile");
 
-    QTest::newRow("yes saves the edit still being typed")
-        << int(platform::Msg::Yes) << true << "typed.que";
+    QTest::newRow("yes saves the edit still being typed") << int(platform::Msg::Yes) << true << "typed.que";
     QTest::newRow("no closes without saving") << int(platform::Msg::No) << true << "none";
     QTest::newRow("cancel keeps the window") << int(platform::Msg::Cancel) << false << "none";
 }
@@ -323,15 +299,12 @@ void TestDocumentWindow::closeQuestion()
     env.dialogs.queueAnswer(answer);
     sub->close();
     QCOMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("Save close.exp before closing?")});
-    QCOMPARE(env.dialogs.shown().first().flags,
-             int(platform::Msg::YesNoCancel | platform::Msg::Question));
+    QCOMPARE(env.dialogs.shown().first().flags, int(platform::Msg::YesNoCancel | platform::Msg::Question));
     QTRY_COMPARE(sub.isNull() || sub->isHidden(), closed);
-    QCOMPARE(env.column(path, QStringLiteral("File"), QStringLiteral("position")),
-             QStringList{inFile});
+    QCOMPARE(env.column(path, QStringLiteral("File"), QStringLiteral("position")), QStringList{inFile});
     if (closed)
         QCOMPARE(platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta Experiment Editor"),
-                                                     QStringLiteral("Recent Files"),
-                                                     QStringLiteral("1")),
+                                                     QStringLiteral("Recent Files"), QStringLiteral("1")),
                  QStringLiteral("close.exp -- ") + path);
 }
 
@@ -344,8 +317,7 @@ void TestDocumentWindow::yesOnANewDocumentGoesThroughSaveAs()
 
     env.dialogs.queueAnswer(platform::Msg::Yes); // the Save As dialog then answers cancel
     sub->close();
-    QCOMPARE(env.dialogs.prompts(),
-             list({"Save Untitled Questionnaire before closing?", "Save As"}));
+    QCOMPARE(env.dialogs.prompts(), list({"Save Untitled Questionnaire before closing?", "Save As"}));
     QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::SaveFile);
     QVERIFY(!sub.isNull() && !sub->isHidden());
 
@@ -377,8 +349,7 @@ void TestDocumentWindow::cellEvents()
     DocumentTestEnvironment env;
     const QString path = env.createDocument(
         QStringLiteral("cells.que"),
-        {QVariantMap{{QStringLiteral("QuestionNumber"), 1},
-                     {QStringLiteral("QuestionType"), QStringLiteral("HTML")}},
+        {QVariantMap{{QStringLiteral("QuestionNumber"), 1}, {QStringLiteral("QuestionType"), QStringLiteral("HTML")}},
          QVariantMap{{QStringLiteral("QuestionNumber"), 2},
                      {QStringLiteral("QuestionType"), QStringLiteral("Essay")}}});
     frmDocument *window = env.open(path);
@@ -423,11 +394,9 @@ void TestDocumentWindow::cellEvents()
     QVERIFY(!env.dialogs.shown().isEmpty());
     QCOMPARE(env.dialogs.shown().last().kind, platform::ScriptedDialogService::Shown::OpenFile);
     QVERIFY(window->GetText(7, 2).endsWith(QLatin1String("back.bmp")));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"),
-                        QStringLiteral("questionnumber")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("FileName"), QStringLiteral("questionnumber")),
              list({"other.htm", "none"}));
-    QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"),
-                       QStringLiteral("questionnumber"))
+    QVERIFY(env.column(window->record().WorkingPath, QStringLiteral("BackImage"), QStringLiteral("questionnumber"))
                 .at(1)
                 .endsWith(QLatin1String("back.bmp")));
     QVERIFY(window->record().Modified);
@@ -503,7 +472,8 @@ void TestDocumentWindow::typingAlongARow()
     grid->setFocus();
     grid->setCurrentIndex(env.cell(window, 3, 1));
     // Name, Tab, item type, Tab, wording, Tab: each cell takes what is typed over it.
-    for (const QString &text : {QStringLiteral("mood"), QStringLiteral("Scale Response"), QStringLiteral("Mood now?")}) {
+    for (const QString &text :
+         {QStringLiteral("mood"), QStringLiteral("Scale Response"), QStringLiteral("Mood now?")}) {
         typeKeys(text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -514,19 +484,17 @@ void TestDocumentWindow::typingAlongARow()
     // The marked row reaches the working copy, as Save and closing write it.
     window->gridModel().SetCellDirtyFlag(1);
     QVERIFY(window->writeBackMarkedRows());
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionWording"),
-                        QStringLiteral("questionnumber")),
-             list({"Mood now?"}));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionType"),
-                        QStringLiteral("questionnumber")),
+    QCOMPARE(
+        env.column(window->record().WorkingPath, QStringLiteral("QuestionWording"), QStringLiteral("questionnumber")),
+        list({"Mood now?"}));
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("QuestionType"), QStringLiteral("questionnumber")),
              list({"Scale Response"}));
 }
 
 void TestDocumentWindow::droppedTextIsStored()
 {
     DocumentTestEnvironment env;
-    frmDocument *window =
-        env.open(env.createDocument(QStringLiteral("drop.exp"), {expRow("1", 1), expRow("1", 2)}));
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("drop.exp"), {expRow("1", 1), expRow("1", 2)}));
     editor::DocumentGrid *grid = window->Spread1();
     auto drop = [&](int column, int row, const QString &text) {
         QMimeData mime;
@@ -540,8 +508,7 @@ void TestDocumentWindow::droppedTextIsStored()
     };
     QVERIFY(drop(4, 2, QStringLiteral("dragged.que")));
     QCOMPARE(window->GetText(4, 2), QStringLiteral("dragged.que"));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
              list({"a.que", "dragged.que"}));
     QVERIFY(window->record().Modified);
     // A number cell refuses a text and says so.

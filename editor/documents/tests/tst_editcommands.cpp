@@ -70,11 +70,9 @@ void TestEditCommands::fillDownOverThreeRows()
     QCOMPARE(gridColumn(window, 4), list({"f1.que", "f2.que", "f2.que", "f2.que", "f5.que"}));
     QCOMPARE(gridColumn(window, 5), list({"none", "back.bmp", "back.bmp", "back.bmp", "none"}));
     QVERIFY(window->DAutoSave);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")),
              gridColumn(window, 4));
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("BackImage"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("BackImage"), QStringLiteral("position")),
              gridColumn(window, 5));
 
     // Whole columns fill from row 1 into every data row.
@@ -103,9 +101,7 @@ void TestEditCommands::fillRightKeepsTheKey()
     QCOMPARE(window->GetText(4, 2), QStringLiteral("1"));
     QCOMPARE(window->GetText(10, 3), QStringLiteral("1"));
     QCOMPARE(window->GetText(4, 1), QStringLiteral("f1.que"));
-    QCOMPARE(
-        env.column(window->record().WorkingPath, QStringLiteral("ID"), QStringLiteral("position")),
-        keys);
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("ID"), QStringLiteral("position")), keys);
 }
 
 void TestEditCommands::pasteWholeRowsKeepsKeys()
@@ -126,8 +122,7 @@ void TestEditCommands::pasteWholeRowsKeepsKeys()
     QCOMPARE(gridColumn(window, 1), keys);
     const QString working = window->record().WorkingPath;
     QCOMPARE(env.column(working, QStringLiteral("ID"), QStringLiteral("ID")), keys);
-    QCOMPARE(env.column(working, QStringLiteral("File"), QStringLiteral("ID")),
-             gridColumn(window, 4));
+    QCOMPARE(env.column(working, QStringLiteral("File"), QStringLiteral("ID")), gridColumn(window, 4));
 
     // Past the last row the paste adds new records with keys of their own.
     window->Spread1()->selectBlock(2, 5, 2, 5);
@@ -164,8 +159,8 @@ void TestEditCommands::selectAllCopiesIntoAnotherWindow()
     QCOMPARE(editor::GridCopyBuffer::editorBuffer().rowCount, 5);
     QVERIFY(editor::GridCopyBuffer::editorBuffer().wholeColumns);
 
-    frmDocument *target = env.open(env.createDocument(
-        QStringLiteral("to.exp"), {expRow(QStringLiteral("9"), 1, QStringLiteral("x"))}));
+    frmDocument *target =
+        env.open(env.createDocument(QStringLiteral("to.exp"), {expRow(QStringLiteral("9"), 1, QStringLiteral("x"))}));
     QVERIFY(target != source);
     const QString key = target->GetText(1, 1);
     target->Spread1()->selectBlock(4, 1, 4, 1);
@@ -186,15 +181,14 @@ void TestEditCommands::deleteRows_data()
     QTest::addColumn<QStringList>("left");
 
     const QString ok = QStringLiteral("This will delete the selected rows. Ok?");
-    QTest::newRow("middle rows") << 5 << 2 << 3 << true << ok
-                                 << list({"f1.que", "f4.que", "f5.que"});
+    QTest::newRow("middle rows") << 5 << 2 << 3 << true << ok << list({"f1.que", "f4.que", "f5.que"});
     QTest::newRow("all rows keep row 1") << 5 << 1 << 5 << true << ok << list({"f1.que"});
     QTest::newRow("a block of cells") << 5 << 2 << 3 << false
                                       << "To delete entire row(s), first select the row(s) with "
                                          "the record selector at the far left"
                                       << list({"f1.que", "f2.que", "f3.que", "f4.que", "f5.que"});
-    QTest::newRow("the only row") << 1 << 1 << 1 << true
-                                  << "The file must contain at least one item." << list({"f1.que"});
+    QTest::newRow("the only row") << 1 << 1 << 1 << true << "The file must contain at least one item."
+                                  << list({"f1.que"});
 }
 
 void TestEditCommands::deleteRows()
@@ -207,8 +201,7 @@ void TestEditCommands::deleteRows()
     QFETCH(QStringList, left);
 
     DocumentTestEnvironment env;
-    frmDocument *window =
-        env.open(env.createDocument(QStringLiteral("del.exp"), fiveRows().mid(0, rows)));
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("del.exp"), fiveRows().mid(0, rows)));
     if (wholeRows) {
         selectRows(window, first, last);
         // The Del key on whole rows runs the menu command.
@@ -220,12 +213,9 @@ void TestEditCommands::deleteRows()
         run(env, "mnuEditDelete");
     }
     QCOMPARE(env.dialogs.prompts(), QStringList{message});
-    QCOMPARE(env.dialogs.shown().first().flags,
-             int(platform::Msg::OkCancel | platform::Msg::Information));
+    QCOMPARE(env.dialogs.shown().first().flags, int(platform::Msg::OkCancel | platform::Msg::Information));
     QCOMPARE(gridColumn(window, 4), left);
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"),
-                        QStringLiteral("position")),
-             left);
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("File"), QStringLiteral("position")), left);
     QVERIFY(window->record().Modified);
 }
 
@@ -242,8 +232,7 @@ void TestEditCommands::externalCopyAndPaste()
     QCOMPARE(window->GetText(7, 5), QStringLiteral("none"));
     QCOMPARE(window->GetText(6, 5), QStringLiteral("f2.que"));
     // What the clipboard put into the grid is in the working copy too.
-    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("BackSound"),
-                        QStringLiteral("position")),
+    QCOMPARE(env.column(window->record().WorkingPath, QStringLiteral("BackSound"), QStringLiteral("position")),
              list({"none", "none", "none", "f1.que", "f2.que"}));
 
     // Cut empties the cells and fills the copy buffer.
@@ -257,8 +246,7 @@ void TestEditCommands::expandAndCollapse()
 {
     DocumentTestEnvironment env;
     QVariantMap tall{{QStringLiteral("QuestionWording"), QStringLiteral("one\ntwo\nthree\nfour")}};
-    frmDocument *window =
-        env.open(env.createDocument(QStringLiteral("rows.que"), {tall, QVariantMap{}}));
+    frmDocument *window = env.open(env.createDocument(QStringLiteral("rows.que"), {tall, QVariantMap{}}));
     const int height = window->DefaultRowHeight();
     QVERIFY(height > 0);
     run(env, "mnuExpand");

@@ -1,5 +1,5 @@
-#include "support/DocumentTestEnvironment.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/DocumentTestEnvironment.h"
 
 #include "editor/documents/DocumentGrid.h"
 #include "editor/documents/DocumentGridModel.h"
@@ -7,8 +7,8 @@
 #include "editor/shell/frmMain.h"
 #include "runner/engine/ExperimentTable.h"
 #include "runner/engine/QuestionnaireReader.h"
-#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -57,8 +57,7 @@ QList<Typed> questionnaireColumns()
     };
     for (int i = 1; i <= 12; ++i) {
         columns.append({17 + i, QStringLiteral("P%1").arg(i), QStringLiteral("P%1").arg(i)});
-        columns.append(
-            {29 + i, QStringLiteral("Text %1").arg(i), QStringLiteral("Text %1").arg(i)});
+        columns.append({29 + i, QStringLiteral("Text %1").arg(i), QStringLiteral("Text %1").arg(i)});
         columns.append({41 + i, QStringLiteral("+%1").arg(i), QStringLiteral("+%1").arg(i)});
     }
     return columns;
@@ -80,8 +79,7 @@ QList<Typed> experimentColumns()
 }
 
 // Types every column once into row 1, then saves the new document as `path`.
-void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Typed> &columns,
-             const QString &path)
+void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Typed> &columns, const QString &path)
 {
     for (const Typed &cell : columns) {
         if (cell.typed.isEmpty()) {
@@ -97,8 +95,7 @@ void compose(DocumentTestEnvironment &env, frmDocument *window, const QList<Type
     // Save of a never-saved document asks first, then goes through Save As.
     env.dialogs.queueAnswer(platform::Msg::Ok);
     env.dialogs.queueText(path);
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Save")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Save")), Qt::LeftButton);
 }
 
 void compareFile(const QString &path, const QList<Typed> &columns, const QStringList &fields)
@@ -109,24 +106,22 @@ void compareFile(const QString &path, const QList<Typed> &columns, const QString
     for (const Typed &cell : columns) {
         const QString field = fields.at(cell.column - 1);
         QVariant value = rows.value(field);
-        const QString stored = value.typeId() == QMetaType::Double
-                                   ? QString::number(float(value.toDouble()))
-                                   : value.toString();
+        const QString stored =
+            value.typeId() == QMetaType::Double ? QString::number(float(value.toDouble())) : value.toString();
         QVERIFY2(stored == cell.stored, qPrintable(field + QStringLiteral(": ") + stored));
     }
 }
 
 // The same values as any SQLite client sees them: the sqlite3 command-line
 // program, which knows nothing of the editor's collation or types.
-void compareWithSqliteClient(const QString &path, const QList<Typed> &columns,
-                             const QStringList &fields)
+void compareWithSqliteClient(const QString &path, const QList<Typed> &columns, const QStringList &fields)
 {
     const QString client = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (client.isEmpty())
         QSKIP("the sqlite3 command-line client is not installed");
     QProcess process;
-    process.start(client, {QStringLiteral("-json"), QStringLiteral("-readonly"), path,
-                           QStringLiteral("SELECT * FROM Table1")});
+    process.start(client,
+                  {QStringLiteral("-json"), QStringLiteral("-readonly"), path, QStringLiteral("SELECT * FROM Table1")});
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 0);
     const QJsonArray rows = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
@@ -135,8 +130,7 @@ void compareWithSqliteClient(const QString &path, const QList<Typed> &columns,
     for (const Typed &cell : columns) {
         const QString field = fields.at(cell.column - 1);
         const QJsonValue value = row.value(field);
-        const QString stored = value.isDouble() ? QString::number(float(value.toDouble()))
-                                                : value.toString();
+        const QString stored = value.isDouble() ? QString::number(float(value.toDouble())) : value.toString();
         QVERIFY2(stored == cell.stored, qPrintable(field + QStringLiteral(": ") + stored));
     }
 }
@@ -197,8 +191,8 @@ void TestRoundTrip::experiment()
     QStringList fields;
     for (int c = 1; c <= window->MaxCols(); ++c)
         fields.append(window->gridModel().fieldName(c));
-    QCOMPARE(fields.mid(0, 3), (QStringList{QStringLiteral("ID"), QStringLiteral("Condition"),
-                                            QStringLiteral("Position")}));
+    QCOMPARE(fields.mid(0, 3),
+             (QStringList{QStringLiteral("ID"), QStringLiteral("Condition"), QStringLiteral("Position")}));
     const QString path = QDir(env.documents()).filePath(QStringLiteral("study.exp"));
     compose(env, window, experimentColumns(), path);
     compareFile(path, experimentColumns(), fields);

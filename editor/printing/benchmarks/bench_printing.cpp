@@ -2,8 +2,6 @@
 // opening print settings, and its print preview from the call to the
 // first page on screen.
 #include "docfiles/FileOperations.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "editor/documents/frmDocument.h"
 #include "editor/documents/frmDocumentFactory.h"
 #include "editor/printing/GridPrintJob.h"
@@ -15,6 +13,8 @@
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,8 +34,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("bin/experiment editor/temp"));
-    const QString editorFolder =
-        QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
+    const QString editorFolder = QDir(root.path()).filePath(QStringLiteral("bin/experiment editor"));
     QFile::copy(QStringLiteral(SUITE_OUTPUT_DIR "/experiment editor/Settings.mdb"),
                 QDir(editorFolder).filePath(QStringLiteral("Settings.mdb")));
     platform::PathHelper::setProgramFolder(QStringLiteral(SUITE_OUTPUT_DIR));
@@ -51,12 +50,11 @@ int main(int argc, char *argv[])
         platform::Database db = platform::Database::open(path);
         db.beginTransaction();
         for (int i = 1; i <= items; ++i)
-            db.addRow(QStringLiteral("Table1"),
-                      {{QStringLiteral("QuestionNumber"), i},
-                       {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
-                       {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                       {QStringLiteral("QuestionWording"),
-                        QStringLiteral("How much do you agree with item %1?").arg(i)}});
+            db.addRow(QStringLiteral("Table1"), {{QStringLiteral("QuestionNumber"), i},
+                                                 {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
+                                                 {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
+                                                 {QStringLiteral("QuestionWording"),
+                                                  QStringLiteral("How much do you agree with item %1?").arg(i)}});
         db.commit();
     }
 
@@ -79,8 +77,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                 : QDir(root.path()).filePath(QStringLiteral("big.pdf"));
+    const QString pdf =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir(root.path()).filePath(QStringLiteral("big.pdf"));
     QPrinter &printer = printing.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
@@ -101,10 +99,9 @@ int main(int argc, char *argv[])
     const qint64 previewMs = timer.elapsed();
     const int pages = preview.printedPages();
 
-    std::printf(
-        "items %d: printed %d pages to PDF in %lld ms (%lld KB); preview to first page %lld ms\n",
-        items, pages, static_cast<long long>(printMs),
-        static_cast<long long>(QFile(pdf).size() / 1024), static_cast<long long>(previewMs));
+    std::printf("items %d: printed %d pages to PDF in %lld ms (%lld KB); preview to first page %lld ms\n", items, pages,
+                static_cast<long long>(printMs), static_cast<long long>(QFile(pdf).size() / 1024),
+                static_cast<long long>(previewMs));
     for (int i = 0; i < 10; ++i)
         dialogs.queueAnswer(platform::Msg::No);
     return 0;

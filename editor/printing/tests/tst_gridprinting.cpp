@@ -106,8 +106,7 @@ void TestGridPrinting::pagesForEachOrientation()
     GridPrintSettings::of(*grid).Orientation = qint16(orientation);
 
     printFromDialog(env);
-    const double room =
-        (pageHeight - 0.75 - 0.75) * 96 - grid->horizontalHeader()->sizeHint().height();
+    const double room = (pageHeight - 0.75 - 0.75) * 96 - grid->horizontalHeader()->sizeHint().height();
     const int perPage = int(room / grid->rowHeight(0));
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), int(std::ceil(2000.0 / perPage)));
 
@@ -140,11 +139,9 @@ void TestGridPrinting::deselectAllPrintsOnlyRowHeaders()
 
     // The document window's Print button opens the same dialog.
     onModal([](QWidget *dialog) { click(dialog, "Command2"); });
-    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Print")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("Bar1_Print")), Qt::LeftButton);
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), 1);
-    const QRect ink =
-        PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+    const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
     // The row numbers of five rows: one narrow column under an empty header.
     QVERIFY2(ink.width() < 60, qPrintable(QString::number(ink.width())));
     QVERIFY(ink.height() > 5 * window->Spread1()->rowHeight(0));
@@ -232,8 +229,7 @@ void TestGridPrinting::selectionPrintsDarkBlueOnWhite()
     const GridPrintSettings &settings = GridPrintSettings::of(*grid);
     QCOMPARE(settings.SelectionBackColour, qRgb(0, 0, 64));
     QCOMPARE(settings.SelectionTextColour, qRgb(255, 255, 255));
-    QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour &&
-            settings.DataCellsOnly);
+    QVERIFY(!settings.ColumnHeaders && !settings.Border && settings.Colour && settings.DataCellsOnly);
 }
 
 void TestGridPrinting::blackAndWhite()
@@ -263,12 +259,8 @@ void TestGridPrinting::dataCellsOnlyLeavesTheNewRowOut()
         window->Spread1()->setColumnHidden(c - 1, true);
     QList<int> heights;
     for (bool only : {true, false}) {
-        printFromDialog(env, [only](QWidget *dialog) {
-            child<QCheckBox>(dialog, "Check1_4")->setChecked(only);
-        });
-        heights << PrintingTestEnvironment::inkBox(
-                       PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96))
-                       .height();
+        printFromDialog(env, [only](QWidget *dialog) { child<QCheckBox>(dialog, "Check1_4")->setChecked(only); });
+        heights << PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96)).height();
     }
     // The grid's empty row for a new item prints only with the option off.
     QVERIFY2(qAbs(heights.at(1) - heights.at(0) - window->Spread1()->rowHeight(3)) <= 1,
@@ -287,9 +279,7 @@ void TestGridPrinting::headerShading()
     QFETCH(bool, shadows);
     PrintingTestEnvironment env;
     env.open(env.questionnaire(QStringLiteral("few.que"), 3));
-    printFromDialog(env, [shadows](QWidget *dialog) {
-        child<QCheckBox>(dialog, "Check1_6")->setChecked(shadows);
-    });
+    printFromDialog(env, [shadows](QWidget *dialog) { child<QCheckBox>(dialog, "Check1_6")->setChecked(shadows); });
     const QImage page = PrintingTestEnvironment::pdfPage(env.pdf(), 1, 72);
     const int shade = PrintingTestEnvironment::pixelsNear(page, QColor(192, 192, 192), 2);
     // Header cells are filled grey; without shadows only a few text edges come near it.
@@ -343,20 +333,17 @@ void TestGridPrinting::ranges()
         child<QLineEdit>(dialog, "Text1_1")->setText(last);
     });
     const int all =
-        int(std::ceil(400.0 / int((7.0 * 96 - grid->horizontalHeader()->sizeHint().height()) /
-                                  grid->rowHeight(0))));
+        int(std::ceil(400.0 / int((7.0 * 96 - grid->horizontalHeader()->sizeHint().height()) / grid->rowHeight(0))));
     QCOMPARE(PrintingTestEnvironment::pdfPages(env.pdf()), pages ? pages : all);
     if (firstRowPrinted) {
         // Two cells of two rows: a small block on one page.
-        const QRect ink =
-            PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
+        const QRect ink = PrintingTestEnvironment::inkBox(PrintingTestEnvironment::pdfPage(env.pdf(), 1, 96));
         QVERIFY(ink.height() < 4 * grid->rowHeight(0));
         QVERIFY(ink.width() < 200);
     }
     const GridPrintSettings &settings = GridPrintSettings::of(*grid);
     if (range == QLatin1String("Option1_1"))
-        QCOMPARE(QList<int>({settings.Col, settings.Row, settings.Col2, settings.Row2}),
-                 QList<int>({2, 300, 3, 301}));
+        QCOMPARE(QList<int>({settings.Col, settings.Row, settings.Col2, settings.Row2}), QList<int>({2, 300, 3, 301}));
     if (range == QLatin1String("Option1_3"))
         QCOMPARE(settings.FirstPage, qint16(qBound(-32768, first.toInt(), 32767)));
 }
@@ -385,9 +372,9 @@ void TestGridPrinting::multiLineRows()
     const QString lines = QStringLiteral("one\ntwo\nthree\nfour");
     const QString path =
         file.endsWith(QLatin1String("que"))
-            ? env.createDocument(file, {{{QStringLiteral("QuestionNumber"), 1},
-                                         {QStringLiteral("QuestionWording"), lines}},
-                                        {{QStringLiteral("QuestionNumber"), 2}}})
+            ? env.createDocument(file,
+                                 {{{QStringLiteral("QuestionNumber"), 1}, {QStringLiteral("QuestionWording"), lines}},
+                                  {{QStringLiteral("QuestionNumber"), 2}}})
             : env.createDocument(file, {{{QStringLiteral("Condition"), lines}}});
     frmDocument *window = env.open(path);
     editor::DocumentGrid *grid = window->Spread1();
@@ -405,14 +392,12 @@ void TestGridPrinting::failedWriteIsReported()
 {
     PrintingTestEnvironment env;
     env.open(env.questionnaire(QStringLiteral("few.que"), 2));
-    const QString nowhere =
-        QDir(env.documents()).filePath(QStringLiteral("missing/folder/grid.pdf"));
+    const QString nowhere = QDir(env.documents()).filePath(QStringLiteral("missing/folder/grid.pdf"));
     env.printing.printer().setOutputFileName(nowhere);
     env.dialogs.clear();
     printFromDialog(env);
     QCOMPARE(env.dialogs.prompts().size(), 1);
-    QVERIFY2(env.dialogs.prompts().first().startsWith(
-                 QStringLiteral("The document could not be printed to ")),
+    QVERIFY2(env.dialogs.prompts().first().startsWith(QStringLiteral("The document could not be printed to ")),
              qPrintable(env.dialogs.prompts().first()));
     QVERIFY(!QFile::exists(nowhere));
 }

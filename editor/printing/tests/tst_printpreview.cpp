@@ -34,9 +34,7 @@ template <typename T> T *child(QWidget *window, const char *name)
 
 QString counter(QWidget *preview)
 {
-    return child<QTableWidget>(preview, "fpSpread1")
-        ->item(0, frmPrintPreview::CounterColumn - 1)
-        ->text();
+    return child<QTableWidget>(preview, "fpSpread1")->item(0, frmPrintPreview::CounterColumn - 1)->text();
 }
 
 void clickButton(QWidget *preview, int column)
@@ -52,10 +50,7 @@ QColor caption(QWidget *preview, int column)
 
 QString picture(QWidget *preview, int column)
 {
-    return QFileInfo(child<QTableWidget>(preview, "fpSpread1")
-                         ->item(0, column - 1)
-                         ->data(Qt::UserRole + 1)
-                         .toString())
+    return QFileInfo(child<QTableWidget>(preview, "fpSpread1")->item(0, column - 1)->data(Qt::UserRole + 1).toString())
         .fileName();
 }
 
@@ -173,16 +168,11 @@ void TestPrintPreview::marginsLeavingNoRoomAreRefused_data()
     QTest::addColumn<bool>("portrait");
     QTest::addColumn<bool>("refused");
     QTest::newRow("9.99 left and right") << QStringLiteral("9.99 9.99 0.75 0.75") << false << true;
-    QTest::newRow("5 left and right, landscape")
-        << QStringLiteral("5.00 5.00 0.75 0.75") << false << false;
-    QTest::newRow("4.5 left and right, landscape")
-        << QStringLiteral("4.50 4.50 0.75 0.75") << false << false;
-    QTest::newRow("4.5 left and right, portrait")
-        << QStringLiteral("4.50 4.50 0.75 0.75") << true << true;
-    QTest::newRow("4.5 top and bottom, landscape")
-        << QStringLiteral("0.50 0.50 4.50 4.50") << false << true;
-    QTest::newRow("4.5 top and bottom, portrait")
-        << QStringLiteral("0.50 0.50 4.50 4.50") << true << false;
+    QTest::newRow("5 left and right, landscape") << QStringLiteral("5.00 5.00 0.75 0.75") << false << false;
+    QTest::newRow("4.5 left and right, landscape") << QStringLiteral("4.50 4.50 0.75 0.75") << false << false;
+    QTest::newRow("4.5 left and right, portrait") << QStringLiteral("4.50 4.50 0.75 0.75") << true << true;
+    QTest::newRow("4.5 top and bottom, landscape") << QStringLiteral("0.50 0.50 4.50 4.50") << false << true;
+    QTest::newRow("4.5 top and bottom, portrait") << QStringLiteral("0.50 0.50 4.50 4.50") << true << false;
 }
 
 // Margins are refused, as a box that is no number is, when they leave no
@@ -198,14 +188,12 @@ void TestPrintPreview::marginsLeavingNoRoomAreRefused()
     bool stayedOpen = false;
     onModal([&](QWidget *dialog) {
         for (int i = 0; i < 4; ++i) {
-            auto *box = child<QLineEdit>(
-                dialog, QStringLiteral("pagemargin_%1").arg(i).toLatin1().constData());
+            auto *box = child<QLineEdit>(dialog, QStringLiteral("pagemargin_%1").arg(i).toLatin1().constData());
             box->selectAll();
             QTest::keyClicks(box, QString(margins.at(i)).remove(u'.'));
             QCOMPARE(box->text(), margins.at(i));
         }
-        child<QRadioButton>(dialog, portrait ? "porientation_0" : "porientation_1")
-            ->setChecked(true);
+        child<QRadioButton>(dialog, portrait ? "porientation_0" : "porientation_1")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(dialog, "Command2_0"), Qt::LeftButton);
         stayedOpen = dialog->isVisible();
         if (stayedOpen)
@@ -216,11 +204,9 @@ void TestPrintPreview::marginsLeavingNoRoomAreRefused()
     QCOMPARE(env.dialogs.prompts().size(), refused ? 1 : 0);
     const GridPrintSettings &settings = GridPrintSettings::of(*window->Spread1());
     if (refused) {
-        QVERIFY2(env.dialogs.prompts().first().startsWith(
-                     QStringLiteral("The page margins leave no room")),
+        QVERIFY2(env.dialogs.prompts().first().startsWith(QStringLiteral("The page margins leave no room")),
                  qPrintable(env.dialogs.prompts().first()));
-        QCOMPARE(QList<qint32>({settings.LeftMargin, settings.RightMargin, settings.TopMargin,
-                                settings.BottomMargin}),
+        QCOMPARE(QList<qint32>({settings.LeftMargin, settings.RightMargin, settings.TopMargin, settings.BottomMargin}),
                  QList<qint32>({720, 720, 1080, 1080}));
     } else {
         QCOMPARE(settings.LeftMargin, qint32(std::lround(margins.at(0).toDouble() * 1440)));
@@ -243,14 +229,12 @@ void TestPrintPreview::onePageHasBothButtonsDisabled()
         for (int column : {int(frmPrintPreview::NextColumn), int(frmPrintPreview::PreviousColumn)})
             QCOMPARE(caption(preview, column), QColor(128, 128, 128));
         QCOMPARE(caption(preview, frmPrintPreview::ZoomColumn), QColor(Qt::black));
-        seen << picture(preview, frmPrintPreview::NextColumn)
-             << picture(preview, frmPrintPreview::PreviousColumn)
+        seen << picture(preview, frmPrintPreview::NextColumn) << picture(preview, frmPrintPreview::PreviousColumn)
              << picture(preview, frmPrintPreview::CloseColumn);
         auto *toolbar = child<QTableWidget>(preview, "fpSpread1");
         QVERIFY(!toolbar->item(0, frmPrintPreview::NextColumn - 1)->icon().isNull());
         QVERIFY(toolbar->item(0, frmPrintPreview::NextColumn - 1)->toolTip().isEmpty());
-        QCOMPARE(toolbar->item(0, frmPrintPreview::ZoomColumn - 1)->toolTip(),
-                 QStringLiteral("Zoom"));
+        QCOMPARE(toolbar->item(0, frmPrintPreview::ZoomColumn - 1)->toolTip(), QStringLiteral("Zoom"));
         clickButton(preview, frmPrintPreview::NextColumn);
         QCOMPARE(counter(preview), QStringLiteral("Page 1 of 1"));
         clickButton(preview, frmPrintPreview::CloseColumn);
@@ -265,12 +249,9 @@ void TestPrintPreview::counterAndSteps_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("steps"); // "N" Next, "P" Previous, then the counter
     QTest::newRow("three pages") << 3
-                                 << list({"N", "Page 2 of 3", "N", "Page 3 of 3", "N",
-                                          "Page 3 of 3", "P", "Page 2 of 3", "P", "Page 1 of 3",
-                                          "P", "Page 1 of 3"});
-    QTest::newRow("two pages") << 2
-                               << list(
-                                      {"P", "Page 1 of 2", "N", "Page 2 of 2", "N", "Page 2 of 2"});
+                                 << list({"N", "Page 2 of 3", "N", "Page 3 of 3", "N", "Page 3 of 3", "P",
+                                          "Page 2 of 3", "P", "Page 1 of 3", "P", "Page 1 of 3"});
+    QTest::newRow("two pages") << 2 << list({"P", "Page 1 of 2", "N", "Page 2 of 2", "N", "Page 2 of 2"});
 }
 
 void TestPrintPreview::counterAndSteps()
@@ -283,9 +264,8 @@ void TestPrintPreview::counterAndSteps()
     onModal([&](QWidget *preview) {
         counters << counter(preview);
         for (int i = 0; i < steps.size(); i += 2) {
-            clickButton(preview, steps.at(i) == QLatin1String("N")
-                                     ? frmPrintPreview::NextColumn
-                                     : frmPrintPreview::PreviousColumn);
+            clickButton(preview, steps.at(i) == QLatin1String("N") ? frmPrintPreview::NextColumn
+                                                                   : frmPrintPreview::PreviousColumn);
             counters << counter(preview);
         }
         preview->close();
@@ -323,8 +303,7 @@ void TestPrintPreview::sixPagesFromTheSetupButton()
     });
     env.main->mnuFilePrintPreview_Click();
     QCOMPARE(sheets, 4); // 20 pages, six to a sheet
-    QCOMPARE(counters, list({"Page 7 of 20", "Page 13 of 20", "Page 19 of 20", "Page 19 of 20",
-                             "Page 13 of 20"}));
+    QCOMPARE(counters, list({"Page 7 of 20", "Page 13 of 20", "Page 19 of 20", "Page 19 of 20", "Page 13 of 20"}));
     QVERIFY(nextDisabled);
     QCOMPARE(env.context.PreviewZoomChoice, qint16(13));
 }

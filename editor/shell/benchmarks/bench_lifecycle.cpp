@@ -3,7 +3,6 @@
 // atomically). Reports the median of several runs; target below 200 ms each.
 
 #include "docfiles/DocumentHost.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "docfiles/DocumentOperations.h"
 #include "docfiles/DocumentTable.h"
 #include "docfiles/FileOperations.h"
@@ -11,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include <QCoreApplication>
 #include <QDir>

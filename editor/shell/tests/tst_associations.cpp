@@ -1,8 +1,8 @@
 // File associations written into a temporary data folder: MIME types, the
 // desktop entries with their open command, and the user's defaults.
 
-#include "support/EditorTestEnvironment.h"
 #include "platform/testing/FakeProcessLauncher.h"
+#include "support/EditorTestEnvironment.h"
 
 #include "editor/shell/FileAssociations.h"
 #include "platform/ProcessLauncher.h"
@@ -55,7 +55,8 @@ void TestAssociations::writesBothTypes()
     QVERIFY(experiment.contains(QStringLiteral("Exec=\"/opt/sorvanta/Quillet\" %f\n")));
     QVERIFY(experiment.contains(QStringLiteral("MimeType=application/x-sorvanta-experiment;\n")));
     QVERIFY(experiment.contains(editorFolder.filePath(QStringLiteral("icons/experiment.svg"))));
-    const QString questionnaire = readText(data.filePath(QStringLiteral("applications/Sorvanta.Questionnaire.desktop")));
+    const QString questionnaire =
+        readText(data.filePath(QStringLiteral("applications/Sorvanta.Questionnaire.desktop")));
     QVERIFY(questionnaire.contains(QStringLiteral("Name=Sorvanta Questionnaire\n")));
     QVERIFY(readText(data.filePath(QStringLiteral("mime/packages/Sorvanta.Experiment.xml")))
                 .contains(QStringLiteral("<glob pattern=\"*.exp\"")));
@@ -94,16 +95,20 @@ void TestAssociations::inquisitMarkerLeavesExperimentsAlone()
     platform::ProcessLauncher::setInstance(nullptr);
     QVERIFY(!QFile::exists(fresh.filePath(QStringLiteral("applications/Sorvanta.Experiment.desktop"))));
     QVERIFY(!QFile::exists(fresh.filePath(QStringLiteral("mime/packages/Sorvanta.Experiment.xml"))));
-    QVERIFY(!readText(fresh.filePath(QStringLiteral("applications/mimeapps.list"))).contains(QStringLiteral("experiment")));
+    QVERIFY(
+        !readText(fresh.filePath(QStringLiteral("applications/mimeapps.list"))).contains(QStringLiteral("experiment")));
 }
 
 void TestAssociations::openCommandQuoting_data()
 {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("plain") << "/opt/s/Quillet" << "\"/opt/s/Quillet\" %f";
-    QTest::newRow("blank") << "/opt/my lab/Quillet" << "\"/opt/my lab/Quillet\" %f";
-    QTest::newRow("dollar and quote") << "/opt/$x\"y/Quillet" << "\"/opt/\\\\$x\\\\\"y/Quillet\" %f";
+    QTest::newRow("plain") << "/opt/s/Quillet"
+                           << "\"/opt/s/Quillet\" %f";
+    QTest::newRow("blank") << "/opt/my lab/Quillet"
+                           << "\"/opt/my lab/Quillet\" %f";
+    QTest::newRow("dollar and quote") << "/opt/$x\"y/Quillet"
+                                      << "\"/opt/\\\\$x\\\\\"y/Quillet\" %f";
 }
 
 void TestAssociations::openCommandQuoting()

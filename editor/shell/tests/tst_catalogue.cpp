@@ -1,8 +1,8 @@
 // The item-type catalogue: loading and ordering, unknown categories, broken
 // catalogues, and the rows of the installed "Settings.mdb".
 
-#include "support/EditorTestEnvironment.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/EditorTestEnvironment.h"
 
 #include "editor/shell/EditorCatalogue.h"
 #include "platform/Database.h"
@@ -110,7 +110,8 @@ void TestCatalogue::brokenCatalogues()
     notADatabase.write("not a database at all, just some text");
     notADatabase.close();
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, catalogue.LoadCatalogue(notADatabase.fileName()));
-    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, catalogue.LoadCatalogue(dir.filePath(QStringLiteral("none.mdb"))));
+    QVERIFY_THROWS_EXCEPTION(platform::DatabaseError,
+                             catalogue.LoadCatalogue(dir.filePath(QStringLiteral("none.mdb"))));
 }
 
 void TestCatalogue::installedCatalogueCoversTheRunnersTypes()
@@ -122,10 +123,29 @@ void TestCatalogue::installedCatalogueCoversTheRunnersTypes()
     QVERIFY(dialogs.shown().isEmpty());
 
     // Every type word the runner dispatches, and nothing else.
-    QStringList words = texts({"scale response", "multiple response", "ranking", "thought listing", "recall list",
-                      "thought rating", "fill-in-the-blank", "essay", "html", "webtracker", "custom", "executable",
-                      "inquisit session", "tachyra", "instructions", "sound file", "image file", "movie",
-                      "word document", "wordperfect doc", "powerpoint show", "on-line rating", "voice response"});
+    QStringList words = texts({"scale response",
+                               "multiple response",
+                               "ranking",
+                               "thought listing",
+                               "recall list",
+                               "thought rating",
+                               "fill-in-the-blank",
+                               "essay",
+                               "html",
+                               "webtracker",
+                               "custom",
+                               "executable",
+                               "inquisit session",
+                               "tachyra",
+                               "instructions",
+                               "sound file",
+                               "image file",
+                               "movie",
+                               "word document",
+                               "wordperfect doc",
+                               "powerpoint show",
+                               "on-line rating",
+                               "voice response"});
     QStringList found;
     for (int i = 1; i <= catalogue.ItemTypeCount(); ++i)
         found << catalogue.ItemTypeCatalogue().at(i).ItemType.toLower();

@@ -6,17 +6,17 @@
 
 #include "docfiles/DocumentTable.h"
 #include "editor/shell/DocumentWindow.h"
-#include "platform/InstanceLink.h"
 #include "editor/shell/frmMain.h"
+#include "platform/InstanceLink.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using platform::InstanceLink;
 
@@ -173,7 +173,8 @@ void TestInstanceLink::secondMainWindow()
 
     // A handed-over path of another type is refused by the first instance.
     env.dialogs.clear();
-    QVERIFY(!env.makeMainWindow(QDir(env.documents()).filePath(QStringLiteral("notes.txt")), &loaded).get()->isVisible());
+    QVERIFY(
+        !env.makeMainWindow(QDir(env.documents()).filePath(QStringLiteral("notes.txt")), &loaded).get()->isVisible());
     QTRY_COMPARE(env.dialogs.prompts(), QStringList{QStringLiteral("This is not an editable Sorvanta file type")});
     QCOMPARE(first->documentWindows().size(), 1);
 }

@@ -2,8 +2,8 @@
 // recent-files list, the settings it keeps, and closing that asks every
 // document first and then empties the editor's own temporary folder.
 
-#include "support/EditorTestEnvironment.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/EditorTestEnvironment.h"
 
 #include "docfiles/DocumentTable.h"
 #include "editor/shell/DocumentWindow.h"
@@ -135,9 +135,9 @@ void TestMainWindow::toolbarButtons()
         tips << button->toolTip();
     }
     QCOMPARE(keys, texts({"Open", "New Experiment", "New Questionnaire", "Launch Tachyra", "Save", "Print", "Cut",
-                                "Copy", "Paste"}));
+                          "Copy", "Paste"}));
     QCOMPARE(tips, texts({"Open Existing File", "New Experiment", "New Questionnaire", "Launch Tachyra", "Save",
-                                "Print", "Cut", "Copy", "Paste"}));
+                          "Print", "Cut", "Copy", "Paste"}));
     QCOMPARE(main->windowTitle(), QStringLiteral(" Sorvanta Experiment Editor"));
     QCOMPARE(main->mnuRecent(10)->text(), QString());
     QVERIFY(main->menuItem(QStringLiteral("mnuRelativePaths"))->isChecked());
@@ -362,7 +362,8 @@ void TestMainWindow::placementDefaultsAndClamp()
         EditorTestEnvironment env;
         auto main = env.makeMainWindow();
         const double tpp = editor::EditorSettings::twipsPerPixelX(*main);
-        QCOMPARE(main->pos(), QPoint(int(1000 / tpp + 0.5), int(1000 / editor::EditorSettings::twipsPerPixelY(*main) + 0.5)));
+        QCOMPARE(main->pos(),
+                 QPoint(int(1000 / tpp + 0.5), int(1000 / editor::EditorSettings::twipsPerPixelY(*main) + 0.5)));
         QCOMPARE(main->size(), QSize(640, 480));
         QCOMPARE(main->dialogFolder(), env.editorFolder());
     }

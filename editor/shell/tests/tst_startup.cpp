@@ -6,9 +6,9 @@
 
 #include "editor/shell/FileAssociations.h"
 #include "editor/shell/HelpTopics.h"
-#include "platform/InstanceLink.h"
 #include "editor/shell/MainModule.h"
 #include "editor/shell/frmMain.h"
+#include "platform/InstanceLink.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -110,8 +110,9 @@ void TestStartup::missingCatalogueEndsStartUp()
 
 void TestStartup::commandLineIsTakenWhole()
 {
-    QCOMPARE(MainModule::commandLineOf({QStringLiteral("Quillet"), QStringLiteral("/x/my"), QStringLiteral("study.exp")}),
-             QStringLiteral("/x/my study.exp"));
+    QCOMPARE(
+        MainModule::commandLineOf({QStringLiteral("Quillet"), QStringLiteral("/x/my"), QStringLiteral("study.exp")}),
+        QStringLiteral("/x/my study.exp"));
     QCOMPARE(MainModule::commandLineOf({QStringLiteral("Quillet")}), QString());
 }
 
@@ -151,9 +152,12 @@ void TestStartup::helpFolder_data()
 {
     QTest::addColumn<QString>("editorFolder");
     QTest::addColumn<QString>("helpFolder");
-    QTest::newRow("installed") << "/opt/sorvanta/experiment editor" << "/opt/sorvanta/help/html/";
-    QTest::newRow("capitals") << "/opt/sorvanta/EXPERIMENT EDITOR" << "/opt/sorvanta/help/html/";
-    QTest::newRow("own folder") << "/opt/editor" << "/opt/editor/help/html/";
+    QTest::newRow("installed") << "/opt/sorvanta/experiment editor"
+                               << "/opt/sorvanta/help/html/";
+    QTest::newRow("capitals") << "/opt/sorvanta/EXPERIMENT EDITOR"
+                              << "/opt/sorvanta/help/html/";
+    QTest::newRow("own folder") << "/opt/editor"
+                                << "/opt/editor/help/html/";
 }
 
 void TestStartup::helpFolder()

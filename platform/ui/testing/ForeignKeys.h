@@ -11,6 +11,5 @@
 inline void typeAsKeys(QWidget *target, const QString &text)
 {
     for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }

@@ -1,5 +1,5 @@
-#include "platform/ui/QtDialogService.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "platform/ui/QtDialogService.h"
 #include "platform/ui/testing/ForeignKeys.h"
 
 #include <QApplication>
@@ -56,8 +56,7 @@ private slots:
         script.queueText(u"S01"_s);
         QCOMPARE(MsgBox(u"Begin next session?"_s, Msg::YesNo + Msg::Question), int(Msg::No));
         QCOMPARE(DialogService::instance().InputBox(u"Subject ID"_s, u"Codes"_s, u"1"_s), u"S01"_s);
-        QCOMPARE(DialogService::instance().GetOpenFileName(u"Open"_s, u"/lab"_s, u"*.exp"_s),
-                 QString());
+        QCOMPARE(DialogService::instance().GetOpenFileName(u"Open"_s, u"/lab"_s, u"*.exp"_s), QString());
 
         QCOMPARE(script.shown().size(), 3);
         const auto &box = script.shown().at(0);
@@ -71,8 +70,7 @@ private slots:
         QCOMPARE(script.shown().at(2).kind, ScriptedDialogService::Shown::OpenFile);
         QCOMPARE(script.shown().at(2).folder, u"/lab"_s);
         QCOMPARE(script.shown().at(2).filter, u"*.exp"_s);
-        QCOMPARE(script.prompts(),
-                 (QStringList{u"Begin next session?"_s, u"Subject ID"_s, u"Open"_s}));
+        QCOMPARE(script.prompts(), (QStringList{u"Begin next session?"_s, u"Subject ID"_s, u"Open"_s}));
 
         script.queueAnswer(Msg::Cancel);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"not a button"_s));
@@ -140,33 +138,28 @@ private slots:
         QTest::addColumn<int>("icon");    // QMessageBox::Icon
         QTest::addColumn<int>("result");  // of the default button
         QTest::addColumn<QString>("shownTitle");
-        QTest::newRow("ok only, program title")
-            << int(Msg::OkOnly) << QString() << int(QMessageBox::Ok) << int(QMessageBox::NoIcon)
-            << int(Msg::Ok) << u"Sorvanta"_s;
+        QTest::newRow("ok only, program title") << int(Msg::OkOnly) << QString() << int(QMessageBox::Ok)
+                                                << int(QMessageBox::NoIcon) << int(Msg::Ok) << u"Sorvanta"_s;
         QTest::newRow("ok cancel, second default")
             << Msg::OkCancel + Msg::Question + Msg::DefaultButton2 << u"Run"_s
-            << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Question)
-            << int(Msg::Cancel) << u"Run"_s;
+            << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Question) << int(Msg::Cancel) << u"Run"_s;
         QTest::newRow("yes no cancel, third default")
             << Msg::YesNoCancel + Msg::Exclamation + Msg::DefaultButton3 << QString()
-            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-            << int(QMessageBox::Warning) << int(Msg::Cancel) << u"Sorvanta"_s;
+            << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << int(QMessageBox::Warning)
+            << int(Msg::Cancel) << u"Sorvanta"_s;
         QTest::newRow("yes no, second default")
-            << Msg::YesNo + Msg::Critical + Msg::DefaultButton2 << QString()
-            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Critical) << int(Msg::No)
-            << u"Sorvanta"_s;
+            << Msg::YesNo + Msg::Critical + Msg::DefaultButton2 << QString() << int(QMessageBox::Yes | QMessageBox::No)
+            << int(QMessageBox::Critical) << int(Msg::No) << u"Sorvanta"_s;
         QTest::newRow("yes no, third default is not there")
-            << Msg::YesNo + Msg::DefaultButton3 << QString()
-            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::NoIcon) << int(Msg::Yes)
-            << u"Sorvanta"_s;
-        QTest::newRow("abort retry ignore")
-            << Msg::AbortRetryIgnore + Msg::DefaultButton2 << QString()
-            << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
-            << int(QMessageBox::NoIcon) << int(Msg::Retry) << u"Sorvanta"_s;
+            << Msg::YesNo + Msg::DefaultButton3 << QString() << int(QMessageBox::Yes | QMessageBox::No)
+            << int(QMessageBox::NoIcon) << int(Msg::Yes) << u"Sorvanta"_s;
+        QTest::newRow("abort retry ignore") << Msg::AbortRetryIgnore + Msg::DefaultButton2 << QString()
+                                            << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore)
+                                            << int(QMessageBox::NoIcon) << int(Msg::Retry) << u"Sorvanta"_s;
         QTest::newRow("retry cancel, system modal")
             << Msg::RetryCancel + Msg::Information + Msg::SystemModal << QString()
-            << int(QMessageBox::Retry | QMessageBox::Cancel) << int(QMessageBox::Information)
-            << int(Msg::Retry) << u"Sorvanta"_s;
+            << int(QMessageBox::Retry | QMessageBox::Cancel) << int(QMessageBox::Information) << int(Msg::Retry)
+            << u"Sorvanta"_s;
     }
     void qtMessageBox()
     {
@@ -202,8 +195,7 @@ private slots:
         // A playlist entry of millions of characters quoted in an error box
         // must not hold the program while the box lays it out.
         const QString entry(5'000'000, u'x');
-        const QString prompt =
-            u"The playlist entry '"_s + entry + u"' cannot be played.\nSecond line"_s;
+        const QString prompt = u"The playlist entry '"_s + entry + u"' cannot be played.\nSecond line"_s;
         QString shownText;
         whenShown<QMessageBox>([&](QMessageBox *box) {
             shownText = box->text();
@@ -216,8 +208,7 @@ private slots:
         QCOMPARE(shownText, u"The playlist entry '"_s + QString(480, u'x') + u'\u2026');
         QCOMPARE(Msg::readable(u"short\nlines stay"_s), u"short\nlines stay"_s);
         QCOMPARE(Msg::readable(QString(500, u'y')), QString(500, u'y'));
-        QCOMPARE(Msg::readable(QString(501, u'y') + u"\nend"_s),
-                 QString(500, u'y') + u"\u2026\nend"_s);
+        QCOMPARE(Msg::readable(QString(501, u'y') + u"\nend"_s), QString(500, u'y') + u"\u2026\nend"_s);
         QCOMPARE(Msg::readable(QString(9000, u'\n')).size(), 5001);
     }
 
@@ -295,9 +286,8 @@ private slots:
         QTest::addColumn<QStringList>("nameFilters");
         QTest::newRow("Qt filter") << u"Experiments (*.exp);;All files (*)"_s
                                    << QStringList{u"Experiments (*.exp)"_s, u"All files (*)"_s};
-        QTest::newRow("common dialog filter")
-            << u"Pictures|*.bmp;*.jpg|All files (*.*)|*.*"_s
-            << QStringList{u"Pictures (*.bmp *.jpg)"_s, u"All files (*.*)"_s};
+        QTest::newRow("common dialog filter") << u"Pictures|*.bmp;*.jpg|All files (*.*)|*.*"_s
+                                              << QStringList{u"Pictures (*.bmp *.jpg)"_s, u"All files (*.*)"_s};
     }
     void qtFileDialogs()
     {
@@ -331,8 +321,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    answerWithoutApplication = platform::QtDialogService().MsgBox(
-        u"Before the application"_s, Msg::YesNo + Msg::DefaultButton2, {});
+    answerWithoutApplication =
+        platform::QtDialogService().MsgBox(u"Before the application"_s, Msg::YesNo + Msg::DefaultButton2, {});
     QApplication app(argc, argv);
     tst_dialogs test;
     return QTest::qExec(&test, argc, argv);

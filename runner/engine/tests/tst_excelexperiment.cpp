@@ -6,8 +6,8 @@
 #include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"
-#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 #include "platform/DialogService.h"
 #include "platform/ExcelWorkbook.h"
@@ -75,8 +75,8 @@ QStringList TestExcelExperiment::outcome() const
     result.append(s.QuestionnaireList.join(u'|'));
     for (int i = 1; i <= s.FileCount; ++i) {
         const FileEntry &e = s.FileList.at(i);
-        result.append(QStringList{e.File, e.BG.FileName, QString::number(e.BG.Left), e.BS.FileName,
-                                  e.ParVal, QString::number(e.Duration), e.WGR, e.BGR}
+        result.append(QStringList{e.File, e.BG.FileName, QString::number(e.BG.Left), e.BS.FileName, e.ParVal,
+                                  QString::number(e.Duration), e.WGR, e.BGR}
                           .join(u'|'));
     }
     return result;
@@ -151,12 +151,11 @@ void TestExcelExperiment::sameSessionAsTheExperimentDocument()
     // Each names its own file where a load error came from.
     QCOMPARE(fromWorkbook.join(u'\n').replace(u"study.xls"_s, u"study.exp"_s), fromDocument.join(u'\n'));
     if (condition == u" B ") {
-        QCOMPARE(fromWorkbook,
-                 (QStringList{u"|q1.que|Q2.que"_s, u"q1.que|none|0|none|none|0|0|0"_s,
-                              u"q2.que(x)|none|0|none|none|0|0|0"_s}));
+        QCOMPARE(fromWorkbook, (QStringList{u"|q1.que|Q2.que"_s, u"q1.que|none|0|none|none|0|0|0"_s,
+                                            u"q2.que(x)|none|0|none|none|0|0|0"_s}));
     } else if (condition == u"3") {
-        QCOMPARE(fromWorkbook.first(), u"94 Invalid use of Null\n\nIn "_s + QDir::toNativeSeparators(path(u"study.xls"_s))
-                                           + u", field BackSound."_s);
+        QCOMPARE(fromWorkbook.first(), u"94 Invalid use of Null\n\nIn "_s +
+                                           QDir::toNativeSeparators(path(u"study.xls"_s)) + u", field BackSound."_s);
     } else if (condition == u"7") {
         QCOMPARE(fromWorkbook.first(), u"There does not appear to be a condition '7' in this experiment."_s);
     }
@@ -178,8 +177,8 @@ void TestExcelExperiment::failures_data()
         << u"Can not find the experiment requested. It may have been deleted or moved since it was last run.  "
            "Use the 'Select and run experiment' command to find and run the experiment.'"_s
         << int(platform::Msg::Exclamation);
-    QTest::newRow("text under the name") << QByteArray("Position,Condition,File\r\n1,1,q1.que\r\n")
-                                         << notAWorkbook << int(platform::Msg::OkOnly);
+    QTest::newRow("text under the name") << QByteArray("Position,Condition,File\r\n1,1,q1.que\r\n") << notAWorkbook
+                                         << int(platform::Msg::OkOnly);
     QTest::newRow("cut short") << workbook.left(workbook.size() / 2) << notAWorkbook << int(platform::Msg::OkOnly);
     QTest::newRow("empty file") << QByteArray() << notAWorkbook << int(platform::Msg::OkOnly);
 }

@@ -1,5 +1,5 @@
-#include "support/FixtureDocuments.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/FixtureDocuments.h"
 #include "support/ReaderSession.h"
 
 #include "runner/engine/ExperimentReader.h"
@@ -58,9 +58,8 @@ void TestExperimentReader::startSession(const QString &condition)
 void TestExperimentReader::questionnaireListOverAllConditions()
 {
     FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), {item(u"Scale Response"_s, u"a"_s)});
-    FixtureDocuments::createQuestionnaire(path(u"Q2.que"_s),
-                                          {item(u"Scale Response"_s, u"b"_s), item(u"Essay"_s, u"c"_s),
-                                           item(u"Essay"_s, u"d"_s)});
+    FixtureDocuments::createQuestionnaire(
+        path(u"Q2.que"_s), {item(u"Scale Response"_s, u"b"_s), item(u"Essay"_s, u"c"_s), item(u"Essay"_s, u"d"_s)});
     FixtureDocuments::createExperiment(path(u"study.exp"_s),
                                        {entry(u"1"_s, 2, u"q1.que"_s), entry(u"1"_s, 1, u"intro.jpg"_s),
                                         entry(u"2"_s, 1, u"Q2.que(x)"_s), entry(u"2"_s, 2, u"Q1.QUE"_s)});
@@ -149,13 +148,12 @@ void TestExperimentReader::preScanSizesStoresAndStartsPrograms()
         path(u"q1.que"_s),
         {item(u"Scale Response"_s, u"a"_s), item(u"Voice Response"_s, u"v"_s, {{u"Parameters"_s, u"(p2)"_s}}),
          item(u"Custom"_s, u"c"_s, {{u"FileName"_s, u"task.exe"_s}}),
-         item(u"Thought Listing"_s, u" list1 "_s, {{u"Parameters"_s, u"(n4)"_s}}),
-         item(u"Word Document"_s, u"w"_s)});
-    FixtureDocuments::createQuestionnaire(
-        path(u"q2.que"_s), {item(u"Multiple Response"_s, u"m"_s, {{u"Parameters"_s, u"x(p7)"_s}})});
-    FixtureDocuments::createExperiment(path(u"study.exp"_s),
-                                       {entry(u"1"_s, 1, u"q1.que"_s), entry(u"2"_s, 1, u"q2.que"_s),
-                                        entry(u"2"_s, 2, u"letter.WPD"_s)});
+         item(u"Thought Listing"_s, u" list1 "_s, {{u"Parameters"_s, u"(n4)"_s}}), item(u"Word Document"_s, u"w"_s)});
+    FixtureDocuments::createQuestionnaire(path(u"q2.que"_s),
+                                          {item(u"Multiple Response"_s, u"m"_s, {{u"Parameters"_s, u"x(p7)"_s}})});
+    FixtureDocuments::createExperiment(
+        path(u"study.exp"_s),
+        {entry(u"1"_s, 1, u"q1.que"_s), entry(u"2"_s, 1, u"q2.que"_s), entry(u"2"_s, 2, u"letter.WPD"_s)});
     QFile(path(u"responses.xls"_s)).open(QIODevice::WriteOnly);
     startSession();
 
@@ -175,8 +173,7 @@ void TestExperimentReader::preScanSizesStoresAndStartsPrograms()
     QCOMPARE(QDir::currentPath(), m_dir->path());
     QCOMPARE(m_hooks.calls,
              (QStringList{u"InitialiseVoiceKey"_s, u"BuildDataLayout"_s, u"PrepareDataFiles"_s,
-                          u"LaunchDocumentProgram(,doc)"_s, u"LaunchDocumentProgram(,wpd)"_s,
-                          u"StartExperiment"_s}));
+                          u"LaunchDocumentProgram(,doc)"_s, u"LaunchDocumentProgram(,wpd)"_s, u"StartExperiment"_s}));
 }
 
 void TestExperimentReader::preScanMatchesTypesLikeTheQuestionnaireReader()
@@ -184,10 +181,9 @@ void TestExperimentReader::preScanMatchesTypesLikeTheQuestionnaireReader()
     // The questionnaire reader presents these items (it trims and lower-cases
     // the type), so the stores must hold their columns.
     FixtureDocuments::createQuestionnaire(
-        path(u"q1.que"_s),
-        {item(u" thought listing"_s, u"t"_s, {{u"Parameters"_s, u"(n6)"_s}}),
-         item(u"CUSTOM"_s, u"c"_s, {{u"FileName"_s, u"TASK.EXE"_s}, {u"Parameters"_s, u"(v3)"_s}}),
-         item(u"voice response "_s, u"v"_s, {{u"Parameters"_s, u"(p1)"_s}})});
+        path(u"q1.que"_s), {item(u" thought listing"_s, u"t"_s, {{u"Parameters"_s, u"(n6)"_s}}),
+                            item(u"CUSTOM"_s, u"c"_s, {{u"FileName"_s, u"TASK.EXE"_s}, {u"Parameters"_s, u"(v3)"_s}}),
+                            item(u"voice response "_s, u"v"_s, {{u"Parameters"_s, u"(p1)"_s}})});
     FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)});
     startSession();
 
@@ -200,23 +196,20 @@ void TestExperimentReader::preScanMatchesTypesLikeTheQuestionnaireReader()
 
 void TestExperimentReader::missingParametersAreReportedAndReadGoesOn()
 {
-    FixtureDocuments::createQuestionnaire(
-        path(u"q1.que"_s),
-        {item(u"Thought Rating"_s, u" rate1 "_s), item(u"Ranking"_s, u"r"_s),
-         item(u"Recall List"_s, u"rl"_s), item(u"Custom"_s, u"c"_s)});
+    FixtureDocuments::createQuestionnaire(path(u"q1.que"_s),
+                                          {item(u"Thought Rating"_s, u" rate1 "_s), item(u"Ranking"_s, u"r"_s),
+                                           item(u"Recall List"_s, u"rl"_s), item(u"Custom"_s, u"c"_s)});
     FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)});
     startSession();
 
     const QList<platform::ScriptedDialogService::Shown> &shown = m_dialogs.shown();
     QCOMPARE(shown.size(), 4);
-    QCOMPARE(shown[0].prompt,
-             u"Variable 'rate1' in questionnaire 'q1.que' is missing the required parameter, q.  This "
-             "parameter indicates the variable name of the item list the subject is to rate, e.g., "
-             "(qlistx).  This error will be fatal, causing the program to stop."_s);
+    QCOMPARE(shown[0].prompt, u"Variable 'rate1' in questionnaire 'q1.que' is missing the required parameter, q.  This "
+                              "parameter indicates the variable name of the item list the subject is to rate, e.g., "
+                              "(qlistx).  This error will be fatal, causing the program to stop."_s);
     QCOMPARE(shown[0].icon(), int(platform::Msg::Critical));
-    QCOMPARE(shown[1].prompt,
-             u"Variable 'rate1' in questionnaire 'q1.que' is missing the required parameter, p.  This "
-             "parameter indicates the number of scale points for the judgment, e.g., (p5)"_s);
+    QCOMPARE(shown[1].prompt, u"Variable 'rate1' in questionnaire 'q1.que' is missing the required parameter, p.  This "
+                              "parameter indicates the number of scale points for the judgment, e.g., (p5)"_s);
     QCOMPARE(shown[1].icon(), int(platform::Msg::Exclamation));
     QCOMPARE(shown[2].prompt.left(45), u"Variable 'r' in questionnaire 'q1.que' is mis"_s);
     QCOMPARE(shown[3].prompt,
@@ -230,9 +223,9 @@ void TestExperimentReader::missingParametersAreReportedAndReadGoesOn()
 void TestExperimentReader::repeatedQuestionnaireIsReportedOnce()
 {
     FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), {item(u"Scale Response"_s, u"a"_s)});
-    FixtureDocuments::createExperiment(path(u"study.exp"_s),
-                                       {entry(u"1"_s, 1, u"q1.que"_s), entry(u"1"_s, 2, u"q1.que"_s),
-                                        entry(u"1"_s, 3, u"q1.que"_s)});
+    FixtureDocuments::createExperiment(
+        path(u"study.exp"_s),
+        {entry(u"1"_s, 1, u"q1.que"_s), entry(u"1"_s, 2, u"q1.que"_s), entry(u"1"_s, 3, u"q1.que"_s)});
     startSession();
 
     QCOMPARE(m_dialogs.prompts(),
@@ -269,9 +262,11 @@ void TestExperimentReader::failures_data()
            "added to it."
         << exclamation;
     QTest::newRow("condition without rows")
-        << "noCondition" << "There does not appear to be a condition '9' in this experiment." << exclamation;
+        << "noCondition"
+        << "There does not appear to be a condition '9' in this experiment." << exclamation;
     QTest::newRow("apostrophe selects nothing")
-        << "apostrophe" << "There does not appear to be a condition 'o'neil' in this experiment." << exclamation;
+        << "apostrophe"
+        << "There does not appear to be a condition 'o'neil' in this experiment." << exclamation;
     QTest::newRow("experiment without rows")
         << "emptyExperiment"
         << "The requested experiment has no rows.  At least one row naming a non-empty questionnaire file is required."
@@ -283,16 +278,20 @@ void TestExperimentReader::failures_data()
         << exclamation;
     // The other errors keep their number and text and say which document
     // (and, for a value that cannot be converted, which field) they came from.
-    QTest::newRow("eleven pieces") << "elevenPieces" << "9 Subscript out of range\n\nIn <exp>." << 0;
-    QTest::newRow("null in the condition's row")
-        << "nullField" << "94 Invalid use of Null\n\nIn <exp>, field BackSound." << 0;
-    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6 Overflow\n\nIn <exp>, field Parameters." << 0;
+    QTest::newRow("eleven pieces") << "elevenPieces"
+                                   << "9 Subscript out of range\n\nIn <exp>." << 0;
+    QTest::newRow("null in the condition's row") << "nullField"
+                                                 << "94 Invalid use of Null\n\nIn <exp>, field BackSound." << 0;
+    QTest::newRow("pixels beyond 16 bits") << "overflow"
+                                           << "6 Overflow\n\nIn <exp>, field Parameters." << 0;
     QTest::newRow("experiment without a column")
-        << "missingColumn" << "3265 Item not found in this collection: 'BackVideo'.\n\nIn <exp>." << 0;
-    QTest::newRow("experiment that is no database")
-        << "notADatabase" << "3343 file is not a database\n\nIn <exp>." << 0;
+        << "missingColumn"
+        << "3265 Item not found in this collection: 'BackVideo'.\n\nIn <exp>." << 0;
+    QTest::newRow("experiment that is no database") << "notADatabase"
+                                                    << "3343 file is not a database\n\nIn <exp>." << 0;
     QTest::newRow("questionnaire without a column")
-        << "missingItemColumn" << "3265 Item not found in this collection: 'Parameters'.\n\nIn <que>." << 0;
+        << "missingItemColumn"
+        << "3265 Item not found in this collection: 'Parameters'.\n\nIn <que>." << 0;
 }
 
 void TestExperimentReader::failures()
@@ -324,12 +323,10 @@ void TestExperimentReader::failures()
         // no file at all
     } else if (kind == u"missingColumn") {
         FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), oneItem);
-        FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)},
-                                           {u"BackVideo"_s});
+        FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)}, {u"BackVideo"_s});
     } else if (kind == u"missingItemColumn") {
         // Only the types whose parameters the pre-scan reads need the column.
-        FixtureDocuments::createQuestionnaire(path(u"q1.que"_s),
-                                              {item(u"Essay"_s, u"e"_s), item(u"Ranking"_s, u"r"_s)},
+        FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), {item(u"Essay"_s, u"e"_s), item(u"Ranking"_s, u"r"_s)},
                                               QVariant(4.2), {u"Parameters"_s});
         FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)});
     } else {
@@ -364,22 +361,22 @@ void TestExperimentReader::fileGroupAboveCountWarnsThenFails()
 {
     FixtureDocuments::createQuestionnaire(path(u"q1.que"_s), {item(u"Scale Response"_s, u"a"_s)});
     FixtureDocuments::createExperiment(
-        path(u"study.exp"_s),
-        {entry(u"1"_s, 1, u"q1.que"_s, {{u"WGR"_s, u"3"_s}}), entry(u"1"_s, 2, u"pic.jpg"_s)});
+        path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s, {{u"WGR"_s, u"3"_s}}), entry(u"1"_s, 2, u"pic.jpg"_s)});
     startSession();
 
-    QCOMPARE(m_dialogs.prompts(),
-             (QStringList{u"WGR values can not exceed the total number of files within the current "
-                          "condition. In this case, 3 exceeds 2."_s,
-                          u"9 Subscript out of range\n\nIn "_s + QDir::toNativeSeparators(path(u"study.exp"_s)) + u"."_s}));
+    QCOMPARE(
+        m_dialogs.prompts(),
+        (QStringList{u"WGR values can not exceed the total number of files within the current "
+                     "condition. In this case, 3 exceeds 2."_s,
+                     u"9 Subscript out of range\n\nIn "_s + QDir::toNativeSeparators(path(u"study.exp"_s)) + u"."_s}));
     QCOMPARE(m_dialogs.shown().first().icon(), int(platform::Msg::Information));
     QCOMPARE(m_hooks.count(u"StartExperiment"_s), 0);
 }
 
 void TestExperimentReader::voiceKeySetUpOnceAndSubjectFolderEverySession()
 {
-    FixtureDocuments::createQuestionnaire(
-        path(u"q1.que"_s), {item(u"Voice Response"_s, u"v"_s, {{u"Parameters"_s, u"(p0)"_s}})});
+    FixtureDocuments::createQuestionnaire(path(u"q1.que"_s),
+                                          {item(u"Voice Response"_s, u"v"_s, {{u"Parameters"_s, u"(p0)"_s}})});
     FixtureDocuments::createExperiment(path(u"study.exp"_s), {entry(u"1"_s, 1, u"q1.que"_s)});
     startSession();
     QCOMPARE(int(Session().MaxColumnCount), 1);

@@ -1,5 +1,5 @@
-#include "runner/engine/FileHelpers.h"
 #include "platform/testing/FakeProcessLauncher.h"
+#include "runner/engine/FileHelpers.h"
 #include "runner/engine/RoutineError.h"
 
 #include "platform/PathHelper.h"
@@ -94,13 +94,20 @@ void TestFileHelpers::makeAndEnterFolder_data()
     QTest::addColumn<QString>("afterwards");
     QTest::addColumn<QString>("made"); // relative to the temporary folder; empty: nothing
 
-    QTest::newRow("new levels") << "@/a/b" << -1 << "@/a/b" << "a/b";
-    QTest::newRow("trailing separator removed") << "@\\a\\b\\" << -1 << "@\\a\\b" << "a/b";
-    QTest::newRow("existing in other case") << "@/data/sub" << -1 << "@/data/sub" << "Data/Sub";
-    QTest::newRow("relative path makes nothing") << "rel\\x\\" << 0 << "rel\\x" << "";
-    QTest::newRow("drive path makes nothing") << "C:\\a" << 0 << "C:\\a" << "";
-    QTest::newRow("root") << "/" << -1 << "/" << "";
-    QTest::newRow("under a file fails") << "@/top.txt/x" << 0 << "@/top.txt/x" << "";
+    QTest::newRow("new levels") << "@/a/b" << -1 << "@/a/b"
+                                << "a/b";
+    QTest::newRow("trailing separator removed") << "@\\a\\b\\" << -1 << "@\\a\\b"
+                                                << "a/b";
+    QTest::newRow("existing in other case") << "@/data/sub" << -1 << "@/data/sub"
+                                            << "Data/Sub";
+    QTest::newRow("relative path makes nothing") << "rel\\x\\" << 0 << "rel\\x"
+                                                 << "";
+    QTest::newRow("drive path makes nothing") << "C:\\a" << 0 << "C:\\a"
+                                              << "";
+    QTest::newRow("root") << "/" << -1 << "/"
+                          << "";
+    QTest::newRow("under a file fails") << "@/top.txt/x" << 0 << "@/top.txt/x"
+                                        << "";
 }
 
 void TestFileHelpers::makeAndEnterFolder()
@@ -138,12 +145,18 @@ void TestFileHelpers::colourToHtmlHex_data()
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("hex");
 
-    QTest::newRow("red") << "255" << "FF0000";
-    QTest::newRow("blue") << "16711680" << "0000FF";
-    QTest::newRow("black") << "0" << "000000";
-    QTest::newRow("mixed") << "1193046" << "563412";
-    QTest::newRow("blanks") << " 65280 " << "00FF00";
-    QTest::newRow("negative keeps six digits") << "-1" << "FFFFFF";
+    QTest::newRow("red") << "255"
+                         << "FF0000";
+    QTest::newRow("blue") << "16711680"
+                          << "0000FF";
+    QTest::newRow("black") << "0"
+                           << "000000";
+    QTest::newRow("mixed") << "1193046"
+                           << "563412";
+    QTest::newRow("blanks") << " 65280 "
+                            << "00FF00";
+    QTest::newRow("negative keeps six digits") << "-1"
+                                               << "FFFFFF";
 }
 
 void TestFileHelpers::colourToHtmlHex()
@@ -176,10 +189,8 @@ void TestFileHelpers::registryValues()
              QVariant(u"Word.Document.8"_s));
     QCOMPARE(ReadRegistryValue(RegistryRoot::ClassesRoot, u".doc"_s, u"count"_s, 0), QVariant(qint32(42)));
     QCOMPARE(ReadRegistryValue(RegistryRoot::ClassesRoot, u".doc"_s, u"Empty"_s, u"x"_s), QVariant(QString()));
-    QCOMPARE(ReadRegistryValue(RegistryRoot::ClassesRoot, u".doc"_s, u"Missing"_s, u"dflt"_s),
-             QVariant(u"dflt"_s));
-    QCOMPARE(ReadRegistryValue(RegistryRoot::LocalMachine, u".doc"_s, QString(), u"dflt"_s),
-             QVariant(u"dflt"_s));
+    QCOMPARE(ReadRegistryValue(RegistryRoot::ClassesRoot, u".doc"_s, u"Missing"_s, u"dflt"_s), QVariant(u"dflt"_s));
+    QCOMPARE(ReadRegistryValue(RegistryRoot::LocalMachine, u".doc"_s, QString(), u"dflt"_s), QVariant(u"dflt"_s));
 }
 
 void TestFileHelpers::registryProgramPathsFromPath()
@@ -193,8 +204,8 @@ void TestFileHelpers::registryProgramPathsFromPath()
              QVariant(QString()));
 
     const QString app = QString::fromUtf16(RegistryApplication);
-    platform::SettingsStore::SaveSetting(app, u"HKEY_LOCAL_MACHINE\\"_s + appPaths + u"tachyra.exe"_s,
-                                         u"Path"_s, u"/opt/tachyra "_s);
+    platform::SettingsStore::SaveSetting(app, u"HKEY_LOCAL_MACHINE\\"_s + appPaths + u"tachyra.exe"_s, u"Path"_s,
+                                         u"/opt/tachyra "_s);
     QCOMPARE(ReadRegistryValue(RegistryRoot::LocalMachine, appPaths + u"tachyra.exe"_s, u"Path"_s, QString()),
              QVariant(u"/opt/tachyra"_s));
 }

@@ -1,5 +1,5 @@
-#include "runner/engine/MessageFile.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "runner/engine/MessageFile.h"
 #include "runner/engine/MessageLoader.h"
 #include "runner/engine/SessionState.h"
 
@@ -67,13 +67,13 @@ void TestMessageTable::load_data()
     QTest::addColumn<QByteArray>("messages");
     QTest::addColumn<QByteArray>("programSubstitute"); // empty: no file
     QTest::addColumn<QByteArray>("experimentSubstitute");
-    QTest::addColumn<QStringList>("expected");         // "code=text" of every non-empty code
+    QTest::addColumn<QStringList>("expected"); // "code=text" of every non-empty code
     QTest::addColumn<QStringList>("boxes");
 
     const QByteArray base = "101,\"Too slow\",\"c\"\r\n107,\"Time is up, thanks\",\"c\"\r\n\r\n";
     QTest::newRow("two codes and an end record")
-        << base << QByteArray() << QByteArray()
-        << QStringList{u"101=Too slow"_s, u"107=Time is up, thanks"_s} << QStringList();
+        << base << QByteArray() << QByteArray() << QStringList{u"101=Too slow"_s, u"107=Time is up, thanks"_s}
+        << QStringList();
     QTest::newRow("experiment substitute wins")
         << base << QByteArray("107,\"Program\",\"\"\r\n") << QByteArray("107,\"Study\",\"\"")
         << QStringList{u"101=Too slow"_s, u"107=Study"_s} << QStringList();
@@ -83,22 +83,20 @@ void TestMessageTable::load_data()
     QTest::newRow("codes read by their number")
         << QByteArray(" 101 ,\"a\",\"\"\r\n101.5,\"b\",\"\"\r\n100,\"c\",\"\"\r\n126,\"d\",\"\"\r\nx,\"e\",\"\"\r\n\n")
         << QByteArray() << QByteArray() << QStringList{u"101=a"_s, u"102=b"_s} << QStringList();
-    QTest::newRow("unquoted comma cuts the text")
-        << QByteArray("101,Hello, world\r\n\r\n") << QByteArray() << QByteArray() << QStringList{u"101=Hello"_s}
-        << QStringList();
+    QTest::newRow("unquoted comma cuts the text") << QByteArray("101,Hello, world\r\n\r\n") << QByteArray()
+                                                  << QByteArray() << QStringList{u"101=Hello"_s} << QStringList();
     QTest::newRow("empty line ends the file")
         << QByteArray("101,\"a\",\"\"\r\n\r\n102,\"b\",\"\"\r\n\r\n") << QByteArray() << QByteArray()
         << QStringList{u"101=a"_s} << QStringList();
-    QTest::newRow("LF line ends and code page 1252")
-        << QByteArray("110,\"Caf\xe9\",\"\"\n\n") << QByteArray() << QByteArray() << QStringList{u"110=Café"_s}
-        << QStringList();
+    QTest::newRow("LF line ends and code page 1252") << QByteArray("110,\"Caf\xe9\",\"\"\n\n") << QByteArray()
+                                                     << QByteArray() << QStringList{u"110=Café"_s} << QStringList();
     QTest::newRow("no end record: limit box, substitutes not read")
         << QByteArray("101,\"a\",\"\"\r\n102,\"b\",\"\"\r\n") << QByteArray("103,\"c\",\"\"\r\n") << QByteArray()
         << QStringList{u"101=a"_s, u"102=b"_s}
         << QStringList{u"An error has occurred.  Error 999. Loop1 limit reached. Please report it to "
                        "support@sorvanta.example."_s};
-    QTest::newRow("empty base file")
-        << QByteArray() << QByteArray("104,\"d\",\"\"") << QByteArray() << QStringList{u"104=d"_s} << QStringList();
+    QTest::newRow("empty base file") << QByteArray() << QByteArray("104,\"d\",\"\"") << QByteArray()
+                                     << QStringList{u"104=d"_s} << QStringList();
     QTest::newRow("code without its text at the end")
         << base << QByteArray("105,\"e\",\"\"\r\n106") << QByteArray()
         << QStringList{u"101=Too slow"_s, u"105=e"_s, u"107=Time is up, thanks"_s} << QStringList();
@@ -107,8 +105,7 @@ void TestMessageTable::load_data()
     for (int i = 0; i < 1001; ++i)
         many += "101,\"x\",\"\"\r\n";
     QTest::newRow("more than 1000 records in a substitute file")
-        << base << many << QByteArray("108,\"not read\",\"\"")
-        << QStringList{u"101=x"_s, u"107=Time is up, thanks"_s}
+        << base << many << QByteArray("108,\"not read\",\"\"") << QStringList{u"101=x"_s, u"107=Time is up, thanks"_s}
         << QStringList{u"An error has occurred.  Error 999. Loop2 limit reached. Please report it to "
                        "support@sorvanta.example."_s};
 }

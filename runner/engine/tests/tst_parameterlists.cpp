@@ -45,22 +45,38 @@ void TestParameterLists::parse_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("pieces");
 
-    QTest::newRow("no list") << "none" << "none" << QStringList();
-    QTest::newRow("untrimmed without list") << " pic.bmp " << " pic.bmp " << QStringList();
-    QTest::newRow("fractions") << "5(p7, t0.25, d30)" << "5" << QStringList{u"p7"_s, u"t 150"_s, u"d30"_s};
-    QTest::newRow("trimmed, lower-cased") << " pic.bmp (L10,T20) " << "pic.bmp" << QStringList{u"l10"_s, u"t20"_s};
-    QTest::newRow("empty list") << "x()" << "x" << QStringList{u""_s};
-    QTest::newRow("close without open") << "abc)" << "abc)" << QStringList();
-    QTest::newRow("blank in piece stays") << "a(l 10)" << "a" << QStringList{u"l 10"_s};
-    QTest::newRow("l half") << "(l0.5)" << "" << QStringList{u"l 400"_s};
-    QTest::newRow("w half") << "(w0.5)" << "" << QStringList{u"w 400"_s};
-    QTest::newRow("t half") << "(t0.5)" << "" << QStringList{u"t 300"_s};
-    QTest::newRow("h rounds down") << "(h0.999)" << "" << QStringList{u"h 599"_s};
-    QTest::newRow("l1 and l0 stay") << "(l1,l0,w-0.5)" << "" << QStringList{u"l1"_s, u"l0"_s, u"w-0.5"_s};
-    QTest::newRow("text after the list") << "pic.bmp (l10) x" << "pic.bmp (l10) x" << QStringList();
-    QTest::newRow("last open starts it") << "a(b(d5))" << "a(b" << QStringList{u"d5"_s};
-    QTest::newRow("empty pieces kept") << "f(l10,,t5)" << "f" << QStringList{u"l10"_s, u""_s, u"t5"_s};
-    QTest::newRow("other codes untouched") << "f(p0.5,x0.5)" << "f" << QStringList{u"p0.5"_s, u"x0.5"_s};
+    QTest::newRow("no list") << "none"
+                             << "none" << QStringList();
+    QTest::newRow("untrimmed without list") << " pic.bmp "
+                                            << " pic.bmp " << QStringList();
+    QTest::newRow("fractions") << "5(p7, t0.25, d30)"
+                               << "5" << QStringList{u"p7"_s, u"t 150"_s, u"d30"_s};
+    QTest::newRow("trimmed, lower-cased") << " pic.bmp (L10,T20) "
+                                          << "pic.bmp" << QStringList{u"l10"_s, u"t20"_s};
+    QTest::newRow("empty list") << "x()"
+                                << "x" << QStringList{u""_s};
+    QTest::newRow("close without open") << "abc)"
+                                        << "abc)" << QStringList();
+    QTest::newRow("blank in piece stays") << "a(l 10)"
+                                          << "a" << QStringList{u"l 10"_s};
+    QTest::newRow("l half") << "(l0.5)"
+                            << "" << QStringList{u"l 400"_s};
+    QTest::newRow("w half") << "(w0.5)"
+                            << "" << QStringList{u"w 400"_s};
+    QTest::newRow("t half") << "(t0.5)"
+                            << "" << QStringList{u"t 300"_s};
+    QTest::newRow("h rounds down") << "(h0.999)"
+                                   << "" << QStringList{u"h 599"_s};
+    QTest::newRow("l1 and l0 stay") << "(l1,l0,w-0.5)"
+                                    << "" << QStringList{u"l1"_s, u"l0"_s, u"w-0.5"_s};
+    QTest::newRow("text after the list") << "pic.bmp (l10) x"
+                                         << "pic.bmp (l10) x" << QStringList();
+    QTest::newRow("last open starts it") << "a(b(d5))"
+                                         << "a(b" << QStringList{u"d5"_s};
+    QTest::newRow("empty pieces kept") << "f(l10,,t5)"
+                                       << "f" << QStringList{u"l10"_s, u""_s, u"t5"_s};
+    QTest::newRow("other codes untouched") << "f(p0.5,x0.5)"
+                                           << "f" << QStringList{u"p0.5"_s, u"x0.5"_s};
 }
 
 void TestParameterLists::parse()
@@ -102,11 +118,16 @@ void TestParameterLists::getParameterValue_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("p among others") << QVariant(QStringLiteral("(t5,p7)")) << "p" << "7";
-    QTest::newRow("first wins") << QVariant(QStringLiteral("(p7,p8)")) << "p" << "7";
-    QTest::newRow("none") << QVariant(QStringLiteral("none")) << "p" << "";
-    QTest::newRow("upper case code in the document") << QVariant(QStringLiteral("x(N5)")) << "n" << "5";
-    QTest::newRow("unset pieces match no code") << QVariant(QStringLiteral("(p1)")) << "0" << "";
+    QTest::newRow("p among others") << QVariant(QStringLiteral("(t5,p7)")) << "p"
+                                    << "7";
+    QTest::newRow("first wins") << QVariant(QStringLiteral("(p7,p8)")) << "p"
+                                << "7";
+    QTest::newRow("none") << QVariant(QStringLiteral("none")) << "p"
+                          << "";
+    QTest::newRow("upper case code in the document") << QVariant(QStringLiteral("x(N5)")) << "n"
+                                                     << "5";
+    QTest::newRow("unset pieces match no code") << QVariant(QStringLiteral("(p1)")) << "0"
+                                                << "";
 }
 
 void TestParameterLists::getParameterValue()
@@ -115,8 +136,7 @@ void TestParameterLists::getParameterValue()
     QFETCH(QString, code);
     QFETCH(QString, value);
 
-    platform::Recordset rows({QStringLiteral("ID"), QStringLiteral("Parameters")},
-                             {QVariantList{1, parameters}});
+    platform::Recordset rows({QStringLiteral("ID"), QStringLiteral("Parameters")}, {QVariantList{1, parameters}});
     QCOMPARE(GetParameterValue(rows, code), value);
 }
 
@@ -127,12 +147,18 @@ void TestParameterLists::braceValue_data()
     QTest::addColumn<QVariant>("value");
 
     const QVariant none(SessionState::NoLabelValue);
-    QTest::newRow("value") << "Strongly agree {7}" << "Strongly agree" << QVariant(QStringLiteral("7"));
-    QTest::newRow("blanks kept, braces stay") << "Agree { 7 }" << "Agree { 7 }" << QVariant(QStringLiteral(" 7 "));
-    QTest::newRow("empty braces") << "Agree {}" << "" << none;
-    QTest::newRow("no braces") << "Agree" << "Agree" << none;
-    QTest::newRow("close before open") << "a } b {" << "a } b {" << none;
-    QTest::newRow("every occurrence removed") << "{2} x {2}" << "x" << QVariant(QStringLiteral("2"));
+    QTest::newRow("value") << "Strongly agree {7}"
+                           << "Strongly agree" << QVariant(QStringLiteral("7"));
+    QTest::newRow("blanks kept, braces stay") << "Agree { 7 }"
+                                              << "Agree { 7 }" << QVariant(QStringLiteral(" 7 "));
+    QTest::newRow("empty braces") << "Agree {}"
+                                  << "" << none;
+    QTest::newRow("no braces") << "Agree"
+                               << "Agree" << none;
+    QTest::newRow("close before open") << "a } b {"
+                                       << "a } b {" << none;
+    QTest::newRow("every occurrence removed") << "{2} x {2}"
+                                              << "x" << QVariant(QStringLiteral("2"));
 }
 
 void TestParameterLists::braceValue()
@@ -158,16 +184,26 @@ void TestParameterLists::omittedCondition_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("2 of (2,4)") << "(2,4)" << "2" << 1;
-    QTest::newRow("4 of (2,4)") << "(2,4)" << "4" << 1;
-    QTest::newRow("3 of (2,4)") << "(2,4)" << "3" << 0;
-    QTest::newRow("case does not matter") << "(A,b)" << "a" << 1;
-    QTest::newRow("condition upper") << "(A,b)" << "B" << 1;
-    QTest::newRow("blank begins the piece") << "(2, 4)" << "4" << 0;
-    QTest::newRow("none") << "none" << "none" << 0;
-    QTest::newRow("single") << "(2)" << "2" << 1;
-    QTest::newRow("too short") << "()" << "" << 0;
-    QTest::newRow("condition not trimmed") << "(2,4)" << " 2" << 0;
+    QTest::newRow("2 of (2,4)") << "(2,4)"
+                                << "2" << 1;
+    QTest::newRow("4 of (2,4)") << "(2,4)"
+                                << "4" << 1;
+    QTest::newRow("3 of (2,4)") << "(2,4)"
+                                << "3" << 0;
+    QTest::newRow("case does not matter") << "(A,b)"
+                                          << "a" << 1;
+    QTest::newRow("condition upper") << "(A,b)"
+                                     << "B" << 1;
+    QTest::newRow("blank begins the piece") << "(2, 4)"
+                                            << "4" << 0;
+    QTest::newRow("none") << "none"
+                          << "none" << 0;
+    QTest::newRow("single") << "(2)"
+                            << "2" << 1;
+    QTest::newRow("too short") << "()"
+                               << "" << 0;
+    QTest::newRow("condition not trimmed") << "(2,4)"
+                                           << " 2" << 0;
 }
 
 void TestParameterLists::omittedCondition()
@@ -186,10 +222,18 @@ void TestParameterLists::removeAll_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("at the end, blank kept") << "<specify>" << "Other <specify>" << "Other ";
-    QTest::newRow("whole text") << "<specify>" << "<specify>" << "";
-    QTest::newRow("empty find") << "" << "abc" << "abc";
-    QTest::newRow("several") << "ab" << "xabyabz" << "xyz";
+    QTest::newRow("at the end, blank kept") << "<specify>"
+                                            << "Other <specify>"
+                                            << "Other ";
+    QTest::newRow("whole text") << "<specify>"
+                                << "<specify>"
+                                << "";
+    QTest::newRow("empty find") << ""
+                                << "abc"
+                                << "abc";
+    QTest::newRow("several") << "ab"
+                             << "xabyabz"
+                             << "xyz";
     QTest::newRow("at most 100") << "a" << QString(QString(101, u'a') + u'b') << "ab";
 }
 

@@ -1,5 +1,5 @@
-#include "runner/engine/PresentationOrder.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "runner/engine/PresentationOrder.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
@@ -78,20 +78,18 @@ void TestPresentationOrder::reachableOrders_data()
     QTest::addColumn<QStringList>("orders"); // every order that may occur, and no other
 
     QTest::newRow("all zero keeps the order") << Numbers{0, 0, 0} << Numbers{0, 0, 0} << QStringList{u"1,2,3"_s};
-    QTest::newRow("fixed blocks keep their slots")
-        << Numbers{0, 0, 0, 0, 0, 0, 0} << Numbers{0, 0, 1, 1, 0, 2, 2}
-        << QStringList{u"1,2,3,4,5,6,7"_s, u"1,2,6,7,5,3,4"_s};
+    QTest::newRow("fixed blocks keep their slots") << Numbers{0, 0, 0, 0, 0, 0, 0} << Numbers{0, 0, 1, 1, 0, 2, 2}
+                                                   << QStringList{u"1,2,3,4,5,6,7"_s, u"1,2,6,7,5,3,4"_s};
     QTest::newRow("blocks around a fixed row")
         << Numbers{0, 0, 0, 0} << Numbers{1, 1, 0, 1} << QStringList{u"1,2,3,4"_s, u"4,3,1,2"_s};
     QTest::newRow("two single blocks") << Numbers{0, 0} << Numbers{1, 2} << QStringList{u"1,2"_s, u"2,1"_s};
     QTest::newRow("group of two") << Numbers{0, 3, 0, 3} << Numbers{0, 0, 0, 0}
                                   << QStringList{u"1,2,3,4"_s, u"1,4,3,2"_s};
-    QTest::newRow("group of three")
-        << Numbers{2, 2, 2} << Numbers{0, 0, 0}
-        << QStringList{u"1,2,3"_s, u"1,3,2"_s, u"2,1,3"_s, u"2,3,1"_s, u"3,1,2"_s, u"3,2,1"_s};
-    QTest::newRow("group across blocks")
-        << Numbers{1, 0, 1} << Numbers{1, 1, 2}
-        << QStringList{u"1,2,3"_s, u"3,2,1"_s, u"3,1,2"_s, u"1,3,2"_s};
+    QTest::newRow("group of three") << Numbers{2, 2, 2} << Numbers{0, 0, 0}
+                                    << QStringList{u"1,2,3"_s, u"1,3,2"_s, u"2,1,3"_s,
+                                                   u"2,3,1"_s, u"3,1,2"_s, u"3,2,1"_s};
+    QTest::newRow("group across blocks") << Numbers{1, 0, 1} << Numbers{1, 1, 2}
+                                         << QStringList{u"1,2,3"_s, u"3,2,1"_s, u"3,1,2"_s, u"1,3,2"_s};
 }
 
 void TestPresentationOrder::reachableOrders()

@@ -35,8 +35,7 @@ private slots:
 
 private:
     // Writes q.que with the rows and reads it as the current questionnaire.
-    bool read(const QList<QVariantMap> &rows, const QVariant &version = QVariant(4.2),
-              const QStringList &dropped = {});
+    bool read(const QList<QVariantMap> &rows, const QVariant &version = QVariant(4.2), const QStringList &dropped = {});
 
     int m_file = 0;
 };
@@ -56,8 +55,7 @@ void TestQuestionnaireReader::cleanup()
     tearDown();
 }
 
-bool TestQuestionnaireReader::read(const QList<QVariantMap> &rows, const QVariant &version,
-                                   const QStringList &dropped)
+bool TestQuestionnaireReader::read(const QList<QVariantMap> &rows, const QVariant &version, const QStringList &dropped)
 {
     const QString name = u"q%1.que"_s.arg(++m_file);
     FixtureDocuments::createQuestionnaire(path(name), rows, version, dropped);
@@ -206,29 +204,75 @@ void TestQuestionnaireReader::itemCodes_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("none") << "essay" << "none" << "ParVal" << QVariant(u"none"_s);
-    QTest::newRow("plain number") << "essay" << "7" << "ParVal" << QVariant(u"7"_s);
-    QTest::newRow("p only") << "essay" << "(p5)" << "ParVal" << QVariant(u"5"_s);
-    QTest::newRow("text then p") << "essay" << "abc(p5)" << "ParVal" << QVariant(u"5"_s);
-    QTest::newRow("p without number") << "essay" << "(px)" << "ParVal" << QVariant(u"0"_s);
-    QTest::newRow("n after p") << "essay" << "(p5,n8)" << "ParVal" << QVariant(u"8"_s);
-    QTest::newRow("v after k") << "essay" << "(k3,v2)" << "Variables" << QVariant(2);
-    QTest::newRow("custom without v") << "custom" << "(p3)" << "Variables" << QVariant(1);
-    QTest::newRow("custom v0") << "custom" << "(v0)" << "Variables" << QVariant(1);
-    QTest::newRow("custom of empty pieces") << "custom" << "(,,,,,,,,,)" << "Variables" << QVariant(1);
-    QTest::newRow("o00") << "essay" << "(o00)" << "Onset" << QVariant(0);
-    QTest::newRow("o250") << "essay" << "(o250)" << "Onset" << QVariant(250);
-    QTest::newRow("s7 on ranking") << "ranking" << "(s7)" << "Spacing" << QVariant(7.0f);
-    QTest::newRow("s7 on on-line rating") << "on-line rating" << "(s7)" << "Spacing" << QVariant(7.0f);
-    QTest::newRow("s5 stays") << "scale response" << "(s5)" << "Spacing" << QVariant(5.0f);
-    QTest::newRow("r5-1") << "essay" << "(r5-1)" << "Range" << QVariant(u"0,0"_s);
-    QTest::newRow("r1-1") << "essay" << "(r1-1)" << "Range" << QVariant(u"1,1"_s);
-    QTest::newRow("r10") << "essay" << "(r10)" << "Range" << QVariant(u"0,0"_s);
-    QTest::newRow("d1.5") << "essay" << "(d1.5)" << "Duration" << QVariant(1500);
-    QTest::newRow("half to even") << "essay" << "(l2.5,t3.5)" << "LeftTop" << QVariant(u"2,4"_s);
-    QTest::newRow("i alone") << "essay" << "(i)" << "InputMode" << QVariant(u" "_s);
-    QTest::newRow("i mouse") << "essay" << "(iMouse)" << "InputMode" << QVariant(u"m"_s);
-    QTest::newRow("upper letters") << "essay" << "(D2,Q Abc)" << "Target" << QVariant(u" abc"_s);
+    QTest::newRow("none") << "essay"
+                          << "none"
+                          << "ParVal" << QVariant(u"none"_s);
+    QTest::newRow("plain number") << "essay"
+                                  << "7"
+                                  << "ParVal" << QVariant(u"7"_s);
+    QTest::newRow("p only") << "essay"
+                            << "(p5)"
+                            << "ParVal" << QVariant(u"5"_s);
+    QTest::newRow("text then p") << "essay"
+                                 << "abc(p5)"
+                                 << "ParVal" << QVariant(u"5"_s);
+    QTest::newRow("p without number") << "essay"
+                                      << "(px)"
+                                      << "ParVal" << QVariant(u"0"_s);
+    QTest::newRow("n after p") << "essay"
+                               << "(p5,n8)"
+                               << "ParVal" << QVariant(u"8"_s);
+    QTest::newRow("v after k") << "essay"
+                               << "(k3,v2)"
+                               << "Variables" << QVariant(2);
+    QTest::newRow("custom without v") << "custom"
+                                      << "(p3)"
+                                      << "Variables" << QVariant(1);
+    QTest::newRow("custom v0") << "custom"
+                               << "(v0)"
+                               << "Variables" << QVariant(1);
+    QTest::newRow("custom of empty pieces") << "custom"
+                                            << "(,,,,,,,,,)"
+                                            << "Variables" << QVariant(1);
+    QTest::newRow("o00") << "essay"
+                         << "(o00)"
+                         << "Onset" << QVariant(0);
+    QTest::newRow("o250") << "essay"
+                          << "(o250)"
+                          << "Onset" << QVariant(250);
+    QTest::newRow("s7 on ranking") << "ranking"
+                                   << "(s7)"
+                                   << "Spacing" << QVariant(7.0f);
+    QTest::newRow("s7 on on-line rating") << "on-line rating"
+                                          << "(s7)"
+                                          << "Spacing" << QVariant(7.0f);
+    QTest::newRow("s5 stays") << "scale response"
+                              << "(s5)"
+                              << "Spacing" << QVariant(5.0f);
+    QTest::newRow("r5-1") << "essay"
+                          << "(r5-1)"
+                          << "Range" << QVariant(u"0,0"_s);
+    QTest::newRow("r1-1") << "essay"
+                          << "(r1-1)"
+                          << "Range" << QVariant(u"1,1"_s);
+    QTest::newRow("r10") << "essay"
+                         << "(r10)"
+                         << "Range" << QVariant(u"0,0"_s);
+    QTest::newRow("d1.5") << "essay"
+                          << "(d1.5)"
+                          << "Duration" << QVariant(1500);
+    QTest::newRow("half to even") << "essay"
+                                  << "(l2.5,t3.5)"
+                                  << "LeftTop" << QVariant(u"2,4"_s);
+    QTest::newRow("i alone") << "essay"
+                             << "(i)"
+                             << "InputMode" << QVariant(u" "_s);
+    QTest::newRow("i mouse") << "essay"
+                             << "(iMouse)"
+                             << "InputMode" << QVariant(u"m"_s);
+    QTest::newRow("upper letters") << "essay"
+                                   << "(D2,Q Abc)"
+                                   << "Target" << QVariant(u" abc"_s);
 }
 
 void TestQuestionnaireReader::itemCodes()
@@ -269,14 +313,22 @@ void TestQuestionnaireReader::skipsByType_data()
     QTest::addColumn<QVariant>("skip1");
     QTest::addColumn<QString>("skipTo");
 
-    QTest::newRow("image, Excel") << "image file" << "none" << QVariant(u"Excel"_s) << "none";
-    QTest::newRow("image, target") << "image file" << "none" << QVariant(u"Later"_s) << "Later";
-    QTest::newRow("image, null") << "image file" << "none" << QVariant() << "none";
-    QTest::newRow("image, None") << "image file" << "none" << QVariant(u"None"_s) << "none";
-    QTest::newRow("custom, list without p") << "custom" << "none(v2)" << QVariant(u"Later"_s) << "Later";
-    QTest::newRow("custom, list only") << "custom" << "(v2)" << QVariant(u"Later"_s) << "none";
-    QTest::newRow("custom, p given") << "custom" << "none(p2)" << QVariant(u"Later"_s) << "none";
-    QTest::newRow("scale: no SkipTo") << "scale response" << "none" << QVariant(u"Later"_s) << "";
+    QTest::newRow("image, Excel") << "image file"
+                                  << "none" << QVariant(u"Excel"_s) << "none";
+    QTest::newRow("image, target") << "image file"
+                                   << "none" << QVariant(u"Later"_s) << "Later";
+    QTest::newRow("image, null") << "image file"
+                                 << "none" << QVariant() << "none";
+    QTest::newRow("image, None") << "image file"
+                                 << "none" << QVariant(u"None"_s) << "none";
+    QTest::newRow("custom, list without p") << "custom"
+                                            << "none(v2)" << QVariant(u"Later"_s) << "Later";
+    QTest::newRow("custom, list only") << "custom"
+                                       << "(v2)" << QVariant(u"Later"_s) << "none";
+    QTest::newRow("custom, p given") << "custom"
+                                     << "none(p2)" << QVariant(u"Later"_s) << "none";
+    QTest::newRow("scale: no SkipTo") << "scale response"
+                                      << "none" << QVariant(u"Later"_s) << "";
 }
 
 void TestQuestionnaireReader::skipsByType()
@@ -314,11 +366,10 @@ void TestQuestionnaireReader::tableOrderAndPositions()
 {
     Session().ItemPosition = 5;
     Session().ResponseColumn = 3;
-    FixtureDocuments::createQuestionnaire(
-        path(u"q1.que"_s),
-        {item(u"Essay"_s, u"third"_s, {{u"QuestionNumber"_s, 3}}),
-         item(u"Essay"_s, u"first"_s, {{u"QuestionNumber"_s, 1}}),
-         item(u"Essay"_s, u"second"_s, {{u"QuestionNumber"_s, 2.5}})});
+    FixtureDocuments::createQuestionnaire(path(u"q1.que"_s),
+                                          {item(u"Essay"_s, u"third"_s, {{u"QuestionNumber"_s, 3}}),
+                                           item(u"Essay"_s, u"first"_s, {{u"QuestionNumber"_s, 1}}),
+                                           item(u"Essay"_s, u"second"_s, {{u"QuestionNumber"_s, 2.5}})});
     Session().CurrentQuestionnaireFile = u"q1.que"_s;
     QVERIFY(ReadQuestionnaire());
 
@@ -366,15 +417,25 @@ void TestQuestionnaireReader::errors_data()
 
     // Each error's number and text, then the document, the item and (for a
     // value that cannot be converted) the field it came from.
-    QTest::newRow("no rows") << "empty" << "3021No current record.\n\nIn <que>." << 0;
-    QTest::newRow("null in the fifth row") << "null" << "94Invalid use of Null\n\nIn <que>, item 5 (v5), field BackSound." << 5;
-    QTest::newRow("probe set not a number") << "probe" << "13Type mismatch\n\nIn <que>, item 1 (x), field Parameters." << 1;
-    QTest::newRow("port marker without value") << "ttl" << "5Invalid procedure call or argument\n\nIn <que>, item 1 (x)." << 1;
-    QTest::newRow("eleven pieces") << "eleven" << "9Subscript out of range\n\nIn <que>, item 1 (x)." << 1;
-    QTest::newRow("pixels beyond 16 bits") << "overflow" << "6Overflow\n\nIn <que>, item 1 (x), field Parameters." << 1;
-    QTest::newRow("missing column") << "column" << "3265Item not found in this collection: 'OmitConditions'.\n\nIn <que>, item 1 (x)." << 1;
-    QTest::newRow("group above the count") << "group" << "9Subscript out of range\n\nIn <que>." << 2;
-    QTest::newRow("missing file") << "missing" << "" << 0;
+    QTest::newRow("no rows") << "empty"
+                             << "3021No current record.\n\nIn <que>." << 0;
+    QTest::newRow("null in the fifth row") << "null"
+                                           << "94Invalid use of Null\n\nIn <que>, item 5 (v5), field BackSound." << 5;
+    QTest::newRow("probe set not a number") << "probe"
+                                            << "13Type mismatch\n\nIn <que>, item 1 (x), field Parameters." << 1;
+    QTest::newRow("port marker without value") << "ttl"
+                                               << "5Invalid procedure call or argument\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("eleven pieces") << "eleven"
+                                   << "9Subscript out of range\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("pixels beyond 16 bits") << "overflow"
+                                           << "6Overflow\n\nIn <que>, item 1 (x), field Parameters." << 1;
+    QTest::newRow("missing column")
+        << "column"
+        << "3265Item not found in this collection: 'OmitConditions'.\n\nIn <que>, item 1 (x)." << 1;
+    QTest::newRow("group above the count") << "group"
+                                           << "9Subscript out of range\n\nIn <que>." << 2;
+    QTest::newRow("missing file") << "missing"
+                                  << "" << 0;
 }
 
 void TestQuestionnaireReader::errors()
@@ -414,7 +475,8 @@ void TestQuestionnaireReader::errors()
         QVERIFY(m_dialogs.prompts().first().startsWith(u"3024"_s));
     } else {
         QVERIFY(!read(rows, QVariant(4.2), dropped));
-        message.replace(u"<que>"_s, QDir::toNativeSeparators(QFileInfo(Session().CurrentQuestionnaireFile).absoluteFilePath()));
+        message.replace(u"<que>"_s,
+                        QDir::toNativeSeparators(QFileInfo(Session().CurrentQuestionnaireFile).absoluteFilePath()));
         QCOMPARE(m_dialogs.prompts(), QStringList{message});
     }
     QCOMPARE(m_dialogs.shown().first().icon(), 0);

@@ -1,6 +1,6 @@
-#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/engine/RoutineError.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 #include <QTest>
 

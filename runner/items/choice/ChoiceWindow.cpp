@@ -16,10 +16,7 @@
 
 namespace runner::items {
 
-ChoiceWindow::ChoiceWindow(const QString &formName, int parts, QWidget *parent)
-    : ItemWindow(formName, parts, parent)
-{
-}
+ChoiceWindow::ChoiceWindow(const QString &formName, int parts, QWidget *parent) : ItemWindow(formName, parts, parent) {}
 
 QVariant ChoiceWindow::KeyChoice(int keyCode)
 {
@@ -43,8 +40,8 @@ double ChoiceWindow::NumericValue(const QVariant &value)
 
 bool ChoiceWindow::IsCodeKey(int keyCode, int shift)
 {
-    return (shift & VirtualKey::Ctrl) && (shift & VirtualKey::Alt) && keyCode >= VirtualKey::Digit0 + 1
-        && keyCode <= VirtualKey::Digit0 + 9;
+    return (shift & VirtualKey::Ctrl) && (shift & VirtualKey::Alt) && keyCode >= VirtualKey::Digit0 + 1 &&
+           keyCode <= VirtualKey::Digit0 + 9;
 }
 
 int ChoiceWindow::CodeKeyValue(int keyCode)
@@ -86,8 +83,8 @@ qint32 ChoiceWindow::responseTime(int column)
 {
     const SessionState &s = Session();
     return s.ResponseTimes.contains(s.CurrentQuestionnaire, s.CurrentItem, column)
-        ? s.ResponseTimes(s.CurrentQuestionnaire, s.CurrentItem, column)
-        : 0;
+               ? s.ResponseTimes(s.CurrentQuestionnaire, s.CurrentItem, column)
+               : 0;
 }
 
 void ChoiceWindow::MarkTextColumn(int column)

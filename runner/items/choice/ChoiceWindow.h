@@ -70,8 +70,8 @@ protected:
 
     // Runs `start` once the onset delay has passed (at once without one),
     // counted from the onset of the window as it stands (on the screen
-    // without its wording), which ItemOnsetTime holds during the wait. The wait is a precise timer polling the clock, so other
-    // events are handled meanwhile, as the participant may already press keys.
+    // without its wording), which ItemOnsetTime holds during the wait. The wait is a precise timer polling the clock,
+    // so other events are handled meanwhile, as the participant may already press keys.
     void WaitForOnset(int onsetMs, std::function<void()> start);
 
     // The item's own time limit as a 100 ms precise timer, started once the

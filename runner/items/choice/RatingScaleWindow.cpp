@@ -43,9 +43,8 @@ RatingScaleWindow::RatingScaleWindow(const QString &formName, const QString &box
     m_question->setAttribute(Qt::WA_TranslucentBackground);
     for (int i = 1; i <= MaxPoints; ++i) {
         const bool offset = firstLabelOffset && i == 1;
-        QLabel *label = addLabel(Picture1(), ItemControls::arrayName(QStringLiteral("lText"), i),
-                                 offset ? 912 : 900, offset ? 1728 : 1710 + 390 * (i - 1), offset ? 7992 : 7995,
-                                 300);
+        QLabel *label = addLabel(Picture1(), ItemControls::arrayName(QStringLiteral("lText"), i), offset ? 912 : 900,
+                                 offset ? 1728 : 1710 + 390 * (i - 1), offset ? 7992 : 7995, 300);
         label->setFont(designFont("Arial", 9.6));
         label->hide();
         m_labels[size_t(i)] = label;
@@ -58,8 +57,8 @@ RatingScaleWindow::RatingScaleWindow(const QString &formName, const QString &box
     // nor takes their clicks. None takes the keyboard focus: every key goes
     // to the window's own handler, as the window previews all keys.
     for (int i = 1; i <= MaxPoints; ++i) {
-        auto *button = addControl<QPushButton>(this, ItemControls::arrayName(boxName, i), 510,
-                                              1830 + 390 * (i - 1), 375, 375);
+        auto *button =
+            addControl<QPushButton>(this, ItemControls::arrayName(boxName, i), 510, 1830 + 390 * (i - 1), 375, 375);
         button->setText(QString::number(i));
         button->setCheckable(boxName == u"chkResponse");
         button->setFont(designFont("Arial", 9.6));

@@ -7,8 +7,7 @@ namespace runner::items {
 
 namespace {
 
-template<typename T>
-void ensureEntry(QList<T> &list, int entry)
+template <typename T> void ensureEntry(QList<T> &list, int entry)
 {
     while (list.size() <= entry)
         list.append(T{});

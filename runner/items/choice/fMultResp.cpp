@@ -68,13 +68,13 @@ void fMultResp::setChecked(int option, bool checked)
 
 void fMultResp::Load()
 {
-        SessionState &s = Session();
+    SessionState &s = Session();
     s.ChosenPoint = 0;
     ItemRecord &record = item();
     if (record.ParVal == u"?") {
-        platform::MsgBox(QStringLiteral("The current multiple response item has no parameter value. ")
-                             + QStringLiteral("Edit the current questionnaire and add a parameter value for this ")
-                             + QStringLiteral("item.  For example, a value of (p5) would result in 5 choice options."),
+        platform::MsgBox(QStringLiteral("The current multiple response item has no parameter value. ") +
+                             QStringLiteral("Edit the current questionnaire and add a parameter value for this ") +
+                             QStringLiteral("item.  For example, a value of (p5) would result in 5 choice options."),
                          platform::Msg::OkOnly | platform::Msg::Information);
         EndItem(QString());
         return;

@@ -33,8 +33,7 @@ bool isPictureName(const QString &label)
 
 } // namespace
 
-fRank::fRank()
-    : ChoiceWindow(QStringLiteral("fRank"))
+fRank::fRank() : ChoiceWindow(QStringLiteral("fRank"))
 {
     placeControl(Picture1(), QStringLiteral("Picture1"), 150, 150, 9285, 6468);
     m_shape = addControl<QFrame>(Picture1(), QStringLiteral("Shape2"), 4560, 0, 4812, 6492);
@@ -83,9 +82,9 @@ void fRank::Load()
     ItemRecord &record = item();
     m_pictureMode = isPictureName(record.TL[1]);
     if (record.ParVal == u"?") {
-        platform::MsgBox(QStringLiteral("The current ranking item has no parameter value. ")
-                             + QStringLiteral("Edit the current questionnaire and add a parameter value for this ")
-                             + QStringLiteral("item.  For example, a value of (p5) would result in 5 ranking options."),
+        platform::MsgBox(QStringLiteral("The current ranking item has no parameter value. ") +
+                             QStringLiteral("Edit the current questionnaire and add a parameter value for this ") +
+                             QStringLiteral("item.  For example, a value of (p5) would result in 5 ranking options."),
                          platform::Msg::OkOnly | platform::Msg::Information);
         // The item's own skip target: an earlier item's answer has no say here.
         EndItem(record.SkipTo);
@@ -132,8 +131,7 @@ void fRank::Load()
     m_optionCount = qBound(0, int(NumberRules::LeadingNumber(record.ParVal)), int(MaxOptions));
     for (int k = 1; k <= m_optionCount; ++k) {
         const QString text = record.TL[size_t(k)];
-        m_entries[size_t(k)].Text =
-            (text.isEmpty() || text == u"none") ? QStringLiteral("<missing label>") : text;
+        m_entries[size_t(k)].Text = (text.isEmpty() || text == u"none") ? QStringLiteral("<missing label>") : text;
     }
     std::array<bool, MaxOptions + 1> drawn{};
     RandomSource &random = RandomSource::instance();
@@ -172,9 +170,8 @@ void fRank::Timer2_Timer()
         const int k = m_entries[size_t(i)].StartOption;
         QLabel *control = option(k);
         if (m_pictureMode) {
-            const QString file = platform::PathHelper::resolve(
-                platform::PathHelper::join(platform::PathHelper::toNative(Session().Identity.ExperimentFolder),
-                                           m_entries[size_t(k)].Text));
+            const QString file = platform::PathHelper::resolve(platform::PathHelper::join(
+                platform::PathHelper::toNative(Session().Identity.ExperimentFolder), m_entries[size_t(k)].Text));
             QPixmap picture(file);
             if (!picture.isNull()) {
                 control->setPixmap(picture);

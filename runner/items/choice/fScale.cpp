@@ -35,18 +35,18 @@ bool isSkipToItself(const QString &skip, const QString &varName)
 } // namespace
 
 fScale::fScale()
-    : RatingScaleWindow(QStringLiteral("fScale"), QStringLiteral("bResponse"), true, 300,
-                        QRectF(8340, 4740, 795, 1575), true)
+    : RatingScaleWindow(QStringLiteral("fScale"), QStringLiteral("bResponse"), true, 300, QRectF(8340, 4740, 795, 1575),
+                        true)
 {
 }
 
 void fScale::Load()
 {
-        ItemRecord &record = item();
+    ItemRecord &record = item();
     if (isMissingCount(record.ParVal)) {
-        platform::MsgBox(QStringLiteral("The current scale item response has no parameter value. ")
-                             + QStringLiteral("Edit the current questionnaire and add a parameter value for this ")
-                             + QStringLiteral("item.  For example, a value of (p5) would result in 5 scale points."),
+        platform::MsgBox(QStringLiteral("The current scale item response has no parameter value. ") +
+                             QStringLiteral("Edit the current questionnaire and add a parameter value for this ") +
+                             QStringLiteral("item.  For example, a value of (p5) would result in 5 scale points."),
                          platform::Msg::OkOnly | platform::Msg::Information);
         // Nothing was answered, so no earlier item's answer chooses where to go.
         EndItem(QStringLiteral("none"));
@@ -95,8 +95,8 @@ void fScale::KeyDown(int &keyCode, int shift)
         if (choice.isValid()) {
             s.ChosenPoint = choice;
             const double number = NumericValue(choice);
-            if (number >= 1 && number <= NumberRules::LeadingNumber(item().ParVal)
-                && number <= RatingScaleWindow::MaxPoints) {
+            if (number >= 1 && number <= NumberRules::LeadingNumber(item().ParVal) &&
+                number <= RatingScaleWindow::MaxPoints) {
                 PlayClick();
                 TakePoint(int(number), false);
                 if (isUnloaded())
@@ -133,8 +133,8 @@ void fScale::TakePoint(int point, bool byClick)
     AppendAnswer(record.VarName, answerText);
     if (record.File.right(4).compare(u".txt", Qt::CaseInsensitive) == 0)
         WriteAnswerFile(u'~' + record.TL[size_t(point)]);
-    if (byClick && s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size()
-        && s.FileList.at(s.CurrentFileEntry).Duration != 0) {
+    if (byClick && s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() &&
+        s.FileList.at(s.CurrentFileEntry).Duration != 0) {
         if (fMain *session = fMain::instance())
             session->Timer2()->start();
     }
@@ -143,15 +143,14 @@ void fScale::TakePoint(int point, bool byClick)
 
 QString fScale::AnswerFilePath(const QString &file)
 {
-    const QString dataFolder = QDir::cleanPath(
-        platform::PathHelper::join(platform::PathHelper::toNative(Session().Identity.DataRoot), QStringLiteral("data")));
+    const QString dataFolder = QDir::cleanPath(platform::PathHelper::join(
+        platform::PathHelper::toNative(Session().Identity.DataRoot), QStringLiteral("data")));
     const QString native = platform::PathHelper::toNative(file);
     const bool drive = native.size() >= 2 && native.at(1) == u':';
     if (drive || dataFolder.isEmpty())
         return {};
-    const QString path = QDir::cleanPath(platform::PathHelper::isAbsolute(native)
-                                             ? native
-                                             : platform::PathHelper::join(dataFolder, native));
+    const QString path = QDir::cleanPath(
+        platform::PathHelper::isAbsolute(native) ? native : platform::PathHelper::join(dataFolder, native));
     if (!path.startsWith(dataFolder + u'/'))
         return {};
     return path;

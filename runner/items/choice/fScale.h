@@ -17,7 +17,6 @@ public:
     void Load() override;
     void Bar1_ButtonDown(const QString &button, const QString &index) override;
 
-
     // The ".txt" answer file of an item, inside the data folder; empty when
     // the item's file name would lead outside it.
     static QString AnswerFilePath(const QString &file);
@@ -30,7 +29,6 @@ protected:
 private:
     void TakePoint(int point, bool byClick);
     void WriteAnswerFile(const QString &line);
-
 };
 
 } // namespace runner::items

@@ -27,8 +27,7 @@ int wholeNumber(const QString &text)
 
 } // namespace
 
-fThoughtListing::fThoughtListing()
-    : ChoiceWindow(QStringLiteral("fThoughtListing"))
+fThoughtListing::fThoughtListing() : ChoiceWindow(QStringLiteral("fThoughtListing"))
 {
     placeControl(Picture1(), QStringLiteral("Picture1"), 150, 150, 9285, 6465);
     if (QLabel *image = Image1())
@@ -170,8 +169,7 @@ void fThoughtListing::StoreThought()
     const QString text = m_box->toPlainText();
     m_counter->setText(u' ' + QString::number(column + 1) + u'.');
     StoreResponseValue(TrimBlanks(text), column);
-    StoreResponseTime(
-        record.Variables == 1 ? ResponseTimeAt(m_firstKeyTime) : StampedResponseTime(), column);
+    StoreResponseTime(record.Variables == 1 ? ResponseTimeAt(m_firstKeyTime) : StampedResponseTime(), column);
     ThoughtStore::instance().StoreThought(m_entry, column, text);
     if (NumberRules::LeadingNumber(record.ParVal) == column) {
         EndItem(record.SkipTo);

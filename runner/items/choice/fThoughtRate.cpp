@@ -130,8 +130,7 @@ void fThoughtRate::StoreAnswer(int point, qint32 time)
     const ItemRecord &record = item();
     const int thought = s.ResponseColumn;
     const QVariant &labelValue = s.LabelValues[size_t(point)];
-    StoreResponseValue(labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point),
-                       thought);
+    StoreResponseValue(labelValue.typeId() == QMetaType::QString ? labelValue : QVariant(point), thought);
     StoreResponseTime(time, thought);
     if (record.TL[size_t(point)].contains(u"<specify>")) {
         StoreResponseValue(AskSpecifiedAnswer(lText(point)->text(), true, false), thought);

@@ -6,8 +6,8 @@
 
 namespace runner::items {
 
-QString AnswerTags::substitute(const QString &input, const Entries &entries, int count,
-                               Insertions *insertions, Escape escape)
+QString AnswerTags::substitute(const QString &input, const Entries &entries, int count, Insertions *insertions,
+                               Escape escape)
 {
     QString text = input;
     if (insertions)
@@ -82,8 +82,8 @@ void AnswerTags::markResearcherText(QObject *control, const QString &text, const
 
 QString AnswerTags::writtenText(const QObject *control, const QString &currentText)
 {
-    if (control && control->property("sv_markedText").toString() == currentText
-        && control->property("sv_markedText").isValid())
+    if (control && control->property("sv_markedText").toString() == currentText &&
+        control->property("sv_markedText").isValid())
         return control->property("sv_researcherText").toString();
     return currentText;
 }

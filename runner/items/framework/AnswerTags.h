@@ -25,8 +25,8 @@ public:
 
     // The substitution over a given answer list (entries 0..count). count is
     // the list's count: the list is searched only when it is above 0.
-    static QString substitute(const QString &text, const Entries &entries, int count,
-                              Insertions *insertions = nullptr, Escape escape = Escape::None);
+    static QString substitute(const QString &text, const Entries &entries, int count, Insertions *insertions = nullptr,
+                              Escape escape = Escape::None);
 
     // The text with every inserted answer blanked out: what the researcher
     // wrote. Layout codes and page names are looked for only there.

@@ -145,8 +145,7 @@ void BackgroundMedia::PlayClick(QString &sound)
     static QSoundEffect *effect = nullptr;
     if (!effect) {
         effect = platform::AudioOutput::soundEffect(
-            QUrl::fromLocalFile(platform::PathHelper::programPath(
-                QStringLiteral("\\utilities\\sounds\\click.wav"))),
+            QUrl::fromLocalFile(platform::PathHelper::programPath(QStringLiteral("\\utilities\\sounds\\click.wav"))),
             QCoreApplication::instance());
     }
     ++clicks;

@@ -16,7 +16,6 @@ Q_LOGGING_CATEGORY(lcServices, "sorvanta.framework")
 
 namespace {
 
-
 std::function<void()> &itemVideoPlayer()
 {
     static std::function<void()> player;
@@ -36,8 +35,8 @@ void missingService(const char *what)
 
 } // namespace
 
-void FrameworkServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top,
-                                           qint16 &width, qint16 &height)
+void FrameworkServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
+                                           qint16 &height)
 {
     BackgroundMedia::ShowBackgroundFile(file, left, top, width, height);
 }

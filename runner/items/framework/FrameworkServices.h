@@ -20,8 +20,7 @@ public:
     virtual ~FrameworkServices() = default;
 
     // ---- Session engine (the session window and its module) ----
-    virtual void ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
-                                    qint16 &height);
+    virtual void ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width, qint16 &height);
     virtual void PlayBackgroundSound(const QString &file);
     // Right arrow with Ctrl, Alt+Shift or Ctrl+Alt, on ActiveItemForm.
     virtual void HandleExperimenterKeys(int &keyCode, int &shift);

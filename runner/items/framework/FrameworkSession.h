@@ -26,9 +26,8 @@ public:
     static FileEntry *currentFile()
     {
         SessionState &s = Session();
-        return s.CurrentFileEntry >= 0 && s.CurrentFileEntry < s.FileList.size()
-            ? &s.FileList[s.CurrentFileEntry]
-            : nullptr;
+        return s.CurrentFileEntry >= 0 && s.CurrentFileEntry < s.FileList.size() ? &s.FileList[s.CurrentFileEntry]
+                                                                                 : nullptr;
     }
 
     static QString experimentFolder() { return Session().Identity.ExperimentFolder; }

@@ -22,7 +22,7 @@ struct FrameworkState
     float FontScaleFactor = 1.0f;
 
     qint16 HtmlPaneCount = 0;
-    QList<QPointer<QWidget>> HtmlPaneBoxes;            // panes 1..count at 0..count-1
+    QList<QPointer<QWidget>> HtmlPaneBoxes; // panes 1..count at 0..count-1
     QList<QPointer<QWebEngineView>> HtmlPaneBrowsers;
 
     // Wording2 of the item prepared last, with every inserted answer

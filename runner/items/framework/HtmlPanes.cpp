@@ -48,12 +48,11 @@ bool fullPathInside(const QString &file, const QStringList &folders)
 
 void HtmlPanes::AddHtmlPane(qint16 left, qint16 top, qint16 width, qint16 height, QString &file)
 {
-    addPane(FrameworkSession::activeItemForm(), FrameworkSession::experimentFolder(), left, top,
-            width, height, file);
+    addPane(FrameworkSession::activeItemForm(), FrameworkSession::experimentFolder(), left, top, width, height, file);
 }
 
-void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width,
-                        int height, QString &file)
+void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width, int height,
+                        QString &file)
 {
     FrameworkState &state = FrameworkState::instance();
     const bool refused = climbsOut(file);
@@ -78,8 +77,7 @@ void HtmlPanes::addPane(QWidget *window, const QString &experimentFolder, int le
     auto *box = new QFrame(picture);
     box->setObjectName(boxName);
     box->setFrameShape(QFrame::NoFrame);
-    box->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
-                     Twips::toPixelsY(height));
+    box->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height));
     state.HtmlPaneBoxes[number - 1] = box;
 
     auto *browser = new QWebEngineView(box);

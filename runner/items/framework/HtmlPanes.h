@@ -25,8 +25,8 @@ public:
     // The same on a given window and folder. The engine's background pages
     // come with the twips of the whole screen, which on a large screen exceed
     // 16 bits; they are taken whole.
-    static void addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width,
-                        int height, QString &file);
+    static void addPane(QWidget *window, const QString &experimentFolder, int left, int top, int width, int height,
+                        QString &file);
 
     static qint16 HtmlPaneCount();
     static QList<QPointer<QWidget>> HtmlPaneBoxes();

@@ -55,8 +55,8 @@ void ItemButtonBar::OpenForm(const QString &layoutName)
         button->setAccessibleName(b.name);
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::NoFocus); // keys stay with the item window
-        const QString bitmap = platform::PathHelper::resolve(
-            platform::PathHelper::join(m_bitmapPath, fields.at(1).trimmed()));
+        const QString bitmap =
+            platform::PathHelper::resolve(platform::PathHelper::join(m_bitmapPath, fields.at(1).trimmed()));
         const QPixmap pixmap(bitmap);
         if (pixmap.isNull()) {
             qCWarning(lcButtonBar) << "button bitmap missing:" << bitmap;
@@ -136,8 +136,7 @@ void ItemButtonBar::placeButtons()
         if (!s.widget)
             continue;
         const QSize size = s.widget->sizeHint();
-        s.widget->setGeometry(qRound(s.left), qMax(0, (height() - size.height()) / 2), size.width(),
-                              size.height());
+        s.widget->setGeometry(qRound(s.left), qMax(0, (height() - size.height()) / 2), size.width(), size.height());
     }
 }
 

@@ -58,7 +58,7 @@ private:
 
     QString m_bitmapPath;
     QHash<QString, QList<Button>> m_layouts;
-    QString m_building;            // layout between StartForm and EndForm
+    QString m_building; // layout between StartForm and EndForm
     QList<Button> m_pending;
     QString m_openLayout;
     struct Shown

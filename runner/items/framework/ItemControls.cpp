@@ -17,10 +17,10 @@ namespace {
 
 bool managesOwnChildren(const QWidget *widget)
 {
-    return qobject_cast<const QToolBar *>(widget) || qobject_cast<const QWebEngineView *>(widget)
-        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
-        || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
-        || qobject_cast<const QAbstractItemView *>(widget);
+    return qobject_cast<const QToolBar *>(widget) || qobject_cast<const QWebEngineView *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+           qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
+           qobject_cast<const QAbstractItemView *>(widget);
 }
 
 void collect(QWidget *parent, QList<QWidget *> &out)
@@ -63,11 +63,10 @@ QString ItemControls::arrayName(const QString &base, int index)
 
 bool ItemControls::hasFont(const QWidget *control)
 {
-    return qobject_cast<const QLabel *>(control) || qobject_cast<const QAbstractButton *>(control)
-        || qobject_cast<const QLineEdit *>(control) || qobject_cast<const QTextEdit *>(control)
-        || qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QComboBox *>(control)
-        || qobject_cast<const QAbstractSpinBox *>(control)
-        || qobject_cast<const QAbstractItemView *>(control);
+    return qobject_cast<const QLabel *>(control) || qobject_cast<const QAbstractButton *>(control) ||
+           qobject_cast<const QLineEdit *>(control) || qobject_cast<const QTextEdit *>(control) ||
+           qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QComboBox *>(control) ||
+           qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const QAbstractItemView *>(control);
 }
 
 } // namespace runner::items

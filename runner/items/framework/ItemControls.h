@@ -20,8 +20,7 @@ public:
     static QList<QWidget *> controls(QWidget *window);
 
     static QWidget *find(QWidget *window, const QString &name);
-    template<typename T>
-    static T *find(QWidget *window, const QString &name)
+    template <typename T> static T *find(QWidget *window, const QString &name)
     {
         return qobject_cast<T *>(find(window, name));
     }

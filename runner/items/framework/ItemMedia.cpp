@@ -19,8 +19,7 @@ void ItemMedia::StartItemMedia()
     BackGround &background = record ? record->BG : entry->BG;
     qint16 left = background.Left;
     const QString sound = record ? record->BS.FileName : entry->BS.FileName;
-    services.ShowBackgroundFile(background.FileName, left, background.Top, background.Width,
-                                background.Height);
+    services.ShowBackgroundFile(background.FileName, left, background.Top, background.Width, background.Height);
     services.PlayBackgroundSound(sound);
     services.PlayItemVideo();
     if (record && record->Probe > 0 && Session().ProbeTaskActive == -1)

@@ -130,8 +130,7 @@ void ItemPlacement::placeWindow(QWidget *window, const MainWindowGeometry &geome
         // participant sees nothing of the desktop. The size is set now as
         // well, because the layout is applied before the window is shown.
         const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        if (screen &&
-            ItemPresentation::instance().Host(window, screen->geometry(), Qt::WindowFullScreen))
+        if (screen && ItemPresentation::instance().Host(window, screen->geometry(), Qt::WindowFullScreen))
             return;
         if (screen)
             window->setGeometry(screen->geometry());

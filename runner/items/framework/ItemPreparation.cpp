@@ -16,8 +16,7 @@ Q_LOGGING_CATEGORY(lcPrepare, "sorvanta.prepare")
 
 namespace {
 
-template<typename Step>
-void guarded(const char *stage, Step step)
+template <typename Step> void guarded(const char *stage, Step step)
 {
     try {
         step();
@@ -30,9 +29,8 @@ void guarded(const char *stage, Step step)
 
 bool isDisplayWindow(const QString &name)
 {
-    return name == QLatin1String("fExecutable") || name == QLatin1String("fImage")
-        || name == QLatin1String("fMovie") || name == QLatin1String("fSound")
-        || name == QLatin1String("fDocument") || name == QLatin1String("fCustom");
+    return name == QLatin1String("fExecutable") || name == QLatin1String("fImage") || name == QLatin1String("fMovie") ||
+           name == QLatin1String("fSound") || name == QLatin1String("fDocument") || name == QLatin1String("fCustom");
 }
 
 } // namespace

@@ -90,8 +90,7 @@ namespace {
 bool needsOwnSurface(const QWidget *widget)
 {
     return widget->testAttribute(Qt::WA_NativeWindow) || widget->inherits("QWebEngineView") ||
-           widget->inherits("QOpenGLWidget") || widget->inherits("QQuickWidget") ||
-           widget->inherits("QRhiWidget");
+           widget->inherits("QOpenGLWidget") || widget->inherits("QQuickWidget") || widget->inherits("QRhiWidget");
 }
 
 bool carriesOwnSurface(const QWidget *window)
@@ -160,11 +159,10 @@ void ItemPresentation::watch(QWindow *handle)
         for (Watched &w : m_watched)
             w.asked = w.frameStamps = false;
     }
-    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(),
-                                   [](const Watched &w) { return !w.handle; }),
+    m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(), [](const Watched &w) { return !w.handle; }),
                     m_watched.end());
-    auto known = std::find_if(m_watched.begin(), m_watched.end(),
-                              [handle](const Watched &w) { return w.handle == handle; });
+    auto known =
+        std::find_if(m_watched.begin(), m_watched.end(), [handle](const Watched &w) { return w.handle == handle; });
     if (known == m_watched.end()) {
         handle->installEventFilter(m_inputFilter);
         known = m_watched.insert(m_watched.end(), Watched{handle});
@@ -177,8 +175,8 @@ void ItemPresentation::watch(QWindow *handle)
 
 const ItemPresentation::Watched *ItemPresentation::watched(const QWindow *handle) const
 {
-    const auto known = std::find_if(m_watched.begin(), m_watched.end(),
-                                    [handle](const Watched &w) { return w.handle == handle; });
+    const auto known =
+        std::find_if(m_watched.begin(), m_watched.end(), [handle](const Watched &w) { return w.handle == handle; });
     return known != m_watched.end() && m_watchedDisplay == &platform::DisplayServer::instance() &&
                    m_watchedSession == Session().SessionStartTime
                ? &*known
@@ -410,8 +408,7 @@ void ItemPresentation::startSessionLog()
 QString ItemPresentation::currentItemName()
 {
     const SessionState &s = Session();
-    QString name =
-        s.CurrentItemForm ? s.CurrentItemForm->objectName() : QStringLiteral("the item window");
+    QString name = s.CurrentItemForm ? s.CurrentItemForm->objectName() : QStringLiteral("the item window");
     if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size()) {
         name += u", item " + QString::number(s.CurrentItem);
         const QString variable = s.ItemTable.at(s.CurrentItem).VarName;
@@ -427,9 +424,8 @@ void ItemPresentation::NoteUntimedInput(const QString &why)
     if (m_inputFallbackLogged)
         return;
     m_inputFallbackLogged = true;
-    qCInfo(lcPresentation).noquote()
-        << currentItemName() + u": " + why +
-               u": response times are taken when the runner handles the input";
+    qCInfo(lcPresentation).noquote() << currentItemName() + u": " + why +
+                                            u": response times are taken when the runner handles the input";
 }
 
 const ItemPresentation::Input *ItemPresentation::currentInput() const
@@ -524,8 +520,7 @@ bool ItemPresentation::Host(QWidget *window, const QRect &geometry, Qt::WindowSt
         return false;
     QWidget *host = stage();
     if (window->parentWidget() != host) {
-        if (window->parentWidget() || window->testAttribute(Qt::WA_WState_Created) ||
-            carriesOwnSurface(window))
+        if (window->parentWidget() || window->testAttribute(Qt::WA_WState_Created) || carriesOwnSurface(window))
             return false;
         window->setParent(host, Qt::Widget);
     }

@@ -11,12 +11,12 @@
 #include "runner/items/framework/FrameworkServices.h"
 #include "runner/items/framework/FrameworkSession.h"
 
-#include <utility>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTime>
 #include <QWidget>
+#include <utility>
 
 #include <cmath>
 #include <limits>
@@ -141,9 +141,9 @@ void ItemStartActions::sendMarker(const QString &marker)
 
 QList<int> ItemStartActions::allowedMarkerPorts()
 {
-    const QString setting = platform::SettingsStore::GetSetting(
-        QStringLiteral("Sorvanta"), QStringLiteral("Settings"), QStringLiteral("MarkerPorts"),
-        QStringLiteral("888,632,956"));
+    const QString setting =
+        platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
+                                            QStringLiteral("MarkerPorts"), QStringLiteral("888,632,956"));
     QList<int> ports;
     for (const QString &piece : setting.split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (const std::optional<int> port = portNumber(piece))
@@ -151,13 +151,11 @@ QList<int> ItemStartActions::allowedMarkerPorts()
     return ports;
 }
 
-QString ItemStartActions::timeStampLine(const SessionCode &subject, const QString &variable,
-                                        const QString &timeOfDay, qint64 sinceStart,
-                                        qint64 sinceLast)
+QString ItemStartActions::timeStampLine(const SessionCode &subject, const QString &variable, const QString &timeOfDay,
+                                        qint64 sinceStart, qint64 sinceLast)
 {
-    return subject.csvField() + QLatin1Char(',') + CsvField(variable) + QLatin1Char(',') +
-           timeOfDay + QLatin1Char(',') + QString::number(sinceStart) + QLatin1Char(',') +
-           QString::number(sinceLast);
+    return subject.csvField() + QLatin1Char(',') + CsvField(variable) + QLatin1Char(',') + timeOfDay +
+           QLatin1Char(',') + QString::number(sinceStart) + QLatin1Char(',') + QString::number(sinceLast);
 }
 
 void ItemStartActions::writeTimeStamp()
@@ -166,11 +164,11 @@ void ItemStartActions::writeTimeStamp()
     if (!record || !record->WriteTime)
         return;
     SessionState &session = Session();
-    const QString folder = platform::PathHelper::resolve(
-        platform::PathHelper::join(session.Identity.DataRoot, QStringLiteral("data")));
+    const QString folder =
+        platform::PathHelper::resolve(platform::PathHelper::join(session.Identity.DataRoot, QStringLiteral("data")));
     QFile file(platform::PathHelper::join(folder, QStringLiteral("timestamps.csv")));
-    const QString failure = QStringLiteral(
-        "The 'TimeStamp.csv' output file can not be accessed.  Make sure it's not open.");
+    const QString failure =
+        QStringLiteral("The 'TimeStamp.csv' output file can not be accessed.  Make sure it's not open.");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         platform::MsgBox(failure, platform::Msg::OkOnly | platform::Msg::Information);
         return;
@@ -179,10 +177,10 @@ void ItemStartActions::writeTimeStamp()
     // Clock readings are unsigned 32-bit; differences wrap correctly.
     const qint64 sinceStart = qint32(now - session.SessionStartTime);
     const qint64 sinceLast = qint32(now - session.LastStampTime);
-    const QString line = timeStampLine(session.Identity.subject(), record->VarName,
-                                       QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
-                                       sinceStart, sinceLast) +
-                         QStringLiteral("\r\n");
+    const QString line =
+        timeStampLine(session.Identity.subject(), record->VarName,
+                      QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), sinceStart, sinceLast) +
+        QStringLiteral("\r\n");
     const QByteArray bytes = platform::TextCodec::encode(line);
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();

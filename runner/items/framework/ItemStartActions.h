@@ -34,8 +34,8 @@ public:
     // standard parallel ports 888, 632 and 956.
     static QList<int> allowedMarkerPorts();
     // The time-stamp line's five fields, without its line end.
-    static QString timeStampLine(const SessionCode &subject, const QString &variable,
-                                 const QString &timeOfDay, qint64 sinceStart, qint64 sinceLast);
+    static QString timeStampLine(const SessionCode &subject, const QString &variable, const QString &timeOfDay,
+                                 qint64 sinceStart, qint64 sinceLast);
 };
 
 } // namespace runner::items

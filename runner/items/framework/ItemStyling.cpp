@@ -57,8 +57,7 @@ int scalePoints()
 }
 
 void styleArray(QWidget *window, const QString &base, int count, const PreferenceFont &font,
-                ItemStyling::FontParts parts, const qint32 *textColour, const qint32 *backColour,
-                bool rightAlign)
+                ItemStyling::FontParts parts, const qint32 *textColour, const qint32 *backColour, bool rightAlign)
 {
     for (int i = 1; i <= count; ++i)
         if (QWidget *control = ItemControls::find(window, ItemControls::arrayName(base, i)))
@@ -113,8 +112,8 @@ void ItemStyling::styleWindowControls(QWidget *window)
     const qint32 *qText = &prefs.QuestionTextColour;
     const qint32 *rText = &prefs.ResponseTextColour;
     const qint32 *rBack = &prefs.ResponseBackColour;
-    auto style = [&](const QString &control, const PreferenceFont &font, FontParts parts,
-                     const qint32 *text, const qint32 *back, bool align) {
+    auto style = [&](const QString &control, const PreferenceFont &font, FontParts parts, const qint32 *text,
+                     const qint32 *back, bool align) {
         if (QWidget *widget = ItemControls::find(window, control))
             styleControl(widget, font, parts, text, back, align);
     };
@@ -125,11 +124,10 @@ void ItemStyling::styleWindowControls(QWidget *window)
         styleArray(window, QStringLiteral("Box"), 24, prefs.ResponseFont, FontParts::All, rText, rBack, false);
     } else if (name == QLatin1String("fEssay")) {
         style(QStringLiteral("Text1"), prefs.ResponseFont, FontParts::All, rText, rBack, right);
-    } else if (name == QLatin1String("fScale") || name == QLatin1String("fThoughtRate")
-               || name == QLatin1String("fMultResp") || name == QLatin1String("fVoiceResponse")) {
+    } else if (name == QLatin1String("fScale") || name == QLatin1String("fThoughtRate") ||
+               name == QLatin1String("fMultResp") || name == QLatin1String("fVoiceResponse")) {
         const int points = scalePoints();
-        styleArray(window, QStringLiteral("lText"), points, prefs.QuestionFont, FontParts::All, qText,
-                   nullptr, false);
+        styleArray(window, QStringLiteral("lText"), points, prefs.QuestionFont, FontParts::All, qText, nullptr, false);
         const bool buttons = name == QLatin1String("fScale") || name == QLatin1String("fThoughtRate");
         styleArray(window, buttons ? QStringLiteral("bResponse") : QStringLiteral("chkResponse"), points,
                    prefs.QuestionFont, FontParts::NameOnly, nullptr, nullptr, false);
@@ -145,8 +143,8 @@ void ItemStyling::styleWindowControls(QWidget *window)
     }
 }
 
-void ItemStyling::styleControl(QWidget *control, const PreferenceFont &font, FontParts parts,
-                               const qint32 *textColour, const qint32 *backColour, bool rightAlign)
+void ItemStyling::styleControl(QWidget *control, const PreferenceFont &font, FontParts parts, const qint32 *textColour,
+                               const qint32 *backColour, bool rightAlign)
 {
     if (!control)
         return;
@@ -193,8 +191,8 @@ QPalette::ColorRole backRole(const QWidget *control)
 {
     if (qobject_cast<const QAbstractButton *>(control))
         return QPalette::Button;
-    if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control)
-        || qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const QComboBox *>(control))
+    if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QAbstractScrollArea *>(control) ||
+        qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const QComboBox *>(control))
         return QPalette::Base;
     return QPalette::Window;
 }

@@ -29,8 +29,8 @@ public:
 
     // One control: font name, character set, alignment, size, bold, italic,
     // text colour, back colour (each step only where asked for).
-    static void styleControl(QWidget *control, const PreferenceFont &font, FontParts parts,
-                             const qint32 *textColour, const qint32 *backColour, bool rightAlign);
+    static void styleControl(QWidget *control, const PreferenceFont &font, FontParts parts, const qint32 *textColour,
+                             const qint32 *backColour, bool rightAlign);
     static void setBackColour(QWidget *control, qint32 colour);
     static void setTextColour(QWidget *control, qint32 colour);
     // Alignment codes of the item texts: 0 left, 1 right, 2 centred.

@@ -83,8 +83,7 @@ void ItemToolbar::ShowDelayedContinue()
     ItemButtonBar *bar1 = startLayout(FrameworkSession::activeItemForm(), QStringLiteral("DelayedContinue"));
     if (!bar1)
         return;
-    bar1->AddButton(buttonDefinition(QStringLiteral("continue.bmp"), continuePosition()),
-                    QStringLiteral("Continue"));
+    bar1->AddButton(buttonDefinition(QStringLiteral("continue.bmp"), continuePosition()), QStringLiteral("Continue"));
     bar1->EndForm();
     bar1->OpenForm(QStringLiteral("DelayedContinue"));
 }

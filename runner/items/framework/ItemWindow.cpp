@@ -59,8 +59,7 @@ ItemWindow::ItemWindow(const QString &formName, int parts, QWidget *parent)
     }
     if (parts & WithBar1) {
         m_bar1 = new ItemButtonBar(this);
-        m_bar1->setGeometry(0, height() - Twips::toPixelsY(BarHeightTwips), width(),
-                            Twips::toPixelsY(BarHeightTwips));
+        m_bar1->setGeometry(0, height() - Twips::toPixelsY(BarHeightTwips), width(), Twips::toPixelsY(BarHeightTwips));
         connect(m_bar1, &ItemButtonBar::ButtonDown, this,
                 [this](const QString &name) { Bar1_ButtonDown(name, QString()); });
     }
@@ -145,8 +144,8 @@ QString ItemWindow::SubstituteTags(QString &text)
     return AnswerTags::SubstituteTags(text);
 }
 
-QLabel *ItemWindow::addLabel(QWidget *container, const QString &name, int left, int top, int width,
-                             int height, const QString &caption)
+QLabel *ItemWindow::addLabel(QWidget *container, const QString &name, int left, int top, int width, int height,
+                             const QString &caption)
 {
     auto *label = addControl<QLabel>(container, name, left, top, width, height);
     // Item texts are shown as written, never read as markup.
@@ -157,8 +156,7 @@ QLabel *ItemWindow::addLabel(QWidget *container, const QString &name, int left, 
     return label;
 }
 
-void ItemWindow::placeControl(QWidget *control, const QString &name, int left, int top, int width,
-                              int height)
+void ItemWindow::placeControl(QWidget *control, const QString &name, int left, int top, int width, int height)
 {
     control->setObjectName(name);
     control->setGeometry(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width),
@@ -278,8 +276,8 @@ bool ItemWindow::StoreResponse(const QVariant &answer, qint32 responseTime, int 
     const int questionnaire = session.CurrentQuestionnaire;
     const int item = session.CurrentItem;
     if (!ResponseStore::store(questionnaire, item, col, answer, responseTime)) {
-        qCWarning(lcItemWindow) << objectName() << "answer outside the response stores at"
-                                << questionnaire << item << col;
+        qCWarning(lcItemWindow) << objectName() << "answer outside the response stores at" << questionnaire << item
+                                << col;
         return false;
     }
     return true;
@@ -395,8 +393,7 @@ void ItemWindow::keyPressEvent(QKeyEvent *event)
     try {
         KeyDown(keyCode, shift);
     } catch (const RoutineError &error) {
-        qCWarning(lcItemWindow) << objectName() << "key handler failed:" << error.number()
-                                << error.description();
+        qCWarning(lcItemWindow) << objectName() << "key handler failed:" << error.number() << error.description();
     }
     event->accept();
 }
@@ -416,10 +413,10 @@ bool ItemWindow::focusNextPrevChild(bool next)
     // On the stage the focus chain runs on through the stage and the window
     // itself; a window of its own is never its own tab stop.
     QWidget *from = focusWidget() ? focusWidget() : this;
-    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain();
-         w && w != from; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isVisibleTo(this) && w->isEnabled() && !w->focusProxy()) {
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) &&
+            w->isEnabled() && !w->focusProxy()) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

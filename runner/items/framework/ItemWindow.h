@@ -76,7 +76,7 @@ protected:
     // ---- Design helpers: positions in twips of the design size ----
     QLabel *addLabel(QWidget *container, const QString &name, int left, int top, int width, int height,
                      const QString &caption = {});
-    template<typename T>
+    template <typename T>
     T *addControl(QWidget *container, const QString &name, int left, int top, int width, int height)
     {
         auto *control = new T(container);

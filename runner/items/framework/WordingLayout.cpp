@@ -23,8 +23,8 @@ namespace {
 
 bool windowSetsOwnCaption(const QString &name)
 {
-    return name == QLatin1String("fScale") || name == QLatin1String("fMultResp")
-        || name == QLatin1String("fThoughtRate") || name == QLatin1String("fVoiceResponse");
+    return name == QLatin1String("fScale") || name == QLatin1String("fMultResp") ||
+           name == QLatin1String("fThoughtRate") || name == QLatin1String("fVoiceResponse");
 }
 
 // The layout a wording's list asks for; -1 / 0 where a code is not given.
@@ -180,10 +180,22 @@ void WordingLayout::placeAnswerBoxes(QWidget *window)
     const QString name = window->objectName();
     const int top = record->Top, left = record->Left, width = record->Width, height = record->Height;
     auto find = [window](const QString &control) { return ItemControls::find(window, control); };
-    auto setTop = [](QWidget *w, int y) { if (w) w->move(w->x(), y); };
-    auto setLeft = [](QWidget *w, int x) { if (w) w->move(x, w->y()); };
-    auto setWidth = [](QWidget *w, int value) { if (w) w->resize(value, w->height()); };
-    auto setHeight = [](QWidget *w, int value) { if (w) w->resize(w->width(), value); };
+    auto setTop = [](QWidget *w, int y) {
+        if (w)
+            w->move(w->x(), y);
+    };
+    auto setLeft = [](QWidget *w, int x) {
+        if (w)
+            w->move(x, w->y());
+    };
+    auto setWidth = [](QWidget *w, int value) {
+        if (w)
+            w->resize(value, w->height());
+    };
+    auto setHeight = [](QWidget *w, int value) {
+        if (w)
+            w->resize(w->width(), value);
+    };
 
     if (name == QLatin1String("fFillBlank")) {
         QWidget *box = find(QStringLiteral("txFillBlank"));
@@ -257,12 +269,12 @@ void WordingLayout::makeWebPanes(QWidget *window)
         const double width = Twips::fromPixelsX(label->width()), height = Twips::fromPixelsY(label->height());
         constexpr double maxValue = std::numeric_limits<qint16>::max();
         constexpr double minValue = std::numeric_limits<qint16>::min();
-        if (qMax(qMax(left, top), qMax(width, height)) > maxValue
-            || qMin(qMin(left, top), qMin(width, height)) < minValue)
+        if (qMax(qMax(left, top), qMax(width, height)) > maxValue ||
+            qMin(qMin(left, top), qMin(width, height)) < minValue)
             continue; // cannot be handed on; stays a label
         QString file = caption;
-        HtmlPanes::AddHtmlPane(qint16(qRound(left)), qint16(qRound(top)), qint16(qRound(width)),
-                               qint16(qRound(height)), file);
+        HtmlPanes::AddHtmlPane(qint16(qRound(left)), qint16(qRound(top)), qint16(qRound(width)), qint16(qRound(height)),
+                               file);
     }
 }
 

@@ -67,8 +67,8 @@ fMain *fMain::instance()
 }
 
 fMain::fMain(ItemWindowFactory *factory)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_factory(factory),
-      m_files(new FileSequencer(*this)), m_items(new ItemSequencer(*this))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_factory(factory), m_files(new FileSequencer(*this)),
+      m_items(new ItemSequencer(*this))
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Sorvanta_Main"));
@@ -141,8 +141,7 @@ void fMain::Load()
         s.MissingValueCode.clear();
         const QString missing = experimentFile(QStringLiteral("missing.txt"));
         QStringList lines;
-        if (FileExists(missing) == 0 ||
-            !platform::TextCodec::readLines(platform::PathHelper::resolve(missing), lines))
+        if (FileExists(missing) == 0 || !platform::TextCodec::readLines(platform::PathHelper::resolve(missing), lines))
             lines.clear();
         s.MissingValueCode = MissingValueCode(lines);
     });
@@ -175,12 +174,10 @@ bool fMain::LoadForm(const QString &formName, bool modal, QPointer<QObject> *cre
         // Every item kind has its window: a name without one is a kind that
         // the document names and this program does not know. The
         // experimenter is told, and the item or file is skipped.
-        qWarning().noquote() << "Sorvanta: no item window" << formName
-                             << "exists; the item is skipped.";
-        platform::MsgBox(
-            u"The document names an item kind that Sorvanta does not know (no item window '" +
-                formName + u"' exists).  This item will be skipped.",
-            platform::Msg::OkOnly | platform::Msg::Exclamation, QString());
+        qWarning().noquote() << "Sorvanta: no item window" << formName << "exists; the item is skipped.";
+        platform::MsgBox(u"The document names an item kind that Sorvanta does not know (no item window '" + formName +
+                             u"' exists).  This item will be skipped.",
+                         platform::Msg::OkOnly | platform::Msg::Exclamation, QString());
         return false;
     }
     if (created)
@@ -327,7 +324,8 @@ void fMain::Timer2_Timer()
 void fMain::PauseTimeLimits()
 {
     SessionState &s = Session();
-    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() && s.FileList.at(s.CurrentFileEntry).Duration != 0)
+    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() &&
+        s.FileList.at(s.CurrentFileEntry).Duration != 0)
         m_timer2.stop();
     if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size() && s.ItemTable.at(s.CurrentItem).Duration != 0)
         if (auto *form = dynamic_cast<ItemForm *>(s.ActiveItemForm.data()))
@@ -337,7 +335,8 @@ void fMain::PauseTimeLimits()
 void fMain::ResumeTimeLimits()
 {
     SessionState &s = Session();
-    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() && s.FileList.at(s.CurrentFileEntry).Duration != 0)
+    if (s.CurrentFileEntry > 0 && s.CurrentFileEntry < s.FileList.size() &&
+        s.FileList.at(s.CurrentFileEntry).Duration != 0)
         m_timer2.start();
     if (s.CurrentItem > 0 && s.CurrentItem < s.ItemTable.size() && s.ItemTable.at(s.CurrentItem).Duration != 0)
         if (auto *form = dynamic_cast<ItemForm *>(s.ActiveItemForm.data()))

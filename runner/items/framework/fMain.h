@@ -70,8 +70,7 @@ public:
     // Creates the window of that name through the factory and loads it (or
     // shows it modally). A name no library registered is reported to the
     // experimenter and gives false: the caller then skips the item or file.
-    bool LoadForm(const QString &formName, bool modal = false,
-                  QPointer<QObject> *created = nullptr) override;
+    bool LoadForm(const QString &formName, bool modal = false, QPointer<QObject> *created = nullptr) override;
 
     ItemWindowFactory &factory() const { return *m_factory; }
     FileSequencer &fileSequencer() const override { return *m_files; }

@@ -90,7 +90,10 @@ void fSplash::Start(bool shown)
 QString fSplash::versionText() const
 {
     const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    return QStringLiteral("v %1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+    return QStringLiteral("v %1.%2.%3")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion())
+        .arg(version.microVersion());
 }
 
 void fSplash::ShowSplash()

@@ -42,8 +42,7 @@ ComPortConfig ComPortConfig::parse(const QStringList &lines)
     if (lines.size() < 2)
         return config;
     const QStringList fields = lines.at(1).split(u',');
-    const double port =
-        NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(fields.value(0)));
+    const double port = NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(fields.value(0)));
     config.m_portNumber = std::abs(port) <= 1e6 ? int(port) : 0; // no port has a number beyond that
     if (fields.size() >= 5) {
         QString settings = fields.mid(1, 4).join(u',');

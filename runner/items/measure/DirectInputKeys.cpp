@@ -53,17 +53,28 @@ const QHash<int, int> &table()
 int unshifted(int key)
 {
     switch (key) {
-    case Qt::Key_Exclam: return Qt::Key_1;
-    case Qt::Key_At: return Qt::Key_2;
-    case Qt::Key_NumberSign: return Qt::Key_3;
-    case Qt::Key_Dollar: return Qt::Key_4;
-    case Qt::Key_Percent: return Qt::Key_5;
-    case Qt::Key_AsciiCircum: return Qt::Key_6;
-    case Qt::Key_Ampersand: return Qt::Key_7;
-    case Qt::Key_Asterisk: return Qt::Key_8;
-    case Qt::Key_ParenLeft: return Qt::Key_9;
-    case Qt::Key_ParenRight: return Qt::Key_0;
-    default: return key;
+    case Qt::Key_Exclam:
+        return Qt::Key_1;
+    case Qt::Key_At:
+        return Qt::Key_2;
+    case Qt::Key_NumberSign:
+        return Qt::Key_3;
+    case Qt::Key_Dollar:
+        return Qt::Key_4;
+    case Qt::Key_Percent:
+        return Qt::Key_5;
+    case Qt::Key_AsciiCircum:
+        return Qt::Key_6;
+    case Qt::Key_Ampersand:
+        return Qt::Key_7;
+    case Qt::Key_Asterisk:
+        return Qt::Key_8;
+    case Qt::Key_ParenLeft:
+        return Qt::Key_9;
+    case Qt::Key_ParenRight:
+        return Qt::Key_0;
+    default:
+        return key;
     }
 }
 
@@ -73,8 +84,7 @@ int DirectInputKeys::code(const QKeyEvent *event)
 {
     // On X11 the native code is the kernel's key code plus 8, and the
     // kernel numbers the main block as the scan codes do.
-    if (QGuiApplication::platformName() == u"xcb" && event->nativeScanCode() > 8
-        && event->nativeScanCode() < 8 + 256)
+    if (QGuiApplication::platformName() == u"xcb" && event->nativeScanCode() > 8 && event->nativeScanCode() < 8 + 256)
         return int(event->nativeScanCode()) - 8;
     if (event->modifiers() & Qt::KeypadModifier)
         return 0;

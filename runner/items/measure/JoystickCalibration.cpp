@@ -16,10 +16,8 @@ namespace {
 // The position a field holds, cut to a whole number; none beyond 32 bits.
 bool position(const QByteArray &field, qint32 &value)
 {
-    const double number =
-        std::trunc(NumberRules::LeadingNumberOrInfinity(QString::fromLatin1(field)));
-    if (!(number >= std::numeric_limits<qint32>::min() &&
-          number <= std::numeric_limits<qint32>::max()))
+    const double number = std::trunc(NumberRules::LeadingNumberOrInfinity(QString::fromLatin1(field)));
+    if (!(number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()))
         return false;
     value = qint32(number);
     return true;

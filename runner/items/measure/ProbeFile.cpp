@@ -122,8 +122,7 @@ qint32 wholeMs(const QString &text)
 // The value of a text that is a number and nothing else, rounded to a whole
 // number within [low, high] (a set number must be whole as written);
 // nothing for any other text.
-std::optional<double> strictWhole(const QString &text, double low, double high,
-                                  bool asWritten = false)
+std::optional<double> strictWhole(const QString &text, double low, double high, bool asWritten = false)
 {
     bool ok = false;
     const QString trimmed = text.trimmed();
@@ -140,8 +139,7 @@ std::optional<double> strictWhole(const QString &text, double low, double high,
 QString quoted(const QString &text)
 {
     constexpr qsizetype Longest = 40;
-    return u'\'' + (text.size() > Longest ? text.left(Longest) + QStringLiteral("...") : text) +
-           u'\'';
+    return u'\'' + (text.size() > Longest ? text.left(Longest) + QStringLiteral("...") : text) + u'\'';
 }
 
 constexpr double Low32 = -2147483648.0;
@@ -158,8 +156,7 @@ QString numberFault(const QString &text, double low, double high)
 {
     if (strictWhole(text, low, high))
         return {};
-    return strictWhole(text, -1e300, 1e300) ? rangeText(low, high)
-                                            : QStringLiteral(" is not a number");
+    return strictWhole(text, -1e300, 1e300) ? rangeText(low, high) : QStringLiteral(" is not a number");
 }
 
 // A stimulus parameter that the probe task uses as a whole number (a tone's
@@ -192,9 +189,7 @@ QString rangeFault(const QStringList &f)
         const double read = NumberRules::LeadingNumberOrInfinity(pieces.at(t.parameter));
         const double value = std::isfinite(read) ? NumberRules::RoundHalfEven(read) : 0;
         if (value < t.low || value > t.high)
-            return QStringLiteral("parameter %1 of the stimulus %2")
-                       .arg(t.parameter)
-                       .arg(quoted(f.at(2))) +
+            return QStringLiteral("parameter %1 of the stimulus %2").arg(t.parameter).arg(quoted(f.at(2))) +
                    rangeText(t.low, t.high);
     }
     return {};
@@ -205,8 +200,7 @@ QString rangeFault(const QStringList &f)
 QString recordFault(const QStringList &f)
 {
     if (!strictWhole(f.at(0), 1, 32767, true)) {
-        return QStringLiteral("the set number %1 is not a whole number from 1 to 32767")
-            .arg(quoted(f.at(0)));
+        return QStringLiteral("the set number %1 is not a whole number from 1 to 32767").arg(quoted(f.at(0)));
     }
     QString stimulus = f.at(2);
     stimulus.remove(u' ');
@@ -217,15 +211,13 @@ QString recordFault(const QStringList &f)
         return QStringLiteral("the stimulus %1 has more than five parameters").arg(quoted(f.at(2)));
     for (qsizetype p = 1; p < pieces.size(); ++p) {
         if (const QString fault = numberFault(pieces.at(p), Low32, High32); !fault.isEmpty())
-            return QStringLiteral("parameter %1 of the stimulus %2").arg(p).arg(quoted(f.at(2))) +
-                   fault;
+            return QStringLiteral("parameter %1 of the stimulus %2").arg(p).arg(quoted(f.at(2))) + fault;
     }
     // An unquoted "tone(800,100)" is cut at its comma and every later field
     // moves on by one: the onset is then where the fault first shows.
     const QString cutStimulus =
         f.at(2).contains(u'(') && !f.at(2).contains(u')')
-            ? QStringLiteral(
-                  " (a stimulus with several parameters is enclosed in double quotation marks)")
+            ? QStringLiteral(" (a stimulus with several parameters is enclosed in double quotation marks)")
             : QString();
     if (const QString fault = numberFault(f.at(3), Low32, High32); !fault.isEmpty())
         return QStringLiteral("the earliest onset %1").arg(quoted(f.at(3))) + fault + cutStimulus;
@@ -239,8 +231,7 @@ QString recordFault(const QStringList &f)
             return QStringLiteral("the response key %1 is not a number").arg(quoted(piece));
         const double code = *key >= 1 && *key <= 10 ? *key + 1 : *key;
         if (code < 0 || code > 255) {
-            return QStringLiteral("the response key %1 is not a keyboard code from 0 to 255")
-                .arg(quoted(piece));
+            return QStringLiteral("the response key %1 is not a keyboard code from 0 to 255").arg(quoted(piece));
         }
     }
     return rangeFault(f);
@@ -270,12 +261,11 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         ++record;
         const int line = all.at(at).line;
         if (at + 6 > all.size()) {
-            content.Problems.append(
-                {record, line,
-                 QStringLiteral("record %1 (line %2) ends after %3 of its six fields")
-                     .arg(record)
-                     .arg(line)
-                     .arg(all.size() - at)});
+            content.Problems.append({record, line,
+                                     QStringLiteral("record %1 (line %2) ends after %3 of its six fields")
+                                         .arg(record)
+                                         .arg(line)
+                                         .arg(all.size() - at)});
             break;
         }
         QStringList f;
@@ -286,30 +276,26 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         next = at + 6;
         const Field &last = all.at(at + 5);
         if (!last.endsLine) {
-            while (next < all.size() && all.at(next).line == last.line &&
-                   all.at(next).text.isEmpty()) {
+            while (next < all.size() && all.at(next).line == last.line && all.at(next).text.isEmpty()) {
                 if (all.at(next++).endsLine)
                     break;
             }
         }
         if (const QString fault = recordFault(f); !fault.isEmpty()) {
             content.Problems.append(
-                {record, line,
-                 QStringLiteral("record %1 (line %2): ").arg(record).arg(line) + fault});
+                {record, line, QStringLiteral("record %1 (line %2): ").arg(record).arg(line) + fault});
         }
 
-        const double setValue =
-            NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(f.at(0)));
+        const double setValue = NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(f.at(0)));
         if (!(setValue >= 0 && setValue <= 32767))
             continue; // a set that no item can name
         const int setNumber = int(setValue);
         // The runner reads a text leniently as its leading number, but a
         // value beyond what it is used as is no probe it can give.
         if (const QString range = rangeFault(f); !range.isEmpty()) {
-            content.Messages.append(
-                {QStringLiteral("Record %1 (line %2) of the probe file: ").arg(record).arg(line) +
-                     range + QStringLiteral(".  This probe is left out for this session."),
-                 QStringLiteral("Input File Error")});
+            content.Messages.append({QStringLiteral("Record %1 (line %2) of the probe file: ").arg(record).arg(line) +
+                                         range + QStringLiteral(".  This probe is left out for this session."),
+                                     QStringLiteral("Input File Error")});
             continue;
         }
 
@@ -317,16 +303,16 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         const QString original = f.at(1).trimmed();
         QString name = original;
         if (!name.isEmpty() && name.at(0) >= u'1' && name.at(0) <= u'9') {
-            content.Messages.append({u"Probe variable '" + name
-                                         + u"' begins with a number and will not be accepted by SPSS.  An 'x' will "
-                                           u"preface the variable name for this session",
+            content.Messages.append({u"Probe variable '" + name +
+                                         u"' begins with a number and will not be accepted by SPSS.  An 'x' will "
+                                         u"preface the variable name for this session",
                                      QStringLiteral("Input File Error")});
             name = u'x' + name;
         }
         if (name.size() > 6) {
-            content.Messages.append({u"Probe variable '" + name
-                                         + u"' is longer than six characters and will not be accepted by SPSS.  The "
-                                           u"variable name will be truncated for this session",
+            content.Messages.append({u"Probe variable '" + name +
+                                         u"' is longer than six characters and will not be accepted by SPSS.  The "
+                                         u"variable name will be truncated for this session",
                                      QStringLiteral("Input File Error")});
             name = name.left(6);
         }
@@ -336,19 +322,17 @@ ProbeFileContent ProbeFile::parse(const QString &text)
             // Two variables made one would overwrite each other's data.
             const QString &other = usedOf.value(key);
             if (other == name) {
-                content.Messages.append(
-                    {u"Probe variable '" + original + u"' becomes '" + name +
-                         u"', the name of probe variable '" + *known +
-                         u"'.  Its probes are left out for this session; give the two "
-                         u"variables names that differ in their first six characters.",
-                     QStringLiteral("Input File Error")});
+                content.Messages.append({u"Probe variable '" + original + u"' becomes '" + name +
+                                             u"', the name of probe variable '" + *known +
+                                             u"'.  Its probes are left out for this session; give the two "
+                                             u"variables names that differ in their first six characters.",
+                                         QStringLiteral("Input File Error")});
             } else {
-                content.Messages.append(
-                    {u"Probe variable '" + original + u"' differs from probe variable '" + *known +
-                         u"' only in the case of its letters, which SPSS does not tell "
-                         u"apart.  Its probes are left out for this session; give the two "
-                         u"variables names that differ in more than the case of letters.",
-                     QStringLiteral("Input File Error")});
+                content.Messages.append({u"Probe variable '" + original + u"' differs from probe variable '" + *known +
+                                             u"' only in the case of its letters, which SPSS does not tell "
+                                             u"apart.  Its probes are left out for this session; give the two "
+                                             u"variables names that differ in more than the case of letters.",
+                                         QStringLiteral("Input File Error")});
             }
             continue;
         }
@@ -371,8 +355,7 @@ ProbeFileContent ProbeFile::parse(const QString &text)
         probe.OnsetMin = wholeMs(f.at(3));
         probe.OnsetMax = wholeMs(f.at(4));
         for (const QString &piece : f.at(5).split(u',', Qt::SkipEmptyParts)) {
-            const double value =
-                NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(piece));
+            const double value = NumberRules::RoundHalfEven(NumberRules::LeadingNumberOrInfinity(piece));
             qint16 code = qint16(std::clamp(value, -32768.0, 32767.0));
             if (code >= 1 && code <= 10)
                 ++code;

@@ -62,8 +62,8 @@ struct ProbeFileProblem
 
 struct ProbeFileContent
 {
-    QList<ProbeSet> Sets; // indexed by set number, from 0 to the highest read
-    QList<ProbeResult> Results; // one per distinct name, sorted by SortProbes
+    QList<ProbeSet> Sets;             // indexed by set number, from 0 to the highest read
+    QList<ProbeResult> Results;       // one per distinct name, sorted by SortProbes
     QList<ProbeFileMessage> Messages; // to show, in file order
     QList<ProbeFileProblem> Problems; // at most one per record, in file order
     bool HasTtl = false;

@@ -30,11 +30,16 @@ constexpr int kCodeGapMs = 15;
 QSerialPort::Parity parityOf(QChar parity)
 {
     switch (parity.unicode()) {
-    case u'E': return QSerialPort::EvenParity;
-    case u'O': return QSerialPort::OddParity;
-    case u'M': return QSerialPort::MarkParity;
-    case u'S': return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
+    case u'E':
+        return QSerialPort::EvenParity;
+    case u'O':
+        return QSerialPort::OddParity;
+    case u'M':
+        return QSerialPort::MarkParity;
+    case u'S':
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
     }
 }
 
@@ -117,8 +122,8 @@ void fComPort::Load(const QString &experimentFolder)
             }
             m_port->setRequestToSend(true);
         } else {
-            qCWarning(lcComPort) << "serial port" << m_port->portName() << "could not be opened:"
-                                 << m_port->errorString();
+            qCWarning(lcComPort) << "serial port" << m_port->portName()
+                                 << "could not be opened:" << m_port->errorString();
         }
     }
     Session().ComPortOpen = -1;
@@ -205,11 +210,9 @@ void fComPort::MSC_Send(const QString &text)
     // The error alone names neither the port nor where its device is set.
     const QString com = u"COM" + QString::number(m_config.portNumber());
     const QString device = DeviceOf(m_config.portNumber());
-    platform::MsgBox(
-        QString::number(number) + description + u"\n\nSerial port " + com + u" is the device " +
-            device + u" (" + com +
-            u" in the section [Serial Ports] of the Sorvanta settings names its device).",
-        platform::Msg::OkOnly);
+    platform::MsgBox(QString::number(number) + description + u"\n\nSerial port " + com + u" is the device " + device +
+                         u" (" + com + u" in the section [Serial Ports] of the Sorvanta settings names its device).",
+                     platform::Msg::OkOnly);
 }
 
 bool fComPort::MSC_SaveComDump()
@@ -221,8 +224,8 @@ bool fComPort::MSC_SaveComDump()
     const QByteArray bytes = platform::TextCodec::encode(s.ComDump + u"\r\n");
     // One write, so that an interrupted session leaves the whole recording or none.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()) {
-        platform::MsgBox(u"The serial recording could not be written to " + file.fileName() + u": "
-                             + file.errorString(),
+        platform::MsgBox(u"The serial recording could not be written to " + file.fileName() + u": " +
+                             file.errorString(),
                          platform::Msg::OkOnly | platform::Msg::Exclamation);
         return false;
     }

@@ -62,8 +62,8 @@ QString arrayName(const char *name, int i)
 // the full-screen item stage above any window of the normal layers, the
 // stay-on-top ones included. Without it, the raises below decide.
 fOnLine::fOnLine()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::X11BypassWindowManagerHint)
 {
     setObjectName(QStringLiteral("fOnLine"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -166,12 +166,13 @@ void fOnLine::Load()
     const double p = NumberRules::LeadingNumber(record.ParVal);
     const bool noValue = record.ParVal == u"?";
     if (noValue || p < 2) {
-        platform::MsgBox(noValue ? QStringLiteral("The on-ling rating item has no parameter value. Edit the current "
-                                                  "questionnaire and add a parameter value for this item.  For example, "
-                                                  "a value of (p5) would result in 5 scale points.")
-                                 : QStringLiteral("The on-line rating item needs at least 2 scale points. Edit the "
-                                                  "current questionnaire and give this item a parameter value of 2 or "
-                                                  "more, for example (p5)."),
+        platform::MsgBox(noValue
+                             ? QStringLiteral("The on-ling rating item has no parameter value. Edit the current "
+                                              "questionnaire and add a parameter value for this item.  For example, "
+                                              "a value of (p5) would result in 5 scale points.")
+                             : QStringLiteral("The on-line rating item needs at least 2 scale points. Edit the "
+                                              "current questionnaire and give this item a parameter value of 2 or "
+                                              "more, for example (p5)."),
                          platform::Msg::OkOnly | platform::Msg::Information);
         Unload();
         const int n = int(NumberRules::LeadingNumber(s.ChosenPoint.toString()));
@@ -230,8 +231,8 @@ void fOnLine::Load()
         m_noJoystick = true;
     }
     if (m_noJoystick)
-        m_slider->setValue(int(NumberRules::RoundHalfEven(m_slider->minimum()
-                                                          + (m_slider->maximum() - m_slider->minimum()) / 2.0)));
+        m_slider->setValue(
+            int(NumberRules::RoundHalfEven(m_slider->minimum() + (m_slider->maximum() - m_slider->minimum()) / 2.0)));
 
     s.OnLineRatingActive = -1;
     m_ratingStart = platform::timeGetTime();
@@ -321,16 +322,14 @@ bool fOnLine::eventFilter(QObject *watched, QEvent *event)
     // loop. A window manager leaves the rating alone (see the constructor),
     // so there the same raises decide.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::ZOrderChange || type == QEvent::Show) && m_sampling &&
-        coversRating(watched, this)) {
+    if ((type == QEvent::ZOrderChange || type == QEvent::Show) && m_sampling && coversRating(watched, this)) {
         if (type == QEvent::ZOrderChange)
             keepOnTop();
         else
             QMetaObject::invokeMethod(this, &fOnLine::keepOnTop, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && m_sampling && watched->isWidgetType() &&
-        (static_cast<QWidget *>(watched)->isWindow() ||
-         ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
+        (static_cast<QWidget *>(watched)->isWindow() || ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
         if (plain && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
@@ -355,10 +354,10 @@ void fOnLine::writeLine()
         m_lastSecond = std::max(m_lastSecond, closing);
     }
     const QDateTime now = output::datafiles::Now();
-    QString line = s.Identity.subject().csvField() + u',' + s.Identity.condition().csvField() +
-                   u",'" + output::datafiles::DateText(now) + u"','" +
-                   output::datafiles::TimeText(now) + u"'," + QString::number(m_scaleLow) + u',' +
-                   QString::number(m_scaleHigh) + u',' + QString::number(m_lastSecond) + u',';
+    QString line = s.Identity.subject().csvField() + u',' + s.Identity.condition().csvField() + u",'" +
+                   output::datafiles::DateText(now) + u"','" + output::datafiles::TimeText(now) + u"'," +
+                   QString::number(m_scaleLow) + u',' + QString::number(m_scaleHigh) + u',' +
+                   QString::number(m_lastSecond) + u',';
     if (m_lastSecond > 0)
         line += SecondValues(m_lowValue, m_sums, m_counts, m_lastSecond);
     if (!platform::TextCodec::appendText(m_file, line + u"\r\n"))

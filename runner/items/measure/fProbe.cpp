@@ -119,7 +119,8 @@ void fProbe::Load(bool *needsPorts)
         const QString t = output::datafiles::Now().toString(QStringLiteral("HHmmss"));
         const QString backup = m_dataFile.chopped(4) + t + u".sav";
         note(u"Probe input file is newer than the existing 'probes.sav' data file.  The old data file will be "
-             u"renamed 'probes" + t + u".sav' and a new data file will be created.");
+             u"renamed 'probes" +
+             t + u".sav' and a new data file will be created.");
         // The data stay where they were unless the copy is complete.
         if (QFile::copy(m_dataFile, backup))
             QFile::remove(m_dataFile);
@@ -186,8 +187,8 @@ void fProbe::armCurrent(std::int32_t delayMs)
 void fProbe::loadPicture(const ProbeRecord &probe)
 {
     if (!m_image1) {
-        m_image1 = new QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                                           | Qt::WindowDoesNotAcceptFocus);
+        m_image1 = new QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                           Qt::WindowDoesNotAcceptFocus);
         m_image1->setObjectName(QStringLiteral("Image1"));
         m_image1->setAttribute(Qt::WA_ShowWithoutActivating);
         // It never takes input, but stays enabled: a disabled label draws
@@ -228,8 +229,8 @@ void fProbe::present(const ProbeRecord &probe)
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             // A fraction far off the screen must not overflow the position.
             const auto edge = [](int start, int extent, double fraction) {
-                return int(std::clamp(start + std::floor(extent * fraction),
-                                      -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+                return int(std::clamp(start + std::floor(extent * fraction), -double(QWIDGETSIZE_MAX),
+                                      double(QWIDGETSIZE_MAX)));
             };
             m_image1->move(edge(screen.left(), screen.width(), probe.parameter(1)),
                            edge(screen.top(), screen.height(), probe.parameter(2)));
@@ -240,8 +241,7 @@ void fProbe::present(const ProbeRecord &probe)
     } else if (probe.Kind == u"ttl") {
         if (m_sendTTL)
             m_sendTTL(std::int16_t(probe.wholeParameter(2, INT16_MIN, INT16_MAX)),
-                      std::int16_t(probe.wholeParameter(1, INT16_MIN, INT16_MAX)),
-                      probe.parameter(3));
+                      std::int16_t(probe.wholeParameter(1, INT16_MIN, INT16_MAX)), probe.parameter(3));
     }
 }
 

@@ -125,7 +125,8 @@ std::int16_t fTTL::GetTTL(std::int16_t port)
 
 void fTTL::EndPulses()
 {
-    QMetaObject::invokeMethod(m_writer, [this] { m_writer->resetAll(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [this] { m_writer->resetAll(); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace runner::items

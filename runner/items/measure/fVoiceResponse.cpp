@@ -44,8 +44,7 @@ int fVoiceResponse::optionCount() const
     return qBound(0, int(NumberRules::LeadingNumber(item().ParVal)), int(MaxPoints));
 }
 
-QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const SessionCode &subject,
-                                      const QString &file)
+QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const SessionCode &subject, const QString &file)
 {
     if (file.isEmpty() || file.compare(u"none", Qt::CaseInsensitive) == 0 || file.contains(u':'))
         return {};
@@ -57,13 +56,11 @@ QString fVoiceResponse::RecordingPath(const QString &experimentFolder, const Ses
     }
     const std::optional<QString> folder = subject.pathName();
     if (!folder) {
-        qCWarning(lcVoiceWindow)
-            << "the subject code" << subject.text()
-            << "cannot name a folder of the voice recordings; nothing is recorded";
+        qCWarning(lcVoiceWindow) << "the subject code" << subject.text()
+                                 << "cannot name a folder of the voice recordings; nothing is recorded";
         return {};
     }
-    return platform::PathHelper::toNative(experimentFolder + u"\\data\\voice\\" + *folder + u'\\' +
-                                          file);
+    return platform::PathHelper::toNative(experimentFolder + u"\\data\\voice\\" + *folder + u'\\' + file);
 }
 
 void fVoiceResponse::Load()

@@ -36,8 +36,7 @@ public:
     // "data\voice\<SubjectId>\<file>", or empty when none is to be written
     // (no name, "none", a drive, or a name or subject code that would leave
     // that folder).
-    static QString RecordingPath(const QString &experimentFolder, const SessionCode &subject,
-                                 const QString &file);
+    static QString RecordingPath(const QString &experimentFolder, const SessionCode &subject, const QString &file);
 
 protected:
     void KeyDown(int &keyCode, int shift) override;

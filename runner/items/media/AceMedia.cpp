@@ -2,6 +2,7 @@
 
 #include "platform/AudioOutput.h"
 
+#include "VideoSurface.h"
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaMetaData>
@@ -10,12 +11,10 @@
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include "VideoSurface.h"
 
 namespace runner::items {
 
-AceMedia::AceMedia(QWidget *parent)
-    : QWidget(parent), m_player(new QMediaPlayer(this)), m_video(new VideoSurface(this))
+AceMedia::AceMedia(QWidget *parent) : QWidget(parent), m_player(new QMediaPlayer(this)), m_video(new VideoSurface(this))
 {
     setObjectName(QStringLiteral("AceMedia1"));
     auto *layout = new QVBoxLayout(this);

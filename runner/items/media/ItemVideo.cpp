@@ -137,8 +137,7 @@ void ItemVideo::SizeEnhancedVideo()
     if (!video || !player)
         return;
     const QSize screen = screenSize();
-    const QSize size =
-        enhancedSize(video->Width, QSize(player->GetClipWidth(), player->GetClipHeight()), screen);
+    const QSize size = enhancedSize(video->Width, QSize(player->GetClipWidth(), player->GetClipHeight()), screen);
     player->setGeometry(QRect(enhancedPlace(screen, size, video->Top, video->Left), size));
     player->show();
     player->raise();

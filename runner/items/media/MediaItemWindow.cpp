@@ -10,10 +10,8 @@
 
 namespace runner::items {
 
-MediaItemWindow::MediaItemWindow(const QString &formName, const QString &caption, qint32 backColour,
-                                 bool clickSound)
-    : ItemWindow(formName)
-    , m_clickSound(clickSound)
+MediaItemWindow::MediaItemWindow(const QString &formName, const QString &caption, qint32 backColour, bool clickSound)
+    : ItemWindow(formName), m_clickSound(clickSound)
 {
     setWindowTitle(caption);
     setAutoFillBackground(true);
@@ -57,10 +55,9 @@ void MediaItemWindow::finish()
 
 void MediaItemWindow::skipMissing(const QString &file)
 {
-    platform::MsgBox(
-        QStringLiteral("The file '") + platform::PathHelper::toNative(file) +
-            QStringLiteral("' was requested but not found.  This item will be skipped."),
-        platform::Msg::OkOnly | platform::Msg::Information);
+    platform::MsgBox(QStringLiteral("The file '") + platform::PathHelper::toNative(file) +
+                         QStringLiteral("' was requested but not found.  This item will be skipped."),
+                     platform::Msg::OkOnly | platform::Msg::Information);
     if (!isUnloaded())
         EndItem(QString());
 }

@@ -29,12 +29,10 @@ void MediaWindows::Register(ItemWindowFactory &factory)
     QMediaDevices::audioOutputs();
     PicturePrefetch::LimitAllocation();
     FrameworkServices::setItemVideoPlayer([] { ItemVideo::PlayItemVideo(); });
-    Ovidane::setMessageHandler([](const QString &text) {
-        platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information);
-    });
-    Ovidane::setPathResolver([](const QString &name) {
-        return platform::PathHelper::resolve(platform::PathHelper::toNative(name));
-    });
+    Ovidane::setMessageHandler(
+        [](const QString &text) { platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information); });
+    Ovidane::setPathResolver(
+        [](const QString &name) { return platform::PathHelper::resolve(platform::PathHelper::toNative(name)); });
 }
 
 void MediaWindows::Register()

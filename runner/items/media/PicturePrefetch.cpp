@@ -45,11 +45,9 @@ PicturePrefetch::Picture PicturePrefetch::Decode(const QString &path, QSize boun
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (stored.isValid()) {
-        const bool turned =
-            reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         result.size = turned ? stored.transposed() : stored;
-        if (bound.isValid() &&
-            (result.size.width() > bound.width() || result.size.height() > bound.height())) {
+        if (bound.isValid() && (result.size.width() > bound.width() || result.size.height() > bound.height())) {
             // The scaled size is that of the picture as stored; it is turned after.
             const QSize wanted = result.size.boundedTo(bound);
             reader.setScaledSize(turned ? wanted.transposed() : wanted);

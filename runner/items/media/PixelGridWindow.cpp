@@ -140,8 +140,7 @@ fPixels::fPixels()
 }
 
 fPixels2::fPixels2()
-    : PixelGridWindow(QStringLiteral("fPixels2"), QStringLiteral(" Sizing Movies and Images"),
-                      QStringLiteral("Tahoma"),
+    : PixelGridWindow(QStringLiteral("fPixels2"), QStringLiteral(" Sizing Movies and Images"), QStringLiteral("Tahoma"),
                       QStringLiteral("Movies and pictures are shown at their own size unless width (w) and height "
                                      "(h) codes are given. This picture is 300 pixels wide and 300 pixels high; "
                                      "w and h enlarge or shrink it."))

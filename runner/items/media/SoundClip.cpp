@@ -36,8 +36,7 @@ quint32 u32(const char *p)
 
 } // namespace
 
-SoundClip::SoundClip(QObject *parent)
-    : QObject(parent)
+SoundClip::SoundClip(QObject *parent) : QObject(parent)
 {
     m_feeder.setTimerType(Qt::PreciseTimer);
     m_feeder.setInterval(FeedMs);

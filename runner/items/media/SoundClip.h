@@ -3,10 +3,10 @@
 #include "platform/AudioOutput.h"
 
 #include <QAudioFormat>
-#include <QTimer>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace runner::items {
 

@@ -58,14 +58,12 @@ QSize decodeBound(const ImagePlacement &placement)
     if (!placement.stretched())
         return {};
     const QSize twips = screenTwips();
-    return QSize(qMax(1, Twips::toPixelsX(twips.width())),
-                 qMax(1, Twips::toPixelsY(twips.height())));
+    return QSize(qMax(1, Twips::toPixelsX(twips.width())), qMax(1, Twips::toPixelsY(twips.height())));
 }
 
 } // namespace
 
-fImage::fImage()
-    : MediaItemWindow(QStringLiteral("fImage"), QStringLiteral("Image"), 0x808080, false)
+fImage::fImage() : MediaItemWindow(QStringLiteral("fImage"), QStringLiteral("Image"), 0x808080, false)
 {
     m_image2 = new QLabel(Picture1());
     m_image2->setObjectName(QStringLiteral("Image2"));
@@ -107,8 +105,7 @@ void fImage::Load()
     m_image2->setPixmap(QPixmap::fromImage(std::move(picture.image)));
     m_image2->setScaledContents(placement.stretched());
     const QSize area(qRound(Twips::fromPixelsX(Picture1()->width())), qRound(Twips::fromPixelsY(Picture1()->height())));
-    const QRect twips =
-        placement.place(picture.size, area, screenTwips(), Twips::perPixelX(), Twips::perPixelY());
+    const QRect twips = placement.place(picture.size, area, screenTwips(), Twips::perPixelX(), Twips::perPixelY());
     m_image2->setGeometry(Twips::toPixelsX(twips.x()), Twips::toPixelsY(twips.y()), Twips::toPixelsX(twips.width()),
                           Twips::toPixelsY(twips.height()));
     m_image2->show();
@@ -123,8 +120,7 @@ void fImage::Load()
         // made ahead as that of every item kind that allows it).
         if (const ItemRecord *next = nextPictureItem())
             PicturePrefetch::instance().Prefetch(
-                locate(next->File),
-                decodeBound(ImagePlacement{next->Left, next->Top, next->Height, next->Width}));
+                locate(next->File), decodeBound(ImagePlacement{next->Left, next->Top, next->Height, next->Width}));
     });
 }
 

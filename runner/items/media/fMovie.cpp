@@ -8,8 +8,7 @@
 
 namespace runner::items {
 
-fMovie::fMovie()
-    : MediaItemWindow(QStringLiteral("fMovie"), QStringLiteral("Movie"), 0x000000, true)
+fMovie::fMovie() : MediaItemWindow(QStringLiteral("fMovie"), QStringLiteral("Movie"), 0x000000, true)
 {
     connect(Ovidane1(), &Ovidane::VideoFinished, this, [this] { finish(); });
     connect(Ovidane1(), &Ovidane::VideoError, this, &fMovie::videoFailed);
@@ -23,8 +22,8 @@ void fMovie::Load()
     // playlist is the video control's to read and report).
     if (const BackVideo *video = ItemVideo::currentVideo()) {
         const QString &file = video->FileName;
-        if (!file.endsWith(QLatin1String("txt"), Qt::CaseInsensitive) && file != u"none"
-            && !platform::PathHelper::exists(file)) {
+        if (!file.endsWith(QLatin1String("txt"), Qt::CaseInsensitive) && file != u"none" &&
+            !platform::PathHelper::exists(file)) {
             SetActiveItemForm();
             skipMissing(file);
             return;

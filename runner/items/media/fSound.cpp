@@ -13,8 +13,7 @@
 namespace runner::items {
 
 fSound::fSound()
-    : MediaItemWindow(QStringLiteral("fSound"), QStringLiteral("Sound"), 0x808080, true)
-    , m_player(new SoundClip(this))
+    : MediaItemWindow(QStringLiteral("fSound"), QStringLiteral("Sound"), 0x808080, true), m_player(new SoundClip(this))
 {
     m_player->setObjectName(QStringLiteral("MediaPlayer1"));
     auto *image2 = new QLabel(Picture1());

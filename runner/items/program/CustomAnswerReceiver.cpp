@@ -34,15 +34,13 @@ void CustomAnswerReceiver::RemoveCopyDataHook()
     m_server.close();
 }
 
-bool CustomAnswerReceiver::CopyDataWindowProc(quint32 dwData, const QByteArray &key,
-                                              const QByteArray &data)
+bool CustomAnswerReceiver::CopyDataWindowProc(quint32 dwData, const QByteArray &key, const QByteArray &data)
 {
     if (dwData != AnswerCode)
         return false;
     fCustom *window = fCustom::loaded();
     if (!window) {
-        qCWarning(lcAnswerReceiver)
-            << "an answer arrived while no custom item is on screen; it was refused";
+        qCWarning(lcAnswerReceiver) << "an answer arrived while no custom item is on screen; it was refused";
         return false;
     }
     return window->ReceiveCustomResponses(key, data);

@@ -28,8 +28,7 @@ public:
 
     // The 98 lines, without line ends. Values that a delimited read would
     // cut at a comma are quoted, so that no later field moves.
-    static QStringList ItemLines(const SessionIdentity &identity, const PreferenceSet &look,
-                                 const ItemRecord &item);
+    static QStringList ItemLines(const SessionIdentity &identity, const PreferenceSet &look, const ItemRecord &item);
     // The lines and the token, each ended by CR LF; the file holds it in
     // Windows-1252 (ItemFileBytes).
     static QString ItemFileText(const QStringList &lines, const QString &token);

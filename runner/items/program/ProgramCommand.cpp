@@ -25,8 +25,7 @@ bool ProgramCommand::IsInquisit(const QString &programFile)
     return programFile.right(12).toLower() == u"inquisit.exe";
 }
 
-QString ProgramCommand::LauncherArgument(const QString &subject, const QString &condition,
-                                         const QString &parameters)
+QString ProgramCommand::LauncherArgument(const QString &subject, const QString &condition, const QString &parameters)
 {
     return u'/' + subject + u',' + condition + u',' + parameters + u",all";
 }

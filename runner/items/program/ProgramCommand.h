@@ -21,8 +21,7 @@ public:
     static bool IsInquisit(const QString &programFile);
     // "/" + subject + "," + condition + "," + parameters + ",all": the one
     // argument the launcher reads.
-    static QString LauncherArgument(const QString &subject, const QString &condition,
-                                    const QString &parameters);
+    static QString LauncherArgument(const QString &subject, const QString &condition, const QString &parameters);
     // The parameters as arguments (blanks separate them, double quotes group).
     static QStringList Arguments(const QString &parameters);
     // The script (its enclosing quotes dropped: it travels as one argument)

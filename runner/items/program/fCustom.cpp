@@ -35,9 +35,7 @@ constexpr int AnswerGraceMs = 500;
 
 } // namespace
 
-fCustom::fCustom()
-    : ItemWindow(QStringLiteral("fCustom")), m_timer2(new QTimer(this)),
-      m_programEnded(new QTimer(this))
+fCustom::fCustom() : ItemWindow(QStringLiteral("fCustom")), m_timer2(new QTimer(this)), m_programEnded(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Custom"));
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -77,8 +75,8 @@ void fCustom::Load()
     const bool written =
         QFileInfo(folder).isDir() &&
         platform::TextCodec::writeText(
-            itemFile, CustomHandOver::ItemFileText(
-                          CustomHandOver::ItemLines(s.Identity, s.Preferences, item), m_token));
+            itemFile,
+            CustomHandOver::ItemFileText(CustomHandOver::ItemLines(s.Identity, s.Preferences, item), m_token));
 
     SetActiveItemForm();
     PrepareItemForm();
@@ -94,8 +92,7 @@ void fCustom::Load()
         AfterOnset([this] { m_timer2->start(); });
         return;
     }
-    const QFileInfo program(
-        platform::PathHelper::resolve(platform::PathHelper::toNative(item.File)));
+    const QFileInfo program(platform::PathHelper::resolve(platform::PathHelper::toNative(item.File)));
     if (!program.isFile()) {
         m_pathErrorKind = ProgramMissing;
         AfterOnset([this] { m_timer2->start(); });
@@ -108,13 +105,12 @@ void fCustom::Load()
     // the item.
     const QPointer<fCustom> self(this);
     if (!platform::ProcessLauncher::instance().start(program.absoluteFilePath(),
-                                                     ProgramCommand::Arguments(item.ComLinePar),
-                                                     QDir::currentPath(), [self](int exitCode) {
+                                                     ProgramCommand::Arguments(item.ComLinePar), QDir::currentPath(),
+                                                     [self](int exitCode) {
                                                          if (self)
                                                              self->ProgramEnded(exitCode);
                                                      }))
-        qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath()
-                                << "did not start";
+        qCWarning(lcCustomItem) << "the item program" << program.absoluteFilePath() << "did not start";
 }
 
 void fCustom::Timer2_Timer()
@@ -123,17 +119,15 @@ void fCustom::Timer2_Timer()
         return;
     const ItemRecord *record = FrameworkSession::currentRecord();
     const QString file = record ? record->File : QString();
-    const QString text =
-        m_pathErrorKind == ItemFileMissing
-            ? QString(u"Could not find or modify files in the custom item path: " +
-                      platform::PathHelper::toNative(m_customFolder) +
-                      u".  Make sure the path exists and is not write protected.")
-            : QString(u"The requested custom item '" + platform::PathHelper::toNative(file) +
-                      u"' was not found.  The required file 'current_question.txt' has been "
-                      u"written to the folder "
-                      u"so that the item can now be developed.");
-    platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information,
-                     QStringLiteral("Path Error"));
+    const QString text = m_pathErrorKind == ItemFileMissing
+                             ? QString(u"Could not find or modify files in the custom item path: " +
+                                       platform::PathHelper::toNative(m_customFolder) +
+                                       u".  Make sure the path exists and is not write protected.")
+                             : QString(u"The requested custom item '" + platform::PathHelper::toNative(file) +
+                                       u"' was not found.  The required file 'current_question.txt' has been "
+                                       u"written to the folder "
+                                       u"so that the item can now be developed.");
+    platform::MsgBox(text, platform::Msg::OkOnly | platform::Msg::Information, QStringLiteral("Path Error"));
     if (!isUnloaded())
         EndItem(QStringLiteral("none"));
 }
@@ -166,8 +160,7 @@ void fCustom::KeyDown(int &keyCode, int shift)
 
 bool fCustom::ReceiveCustomResponses(const QByteArray &token, const QByteArray &data)
 {
-    if (isUnloaded() || m_pathErrorKind != NoPathError || token.isEmpty() ||
-        token != m_token.toLatin1()) {
+    if (isUnloaded() || m_pathErrorKind != NoPathError || token.isEmpty() || token != m_token.toLatin1()) {
         qCWarning(lcCustomItem) << "an answer without this item's token was refused";
         return false;
     }

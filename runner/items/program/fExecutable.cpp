@@ -26,8 +26,7 @@ namespace {
 
 constexpr qint32 ContinueLockMs = 5000;
 constexpr qint32 LaunchWaitMs = 10000;
-const QString AppPathsKey =
-    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
+const QString AppPathsKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\");
 
 QTimer *windowTimer(QObject *owner, const char *name, int intervalMs)
 {
@@ -42,8 +41,7 @@ QTimer *windowTimer(QObject *owner, const char *name, int intervalMs)
 
 fExecutable::fExecutable()
     : ItemWindow(QStringLiteral("fExecutable")), m_timer2(windowTimer(this, "Timer2", 1000)),
-      m_inquisitTimer(windowTimer(this, "InquisitTimer", 3000)),
-      m_launchWait(windowTimer(this, "LaunchWait", 50))
+      m_inquisitTimer(windowTimer(this, "InquisitTimer", 3000)), m_launchWait(windowTimer(this, "LaunchWait", 50))
 {
     createTimer1(100);
     connect(Timer1(), &QTimer::timeout, this, &fExecutable::Timer1_Timer);
@@ -115,9 +113,8 @@ QString fExecutable::locateProgram(const QString &file) const
         if (!found.isEmpty())
             return found;
     }
-    const QString folder = ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + file,
-                                             QStringLiteral("Path"), QString())
-                               .toString();
+    const QString folder =
+        ReadRegistryValue(RegistryRoot::LocalMachine, AppPathsKey + file, QStringLiteral("Path"), QString()).toString();
     if (folder.isEmpty())
         return {};
     const QString separator = folder.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
@@ -128,8 +125,7 @@ bool fExecutable::startProgram(const QString &program, const QStringList &argume
 {
     if (program.isEmpty())
         return false;
-    const bool started =
-        platform::ProcessLauncher::instance().start(program, arguments, QDir::currentPath());
+    const bool started = platform::ProcessLauncher::instance().start(program, arguments, QDir::currentPath());
     if (!started)
         qCWarning(lcProgramItem) << "could not start" << program << arguments;
     return started;
@@ -144,8 +140,8 @@ void fExecutable::Executable()
     s.ProgramParameters = ProgramCommand::WindowStyle(s.ProgramParameters, maximised);
     QStringList arguments;
     if (ProgramCommand::IsLauncher(s.ProgramFile)) {
-        s.ProgramParameters = ProgramCommand::LauncherArgument(
-            s.Identity.SubjectId, s.Identity.ConditionCode, s.ProgramParameters);
+        s.ProgramParameters =
+            ProgramCommand::LauncherArgument(s.Identity.SubjectId, s.Identity.ConditionCode, s.ProgramParameters);
         arguments = QStringList{s.ProgramParameters};
     } else {
         arguments = ProgramCommand::Arguments(s.ProgramParameters);
@@ -202,8 +198,7 @@ void fExecutable::InquisitTimer_Timer()
         m_inquisitTimer->stop();
         return;
     }
-    const QStringList arguments =
-        ProgramCommand::InquisitArguments(s.ProgramParameters, s.Identity.SubjectId);
+    const QStringList arguments = ProgramCommand::InquisitArguments(s.ProgramParameters, s.Identity.SubjectId);
     SetActiveItemForm();
     BuildItemToolbar(true);
 
@@ -211,21 +206,18 @@ void fExecutable::InquisitTimer_Timer()
     bool started = startProgram(locateProgram(s.ProgramFile), arguments);
     if (!started) {
         const QString command =
-            ReadRegistryValue(RegistryRoot::ClassesRoot,
-                              QStringLiteral("Inquisit Experiment\\shell\\open\\command"),
+            ReadRegistryValue(RegistryRoot::ClassesRoot, QStringLiteral("Inquisit Experiment\\shell\\open\\command"),
                               QString(), QString())
                 .toString();
-        started = startProgram(launcher.findProgram(ProgramCommand::OpenCommandProgram(command)),
-                               arguments);
+        started = startProgram(launcher.findProgram(ProgramCommand::OpenCommandProgram(command)), arguments);
     }
     if (!started) {
-        const QString path = platform::SettingsStore::GetSetting(
-            QStringLiteral("Sorvanta"), QStringLiteral("Settings"), InquisitSettingKey());
+        const QString path = platform::SettingsStore::GetSetting(QStringLiteral("Sorvanta"), QStringLiteral("Settings"),
+                                                                 InquisitSettingKey());
         started = startProgram(launcher.findProgram(path), arguments);
     }
     if (!started)
-        qCWarning(lcProgramItem) << "the experiment program" << s.ProgramFile
-                                 << "could not be started";
+        qCWarning(lcProgramItem) << "the experiment program" << s.ProgramFile << "could not be started";
     m_inquisitStarted = true;
 }
 

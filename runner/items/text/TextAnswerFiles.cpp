@@ -91,8 +91,8 @@ bool TextAnswerFiles::WriteAnswerFile(const QString &file, const QString &answer
         report(notFound(file));
         return false;
     }
-    if (datafiles::CheckWritable(path) == platform::FileAccess::Result::Refused
-        || !datafiles::ReplaceFile(path, u"~"_s + answer + u"\r\n"_s)) {
+    if (datafiles::CheckWritable(path) == platform::FileAccess::Result::Refused ||
+        !datafiles::ReplaceFile(path, u"~"_s + answer + u"\r\n"_s)) {
         report(datafiles::InUseMessage(file));
         return false;
     }

@@ -17,8 +17,7 @@ namespace runner::items {
 
 using namespace Qt::StringLiterals;
 
-fEssay::fEssay()
-    : TextItemWindow(u"fEssay"_s)
+fEssay::fEssay() : TextItemWindow(u"fEssay"_s)
 {
     setWindowTitle(u"Essay"_s);
     placeControl(Picture1(), u"Picture1"_s, 150, 150, 9285, 6465);
@@ -108,8 +107,8 @@ bool fEssay::ControlKey(QWidget *control, QKeyEvent *event)
     if (record.Variables > 1 && keyCode == record.Variables)
         m_keyTimes.append(SinceOnset());
     const int limit = maxLength();
-    if (keyCode != VirtualKey::Escape && keyCode != VirtualKey::Back && limit > 0
-        && m_text->toPlainText().size() >= limit) {
+    if (keyCode != VirtualKey::Escape && keyCode != VirtualKey::Back && limit > 0 &&
+        m_text->toPlainText().size() >= limit) {
         Inform(Session().Message(122));
         return true;
     }
@@ -144,9 +143,7 @@ void fEssay::TakeEssay()
         return;
     }
     m_taken = true;
-    StoreResponse(u"ok"_s, record.Variables == 1 && !m_firstKeyPending
-                               ? ResponseTimeAt(m_firstKeyTime)
-                               : sinceOnset);
+    StoreResponse(u"ok"_s, record.Variables == 1 && !m_firstKeyPending ? ResponseTimeAt(m_firstKeyTime) : sinceOnset);
     if (Timer1())
         Timer1()->stop();
     TextAnswerFiles::AppendEssay(record.VarName, m_text->toPlainText(), record.Variables > 1 ? &m_keyTimes : nullptr);

@@ -53,8 +53,7 @@ QString withoutLineBreaks(const QString &text)
 
 } // namespace
 
-fFillBlank::fFillBlank()
-    : TextItemWindow(u"fFillBlank"_s)
+fFillBlank::fFillBlank() : TextItemWindow(u"fFillBlank"_s)
 {
     setWindowTitle(u"Fill-in-the-Blank"_s);
     m_focus = addControl<QPushButton>(this, u"cbFocus"_s, -1000, -1000, 492, 372);
@@ -85,8 +84,8 @@ fFillBlank::fFillBlank()
 
 QLineEdit *fFillBlank::addBox(int index)
 {
-    auto *box = addControl<QLineEdit>(this, ItemControls::arrayName(u"Box"_s, index), 720 + 336 * (index - 1), 2160,
-                                      341, 495);
+    auto *box =
+        addControl<QLineEdit>(this, ItemControls::arrayName(u"Box"_s, index), 720 + 336 * (index - 1), 2160, 341, 495);
     box->setAlignment(Qt::AlignCenter);
     box->setMaxLength(1);
     platform::CodePageInput::restrict(box);
@@ -243,8 +242,8 @@ bool fFillBlank::ControlKey(QWidget *control, QKeyEvent *event)
     QLineEdit *box = Box(index);
     const int keyCode = VirtualKey::code(event);
     const QString typed = event->text();
-    const bool character = keyCode > 46 || keyCode == VirtualKey::Space
-        || (keyCode == 0 && !typed.isEmpty() && typed.at(0).isPrint());
+    const bool character =
+        keyCode > 46 || keyCode == VirtualKey::Space || (keyCode == 0 && !typed.isEmpty() && typed.at(0).isPrint());
     if (character) {
         // A character that the data files cannot hold is refused as the
         // other boxes refuse it; the box keeps what it held.
@@ -281,8 +280,7 @@ bool fFillBlank::eventFilter(QObject *watched, QEvent *event)
     // The off-screen button means Continue whenever it takes the focus (Tab),
     // answered at the time of the key that moved the focus.
     if (watched == m_focus && event->type() == QEvent::FocusIn && !isUnloaded()) {
-        const std::optional<std::uint32_t> keyTime =
-            ItemPresentation::instance().HandledInputTime();
+        const std::optional<std::uint32_t> keyTime = ItemPresentation::instance().HandledInputTime();
         QTimer::singleShot(0, this, [this, keyTime] {
             if (isUnloaded() || !m_focus->hasFocus())
                 return;
@@ -419,8 +417,7 @@ void fFillBlank::TakeAnswer(bool timeOut)
     stored = stored.trimmed();
     // Without a first key (the answer came by the button or the time-out)
     // the item's own time stands: no time of an earlier item.
-    const qint32 time =
-        record.Variables == 1 && !m_firstKeyPending ? ResponseTimeAt(m_firstKeyTime) : sinceOnset;
+    const qint32 time = record.Variables == 1 && !m_firstKeyPending ? ResponseTimeAt(m_firstKeyTime) : sinceOnset;
     m_taken = true;
     if (Timer1())
         Timer1()->stop();

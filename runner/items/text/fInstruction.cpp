@@ -28,8 +28,7 @@ QTimer *preciseTimer(QObject *parent, const QString &name, int intervalMs)
 
 } // namespace
 
-fInstruction::fInstruction()
-    : TextItemWindow(u"fInstruction"_s)
+fInstruction::fInstruction() : TextItemWindow(u"fInstruction"_s)
 {
     placeControl(Picture1(), u"Picture1"_s, 150, 150, 9285, 6465);
     if (QLabel *image = Image1())

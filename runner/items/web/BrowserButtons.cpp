@@ -7,9 +7,8 @@ namespace runner::items {
 
 const QStringList &BrowserButtons::all()
 {
-    static const QStringList buttons = {QStringLiteral("Back"), QStringLiteral("Forward"),
-                                        QStringLiteral("Stop"), QStringLiteral("Refresh"),
-                                        QStringLiteral("Home"), QStringLiteral("Search")};
+    static const QStringList buttons = {QStringLiteral("Back"),    QStringLiteral("Forward"), QStringLiteral("Stop"),
+                                        QStringLiteral("Refresh"), QStringLiteral("Home"),    QStringLiteral("Search")};
     return buttons;
 }
 
@@ -31,8 +30,8 @@ QStringList BrowserButtons::fromLines(const QStringList &lines)
 QStringList BrowserButtons::fromFolder(const QString &experimentFolder)
 {
     QStringList lines;
-    const QString path = platform::PathHelper::resolve(
-        platform::PathHelper::join(experimentFolder, QStringLiteral("browser.txt")));
+    const QString path =
+        platform::PathHelper::resolve(platform::PathHelper::join(experimentFolder, QStringLiteral("browser.txt")));
     if (!platform::TextCodec::readLines(path, lines))
         return {};
     return fromLines(lines);

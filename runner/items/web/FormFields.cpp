@@ -41,8 +41,7 @@ QString FormFields::decode(const QString &text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'%' && i + 2 < text.size() && hexValue(text.at(i + 1)) >= 0 &&
-            hexValue(text.at(i + 2)) >= 0) {
+        if (c == u'%' && i + 2 < text.size() && hexValue(text.at(i + 1)) >= 0 && hexValue(text.at(i + 2)) >= 0) {
             pending.append(char(hexValue(text.at(i + 1)) * 16 + hexValue(text.at(i + 2))));
             i += 2;
             continue;
@@ -77,8 +76,7 @@ QString FormFields::submission(const QByteArray &body, const QString &query)
     return text;
 }
 
-FormFields::Result FormFields::capture(const QString &submission, const QString &finishingField,
-                                       qint32 responseTime)
+FormFields::Result FormFields::capture(const QString &submission, const QString &finishingField, qint32 responseTime)
 {
     Result result;
     if (submission.size() <= 2)

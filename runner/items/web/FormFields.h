@@ -39,8 +39,7 @@ public:
     // Stores the fields in the columns of the current item of the current
     // questionnaire whose names match (without regard to case), with the
     // response time given. finishingField: the item's code x (empty: none).
-    static Result capture(const QString &submission, const QString &finishingField,
-                          qint32 responseTime);
+    static Result capture(const QString &submission, const QString &finishingField, qint32 responseTime);
     // Whether the item ends with this submission.
     static bool endsItem(const Result &result, const QString &finishingField)
     {

@@ -20,8 +20,7 @@ namespace {
 
 QString profileArgument()
 {
-    const QString profile =
-        QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("office-profile"));
+    const QString profile = QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("office-profile"));
     return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString();
 }
 
@@ -42,8 +41,7 @@ QString LibreOffice::temporaryFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder)
-        folder =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvanta-XXXXXX"));
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvanta-XXXXXX"));
     return folder->path();
 }
 
@@ -61,14 +59,13 @@ QStringList LibreOffice::convertArguments(const QString &document, const QString
 
 QStringList LibreOffice::editArguments(const QString &document)
 {
-    return {profileArgument(), QStringLiteral("--nologo"), QStringLiteral("--norestore"),
-            QStringLiteral("--nodefault"), document};
+    return {profileArgument(), QStringLiteral("--nologo"), QStringLiteral("--norestore"), QStringLiteral("--nodefault"),
+            document};
 }
 
 QString LibreOffice::convertedPath(const QString &document, const QString &outputFolder)
 {
-    return QDir(outputFolder)
-        .filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    return QDir(outputFolder).filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 DocumentConversion::DocumentConversion(QObject *parent) : QObject(parent) {}
@@ -82,8 +79,7 @@ void DocumentConversion::start(const QString &document)
 {
     static std::atomic<int> counter{0};
     m_document = document;
-    m_folder =
-        QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("document-%1").arg(++counter));
+    m_folder = QDir(LibreOffice::temporaryFolder()).filePath(QStringLiteral("document-%1").arg(++counter));
     QDir().mkpath(m_folder);
     const QString program = LibreOffice::program();
     if (program.isEmpty()) {
@@ -91,8 +87,7 @@ void DocumentConversion::start(const QString &document)
         return;
     }
     m_process = platform::ProcessLauncher::instance().startOwned(
-        program, LibreOffice::convertArguments(document, m_folder),
-        platform::ProgramOutput::Captured);
+        program, LibreOffice::convertArguments(document, m_folder), platform::ProgramOutput::Captured);
     if (!m_process) {
         done({}, QStringLiteral("LibreOffice could not be started"));
         return;

@@ -63,8 +63,7 @@ bool writePage(const QString &path, const PageText &page)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes =
-        page.utf8 ? page.text.toUtf8() : platform::TextCodec::encode(page.text);
+    const QByteArray bytes = page.utf8 ? page.text.toUtf8() : platform::TextCodec::encode(page.text);
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();
@@ -134,11 +133,9 @@ QString PageTags::applySubstitutionBlock(const QString &source)
         // An empty name would match between every two characters.
         if (name.isEmpty())
             continue;
-        const qsizetype grown =
-            text.count(name, Qt::CaseInsensitive) * (value.size() - name.size());
+        const qsizetype grown = text.count(name, Qt::CaseInsensitive) * (value.size() - name.size());
         if (text.size() + grown > limit) {
-            qCWarning(lcPageTags) << "substitutions from" << name
-                                  << "on would make the page too large; not applied";
+            qCWarning(lcPageTags) << "substitutions from" << name << "on would make the page too large; not applied";
             break;
         }
         text.replace(name, value, Qt::CaseInsensitive);

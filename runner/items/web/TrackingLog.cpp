@@ -9,14 +9,11 @@
 
 namespace runner::items {
 
-QString TrackingLog::path(const QString &dataRoot, const QString &varName,
-                          const QString &stationCode)
+QString TrackingLog::path(const QString &dataRoot, const QString &varName, const QString &stationCode)
 {
     const QString code = stationCode.trimmed();
-    const QString name =
-        varName + (code.isEmpty() ? QString() : u' ' + code) + QStringLiteral(".txt");
-    return platform::PathHelper::join(platform::PathHelper::join(dataRoot, QStringLiteral("data")),
-                                      name);
+    const QString name = varName + (code.isEmpty() ? QString() : u' ' + code) + QStringLiteral(".txt");
+    return platform::PathHelper::join(platform::PathHelper::join(dataRoot, QStringLiteral("data")), name);
 }
 
 QString TrackingLog::header()
@@ -59,8 +56,7 @@ QString TrackingLog::rowText(const Row &row)
 QString TrackingLog::refusedMessage(const QString &path)
 {
     return QStringLiteral("The file ") + path +
-           QStringLiteral(
-               " is open for editing.  Data can not be written to this file unless it is closed.");
+           QStringLiteral(" is open for editing.  Data can not be written to this file unless it is closed.");
 }
 
 bool TrackingLog::ensureHeader(const QString &logPath)

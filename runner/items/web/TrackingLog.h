@@ -11,8 +11,7 @@ class TrackingLog
 {
 public:
     // DataRoot/data/VarName[ + " " + station code].txt
-    static QString path(const QString &dataRoot, const QString &varName,
-                        const QString &stationCode);
+    static QString path(const QString &dataRoot, const QString &varName, const QString &stationCode);
     // Seven names separated by TAB, no TAB at the end.
     static QString header();
     struct Row

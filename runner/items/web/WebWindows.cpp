@@ -37,9 +37,8 @@ void WebWindows::PrepareBrowserEngine()
         flags = flags.isEmpty() ? flag : flags + ' ' + flag;
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
-    qCWarning(lcWebWindows,
-              "running as root: the web pages' sandbox is switched off, since Chromium "
-              "cannot start it for root");
+    qCWarning(lcWebWindows, "running as root: the web pages' sandbox is switched off, since Chromium "
+                            "cannot start it for root");
 }
 
 } // namespace runner::items

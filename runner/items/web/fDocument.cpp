@@ -42,8 +42,7 @@ fDocument::fDocument() : ItemWindow(QStringLiteral("fDocument"))
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("fDocument { background: #808080; }"));
     m_document = new QPdfDocument(this);
-    m_view = addControl<QPdfView>(Picture1() ? Picture1() : this, QStringLiteral("OLE1"), 1, 0,
-                                  9600, 7200);
+    m_view = addControl<QPdfView>(Picture1() ? Picture1() : this, QStringLiteral("OLE1"), 1, 0, 9600, 7200);
     m_view->setDocument(m_document);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -54,8 +53,7 @@ fDocument::fDocument() : ItemWindow(QStringLiteral("fDocument"))
     QTimer *timer = createTimer1(100);
     connect(timer, &QTimer::timeout, this, [this] {
         const SessionState &s = Session();
-        if (m_shown &&
-            qint64(s.ItemOnsetTime) + s.DocumentDuration < qint64(platform::timeGetTime()))
+        if (m_shown && qint64(s.ItemOnsetTime) + s.DocumentDuration < qint64(platform::timeGetTime()))
             tryFinish();
     });
 }
@@ -117,8 +115,7 @@ void fDocument::fitContainer()
     QWidget *parent = m_view->parentWidget();
     if (!parent)
         return;
-    const QRect shown =
-        QRect(parent->mapFrom(this, QPoint(0, 0)), size()).intersected(parent->rect());
+    const QRect shown = QRect(parent->mapFrom(this, QPoint(0, 0)), size()).intersected(parent->rect());
     const QRect fitted = m_view->geometry().intersected(shown);
     if (!fitted.isEmpty())
         m_view->setGeometry(fitted);
@@ -152,8 +149,8 @@ void fDocument::startEditing(const QString &file)
         fail(problemMessage(Session().DocumentFile));
         return;
     }
-    m_editor = platform::ProcessLauncher::instance().startOwned(LibreOffice::program(),
-                                                                LibreOffice::editArguments(copy));
+    m_editor =
+        platform::ProcessLauncher::instance().startOwned(LibreOffice::program(), LibreOffice::editArguments(copy));
     if (!m_editor) {
         fail(problemMessage(Session().DocumentFile));
         return;

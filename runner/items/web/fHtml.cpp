@@ -177,9 +177,8 @@ fHtml::fHtml() : ItemWindow(QStringLiteral("fHtml"))
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
             m_firstPageShown = true;
         } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-            endWithMessage(QStringLiteral("The page '") + m_pageFile +
-                           QStringLiteral("' could not be shown (") + info.errorString() +
-                           QStringLiteral(").  This item will be skipped."));
+            endWithMessage(QStringLiteral("The page '") + m_pageFile + QStringLiteral("' could not be shown (") +
+                           info.errorString() + QStringLiteral(").  This item will be skipped."));
         }
     });
 
@@ -218,8 +217,7 @@ QUrl fHtml::pageUrl() const
         return QUrl(QStringLiteral("http://") + m_pageFile);
     if (m_pageFile.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
         return QUrl(m_pageFile);
-    return QUrl::fromLocalFile(
-        QFileInfo(platform::PathHelper::resolve(m_pageFile)).absoluteFilePath());
+    return QUrl::fromLocalFile(QFileInfo(platform::PathHelper::resolve(m_pageFile)).absoluteFilePath());
 }
 
 void fHtml::Load()
@@ -265,18 +263,16 @@ void fHtml::Load()
         // missing files do: the run goes on, and ends with the failure status.
         if (FrameworkSession::currentItem() <= 0)
             RunnerStartup::NoteRunFailure();
-        endWithMessage(
-            QStringLiteral("The file '") + platform::PathHelper::toNative(m_pageFile) +
-            QStringLiteral("' was requested but not found.  This item will be skipped."));
+        endWithMessage(QStringLiteral("The file '") + platform::PathHelper::toNative(m_pageFile) +
+                       QStringLiteral("' was requested but not found.  This item will be skipped."));
         return;
     }
 
     if (m_kind == Kind::Tracked) {
-        m_trackingLogPath =
-            TrackingLog::path(s.Identity.DataRoot, record->VarName, s.Preferences.StationCode);
+        m_trackingLogPath = TrackingLog::path(s.Identity.DataRoot, record->VarName, s.Preferences.StationCode);
         if (!TrackingLog::ensureHeader(m_trackingLogPath))
-            platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath),
-                             platform::Msg::Information, s.Message(111));
+            platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
+                             s.Message(111));
         m_windowLoadTime = m_pageTimeIn = TrackingLog::now();
     }
 
@@ -299,8 +295,7 @@ void fHtml::Load()
         AfterOnset([this] { SetTimer1Enabled(true); });
 }
 
-bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType type,
-                                bool mainFrame)
+bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType type, bool mainFrame)
 {
     if (m_finished)
         return false;
@@ -317,8 +312,7 @@ bool fHtml::navigationRequested(const QUrl &url, QWebEnginePage::NavigationType 
     // the bridge before its navigation) may end the item.
     const bool postAlreadyTaken = m_postSent && type == QWebEnginePage::NavigationTypeFormSubmitted;
     m_postSent = false;
-    if (!postAlreadyTaken && url.hasQuery() && isAnswerSource(url) &&
-        captureFormFields(url.query(QUrl::FullyEncoded)))
+    if (!postAlreadyTaken && url.hasQuery() && isAnswerSource(url) && captureFormFields(url.query(QUrl::FullyEncoded)))
         return false;
     if (url.isLocalFile()) {
         const QString copy = PageTags::MakePageCopy(url.toLocalFile());
@@ -381,10 +375,8 @@ bool fHtml::captureFormFields(const QString &submission)
     // them; that event's own time is the page's, out of the runner's reach.
     ItemPresentation &presentation = ItemPresentation::instance();
     if (!presentation.HandledInputTime())
-        presentation.NoteUntimedInput(
-            QStringLiteral("a web page's answers arrive after the page has sent them"));
-    const FormFields::Result result =
-        FormFields::capture(submission, record->Password, SinceOnset());
+        presentation.NoteUntimedInput(QStringLiteral("a web page's answers arrive after the page has sent them"));
+    const FormFields::Result result = FormFields::capture(submission, record->Password, SinceOnset());
     if (!FormFields::endsItem(result, record->Password))
         return false;
     // The item ends once the browser's own call has returned; the answer's
@@ -444,11 +436,10 @@ void fHtml::BrowseWriteData()
     if (m_windowLoadTime.secsTo(out) == 0)
         return;
     const SessionState &s = Session();
-    const TrackingLog::Row row{s.Identity.subject().oneLine(), s.Identity.condition().oneLine(),
-                               m_currentPageUrl, m_pageTimeIn, out};
+    const TrackingLog::Row row{s.Identity.subject().oneLine(), s.Identity.condition().oneLine(), m_currentPageUrl,
+                               m_pageTimeIn, out};
     if (!TrackingLog::appendRow(m_trackingLogPath, row))
-        platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information,
-                         s.Message(111));
+        platform::MsgBox(TrackingLog::refusedMessage(m_trackingLogPath), platform::Msg::Information, s.Message(111));
 }
 
 void fHtml::Bar1_ButtonDown(const QString &button, const QString &index)
@@ -486,8 +477,7 @@ void fHtml::toolbarButton(const QString &key)
 void fHtml::KeyDown(int &keyCode, int shift)
 {
     m_keyActed = false;
-    if (FrameworkSession::currentItem() >= 1 && m_kind == Kind::Custom &&
-        keyCode == VirtualKey::Space)
+    if (FrameworkSession::currentItem() >= 1 && m_kind == Kind::Custom && keyCode == VirtualKey::Space)
         return;
     if (keyCode == VirtualKey::Right) {
         m_keyActed = true;

@@ -131,8 +131,7 @@ int main(int argc, char *argv[])
         bool ok = false;
         sessions = QString::fromLocal8Bit(argv[1]).toInt(&ok);
         if (!ok || sessions < 1) {
-            err << "bench_output: the session count must be a whole number of at least 1, not \"" << argv[1]
-                << "\"\n";
+            err << "bench_output: the session count must be a whole number of at least 1, not \"" << argv[1] << "\"\n";
             return 2;
         }
     }
@@ -147,8 +146,8 @@ int main(int argc, char *argv[])
     const QString scratchRoot = fixture.root() + QStringLiteral("/scratch");
     QRandomGenerator random(20260304);
 
-    out << "By-variable end of session, " << ItemCount << " scale items with response times ("
-        << 2 * ItemCount << " variables), " << sessions << " sessions\n";
+    out << "By-variable end of session, " << ItemCount << " scale items with response times (" << 2 * ItemCount
+        << " variables), " << sessions << " sessions\n";
     out << "     N   end of session   .sav rewrite    text files      .sav size\n";
     out.flush();
 

@@ -1,7 +1,7 @@
 // The by-variable list (sort and merge of equal names) and the column rule
 // of the by-variable syntax file.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 
 #include "runner/output/ByVariableFiles.h"
 
@@ -64,9 +64,8 @@ void tst_byvariable::merge_data()
     QTest::newRow("one answered, one not")
         << output::VariableList{column(u"age"_s, u"NR"_s, 25, 900), column(u"age"_s, u"NR"_s)} << u"99"_s
         << QStringList{u"age=25/900/NR"_s};
-    QTest::newRow("neither answered")
-        << output::VariableList{column(u"age"_s, u"NR"_s), column(u"age"_s, u"NR"_s)} << u"99"_s
-        << QStringList{u"age=99/99/NR"_s};
+    QTest::newRow("neither answered") << output::VariableList{column(u"age"_s, u"NR"_s), column(u"age"_s, u"NR"_s)}
+                                      << u"99"_s << QStringList{u"age=99/99/NR"_s};
     QTest::newRow("value and time from two duplicates are both kept")
         << output::VariableList{column(u"x"_s, u"NR"_s, 4), column(u"x"_s, u"NR"_s, {}, 650)} << u"99"_s
         << QStringList{u"x=4/650/NR"_s};
@@ -97,8 +96,12 @@ void tst_byvariable::merge()
 void tst_byvariable::sortIsOrdinal()
 {
     OutputFixture fixture;
-    fixture.startSession(u"S.exp"_s, {{u"a.que"_s, {{u"b"_s, u"D"_s, 0}, {u"ab"_s, u"D"_s, 0}, {u"a"_s, u"D"_s, 0},
-                                                    {u"B"_s, u"D"_s, 0}, {u"1x"_s, u"D"_s, 0}}}});
+    fixture.startSession(u"S.exp"_s, {{u"a.que"_s,
+                                       {{u"b"_s, u"D"_s, 0},
+                                        {u"ab"_s, u"D"_s, 0},
+                                        {u"a"_s, u"D"_s, 0},
+                                        {u"B"_s, u"D"_s, 0},
+                                        {u"1x"_s, u"D"_s, 0}}}});
     QStringList names;
     for (const auto &e : output::ColumnEntries(fixture.session()))
         names.append(e.Name);
@@ -113,18 +116,17 @@ void tst_byvariable::syntaxColumns_data()
     auto n = [](const QString &name, const QString &code = u"NX"_s) { return column(name, code); };
     QTest::newRow("five numbers: the fifth on a new line, the stop behind it")
         << output::VariableList{n(u"a"_s), n(u"b"_s), n(u"c"_s), n(u"d"_s), n(u"e"_s)}
-        << u"    a * "_s + QString(16, u' ') + u"b * "_s + QString(16, u' ') + u"c * "_s + QString(16, u' ')
-               + u"d * \r\n    e * .\r\n"_s;
+        << u"    a * "_s + QString(16, u' ') + u"b * "_s + QString(16, u' ') + u"c * "_s + QString(16, u' ') +
+               u"d * \r\n    e * .\r\n"_s;
     QTest::newRow("four numbers, the last entry fourth: the stop on its line")
         << output::VariableList{n(u"a"_s), n(u"b"_s), n(u"c"_s), n(u"d"_s)}
-        << u"    a * "_s + QString(16, u' ') + u"b * "_s + QString(16, u' ') + u"c * "_s + QString(16, u' ')
-               + u"d * .\r\n"_s;
+        << u"    a * "_s + QString(16, u' ') + u"b * "_s + QString(16, u' ') + u"c * "_s + QString(16, u' ') +
+               u"d * .\r\n"_s;
     QTest::newRow("a 21-character item pushes the next to the next line")
         << output::VariableList{n(u"abcdefghijklmnopqr"_s), n(u"x"_s)}
         << u"    abcdefghijklmnopqr * \r\n                        x * .\r\n"_s;
     QTest::newRow("a 20-character item is followed directly")
-        << output::VariableList{n(u"abcdefghijklmnopq"_s), n(u"x"_s)}
-        << u"    abcdefghijklmnopq * x * .\r\n"_s;
+        << output::VariableList{n(u"abcdefghijklmnopq"_s), n(u"x"_s)} << u"    abcdefghijklmnopq * x * .\r\n"_s;
     QTest::newRow("all XX: the stop alone") << output::VariableList{n(u"a"_s, u"XX"_s)} << u".\r\n"_s;
     QTest::newRow("times start a new line after fewer than four values")
         << output::VariableList{n(u"a"_s, u"NR"_s), column(u"t"_s, u"TX"_s)}
@@ -132,8 +134,8 @@ void tst_byvariable::syntaxColumns_data()
     QTest::newRow("a fourth time that is not the last entry ends its line")
         << output::VariableList{n(u"a"_s, u"XR"_s), n(u"b"_s, u"XR"_s), n(u"c"_s, u"XR"_s), n(u"d"_s, u"XR"_s),
                                 n(u"e"_s, u"NX"_s)}
-        << u"    e * \r\n    ta * "_s + QString(15, u' ') + u"tb * "_s + QString(15, u' ') + u"tc * "_s
-               + QString(15, u' ') + u"td * \r\n.\r\n"_s;
+        << u"    e * \r\n    ta * "_s + QString(15, u' ') + u"tb * "_s + QString(15, u' ') + u"tc * "_s +
+               QString(15, u' ') + u"td * \r\n.\r\n"_s;
     QTest::newRow("names that would end the command are defused")
         << output::VariableList{n(u"x. save outfile='/tmp/y'"_s)} << u"    x__save_outfile___tmp_y_ * .\r\n"_s;
 }
@@ -154,7 +156,8 @@ void tst_byvariable::syntaxColumns()
 
     const QString sps = QString::fromLatin1(OutputFixture::read(fixture.byVariable() + u"/Study.sps"_s));
     const QString head = u"    Date (A25)          Time (A25)\r\n"_s;
-    QVERIFY(sps.contains(u"   /Subject (A25)       Cond (A25)          Exper (A50)         Inifile (A25)\r\n"_s + head));
+    QVERIFY(
+        sps.contains(u"   /Subject (A25)       Cond (A25)          Exper (A50)         Inifile (A25)\r\n"_s + head));
     const QString tail = u"\r\n* A sample command.\r\n"_s;
     const qsizetype from = sps.indexOf(head) + head.size();
     QCOMPARE(sps.mid(from, sps.indexOf(tail) - from), variables);

@@ -2,9 +2,9 @@
 // itself makes at test time: formulas in columns B and C that depend on the
 // answers, number formats that tags must show as the cells show them.
 #include "platform/CalcSpreadsheet.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/ResponseWorkbook.h"
 
@@ -46,10 +46,9 @@ void makeWorkbook(const char *spec, const QString &path)
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(
-        platform::CalcSpreadsheet::pythonProgram(),
-        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-         QString::fromUtf8(spec).arg(path)});
+    python.start(platform::CalcSpreadsheet::pythonProgram(),
+                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+                  QString::fromUtf8(spec).arg(path)});
     QVERIFY(python.waitForFinished(90000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     QVERIFY(QFile::exists(path));
@@ -213,8 +212,7 @@ void TestCalcWorkbook::answersGoInAsTheRunnerStoresThem_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("twice");
     // Texts that Python's float() takes for numbers stay texts.
-    for (const QString &text :
-         {u"Nan"_s, u"inf"_s, u"infinity"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s})
+    for (const QString &text : {u"Nan"_s, u"inf"_s, u"infinity"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s})
         QTest::newRow(qPrintable(text)) << QVariant(text) << u"text"_s << u"no number"_s;
     QTest::newRow("typed number") << QVariant(u"12"_s) << u"number"_s << u"24"_s;
     QTest::newRow("typed decimal") << QVariant(u"-2.5"_s) << u"number"_s << u"-5"_s;

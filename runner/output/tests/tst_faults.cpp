@@ -2,8 +2,8 @@
 // of the end of a session, a real small file system that fills, and a
 // ".sav" that cannot be read. No file is left torn or emptied, the
 // experimenter learns which file lacks the session, and no case is lost.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 #include "support/SavReader.h"
 
 #include "runner/output/ByQuestionnaireFiles.h"
@@ -210,7 +210,8 @@ void tst_faults::writeFailsAtSessionEnd()
         told.append(shown.prompt);
     }
     for (const QString &file : failed) {
-        const QString named = u"Can't write data to "_s + QDir::toNativeSeparators(fixture.root() + u'/' + file) + u": "_s;
+        const QString named =
+            u"Can't write data to "_s + QDir::toNativeSeparators(fixture.root() + u'/' + file) + u": "_s;
         QVERIFY2(told.join(u'\n').count(named) == 1, qPrintable(file)); // named, and once
     }
     QVERIFY(told.size() <= 2); // one box for each of the two writers at most
@@ -220,8 +221,8 @@ void tst_faults::writeFailsAtSessionEnd()
 void tst_faults::smallFileSystemFills()
 {
     QTemporaryDir mountPoint;
-    const int mounted = QProcess::execute(
-        u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=200k"_s, u"tmpfs"_s, mountPoint.path()});
+    const int mounted =
+        QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=200k"_s, u"tmpfs"_s, mountPoint.path()});
     if (mounted != 0)
         QSKIP("mounting a small tmpfs is not permitted here");
     auto unmount = qScopeGuard([&] {
@@ -255,8 +256,8 @@ void tst_faults::smallFileSystemFills()
             QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
             if (it.key().endsWith(u".csv"_s))
                 verifyWholeRows(it.value(), it.key());
-            const bool told = m_dialogs.prompts().join(u'\n').contains(
-                QDir::toNativeSeparators(root + u'/' + it.key()) + u": "_s);
+            const bool told =
+                m_dialogs.prompts().join(u'\n').contains(QDir::toNativeSeparators(root + u'/' + it.key()) + u": "_s);
             if (it.key().endsWith(u".csv"_s) || it.key().endsWith(u".txt"_s)) {
                 // Appended whole, or told and left as it was (but for the
                 // line break that the session's start ended the last row with).
@@ -291,7 +292,8 @@ void tst_faults::damagedSavIsKeptAndContinued()
         runSession(fixture, session);
         QCOMPARE(m_dialogs.shown().size(), 1);
         const QString prompt = m_dialogs.shown().first().prompt;
-        QVERIFY2(prompt.contains(QDir::toNativeSeparators(sav)) && prompt.contains(u"cannot be read"_s), qPrintable(prompt));
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(sav)) && prompt.contains(u"cannot be read"_s),
+                 qPrintable(prompt));
         QVERIFY2(prompt.contains(u"written to "_s + QDir::toNativeSeparators(continuation)), qPrintable(prompt));
         QCOMPARE(OutputFixture::read(sav), damaged);
         const SavFile continued = ReadSav(continuation);

@@ -2,8 +2,8 @@
 // with the expected data files of each golden folder (tests/data/<case>/
 // expected/<data folder>/<file>); "{ROOT}" in an expected file stands for the
 // data root. OUTPUT_GOLDEN_UPDATE=1 rewrites the expected files.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 
 #include "platform/DialogService.h"
 
@@ -59,8 +59,8 @@ void tst_golden::sessions()
         for (const QString &folder : {QStringLiteral("byquestionnaire"), QStringLiteral("byvariablename")}) {
             QDir(expectedRoot).mkpath(folder);
             const QDir actual(fixture.root() + QStringLiteral("/data/") + folder);
-            for (const QString &file : actual.entryList({QStringLiteral("*.csv"), QStringLiteral("*.txt"),
-                                                         QStringLiteral("*.sps")}, QDir::Files)) {
+            for (const QString &file : actual.entryList(
+                     {QStringLiteral("*.csv"), QStringLiteral("*.txt"), QStringLiteral("*.sps")}, QDir::Files)) {
                 QFile out(expectedRoot + u'/' + folder + u'/' + file);
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 out.write(OutputFixture::read(actual.filePath(file)).replace(root, "{ROOT}"));
@@ -140,8 +140,8 @@ void tst_golden::psppReadsTheOutput()
         run.start(pspp, {QStringLiteral("-O"), QStringLiteral("format=txt"), QStringLiteral("-o"),
                          fixture.root() + QStringLiteral("/pspp.txt"), check.fileName()});
         run.waitForFinished(60000);
-        QByteArray output = OutputFixture::read(fixture.root() + QStringLiteral("/pspp.txt"))
-            + run.readAllStandardOutput() + run.readAllStandardError();
+        QByteArray output = OutputFixture::read(fixture.root() + QStringLiteral("/pspp.txt")) +
+                            run.readAllStandardOutput() + run.readAllStandardError();
         if (run.exitCode() != 0)
             output += "\nerror: exit code " + QByteArray::number(run.exitCode());
         return output;
@@ -162,12 +162,13 @@ void tst_golden::psppReadsTheOutput()
         }
     }
     for (const QString &sav : QDir(fixture.byVariable()).entryList({QStringLiteral("*.sav")})) {
-        const QByteArray output = runPspp(fixture.byVariable(),
-                                          "GET FILE='" + quotedPath(QDir(fixture.byVariable()).filePath(sav))
-                                              + "'.\nDISPLAY DICTIONARY.\nLIST.\n");
+        const QByteArray output =
+            runPspp(fixture.byVariable(), "GET FILE='" + quotedPath(QDir(fixture.byVariable()).filePath(sav)) +
+                                              "'.\nDISPLAY DICTIONARY.\nLIST.\n");
         QVERIFY2(!output.contains("rror") && !output.contains("arning"), output.constData());
         for (const QJsonValue &e : golden.json[u"sav"].toArray())
-            QVERIFY2(output.contains(e.toString().toUtf8()), qPrintable(e.toString() + u'\n' + QString::fromUtf8(output)));
+            QVERIFY2(output.contains(e.toString().toUtf8()),
+                     qPrintable(e.toString() + u'\n' + QString::fromUtf8(output)));
     }
 }
 

@@ -1,7 +1,7 @@
 // A data file that another program holds: the message names it, and the
 // session's lines for the files of that writer are not written.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 
 #include "runner/output/ByQuestionnaireFiles.h"
 #include "runner/output/ByVariableFiles.h"
@@ -44,15 +44,16 @@ private slots:
 
 void tst_inuse::heldFile_data()
 {
-    QTest::addColumn<QString>("writer");    // start, byquestionnaire, byvariable
-    QTest::addColumn<QString>("held");      // file name the system refuses
-    QTest::addColumn<int>("refusals");      // how many opens are refused
+    QTest::addColumn<QString>("writer"); // start, byquestionnaire, byvariable
+    QTest::addColumn<QString>("held");   // file name the system refuses
+    QTest::addColumn<int>("refusals");   // how many opens are refused
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("unchanged"); // files (folder/name) that keep their bytes
 
-    QTest::newRow("session start, csv")
-        << u"start"_s << u"StudyB.csv"_s << 99 << QStringList{u"Can't write data to StudyB.csv"_s + InUse + u"."_s}
-        << QStringList{u"byquestionnaire/StudyB.csv"_s, u"byquestionnaire/StudyB.sps"_s};
+    QTest::newRow("session start, csv") << u"start"_s << u"StudyB.csv"_s << 99
+                                        << QStringList{u"Can't write data to StudyB.csv"_s + InUse + u"."_s}
+                                        << QStringList{u"byquestionnaire/StudyB.csv"_s,
+                                                       u"byquestionnaire/StudyB.sps"_s};
     QTest::newRow("session start, csv held on its second open")
         << u"start"_s << u"StudyB.csv"_s << -1 << QStringList{u"Can't write data to StudyB.csv"_s + InUse}
         << QStringList{u"byquestionnaire/StudyB.csv"_s, u"byquestionnaire/StudyB.sps"_s};
@@ -60,10 +61,12 @@ void tst_inuse::heldFile_data()
         << u"start"_s << u"StudyB.sps"_s << 99 << QStringList{u"Can't write data to StudyB.sps"_s + InUse}
         << QStringList{u"byquestionnaire/StudyB.sps"_s, u"byquestionnaire/StudyB.csv"_s};
     QTest::newRow("session end, by-questionnaire txt")
-        << u"byquestionnaire"_s << u"StudyB.txt"_s << 99 << QStringList{u"Can't write data to StudyB.txt"_s + InUse + u"."_s}
+        << u"byquestionnaire"_s << u"StudyB.txt"_s << 99
+        << QStringList{u"Can't write data to StudyB.txt"_s + InUse + u"."_s}
         << QStringList{u"byquestionnaire/StudyB.txt"_s, u"byquestionnaire/StudyB.csv"_s};
     QTest::newRow("session end, by-questionnaire csv")
-        << u"byquestionnaire"_s << u"StudyB.csv"_s << 99 << QStringList{u"Can't write data to StudyB.csv"_s + InUse + u"."_s}
+        << u"byquestionnaire"_s << u"StudyB.csv"_s << 99
+        << QStringList{u"Can't write data to StudyB.csv"_s + InUse + u"."_s}
         << QStringList{u"byquestionnaire/StudyB.txt"_s, u"byquestionnaire/StudyB.csv"_s};
     QTest::newRow("session end, by-variable txt")
         << u"byvariable"_s << u"StudyB.txt"_s << 99 << QStringList{u"Can't write data to StudyB.txt"_s + InUse + u"."_s}

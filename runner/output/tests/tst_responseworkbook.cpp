@@ -1,11 +1,11 @@
 // The response workbook over an in-memory spreadsheet: answers into column
 // B, skip targets from column C, tags, report copies and prints.
 #include "platform/DialogService.h"
-#include "platform/testing/FakeSpreadsheet.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/FakeSpreadsheet.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/ResponseWorkbook.h"
 
@@ -64,8 +64,7 @@ struct Rig
         // when they are used up.
         engines.append(sheet);
         platform::Spreadsheet::setFactory([this] {
-            return std::unique_ptr<platform::Spreadsheet>(engines.isEmpty() ? nullptr
-                                                                            : engines.takeFirst());
+            return std::unique_ptr<platform::Spreadsheet>(engines.isEmpty() ? nullptr : engines.takeFirst());
         });
         workbook.Load();
     }
@@ -117,12 +116,11 @@ private slots:
 
 void TestResponseWorkbook::answersByColumnA()
 {
-    Rig rig({u"Subject"_s, u"CONDITION"_s, u"q5_01"_s, u"tq5_01"_s, u"Q5_04"_s, u"tq5_04"_s,
-             u"q5_10"_s, u"q5"_s, u"tq5"_s, u"other"_s});
+    Rig rig({u"Subject"_s, u"CONDITION"_s, u"q5_01"_s, u"tq5_01"_s, u"Q5_04"_s, u"tq5_04"_s, u"q5_10"_s, u"q5"_s,
+             u"tq5"_s, u"other"_s});
     Session().ItemTable[1].VarName = u"Q5"_s;
     rig.workbook.UpdateResponsesXLS(u"Q5"_s);
-    const QVariantList expected = {u"7"_s, u"2"_s,   u"a1"_s, 100, u"a4"_s,
-                                   400,    u"a10"_s, u"a1"_s, 100};
+    const QVariantList expected = {u"7"_s, u"2"_s, u"a1"_s, 100, u"a4"_s, 400, u"a10"_s, u"a1"_s, 100};
     for (int r = 1; r <= expected.size(); ++r)
         QCOMPARE(rig.b(r), expected.at(r - 1));
     QVERIFY(!rig.b(10).isValid());
@@ -149,8 +147,7 @@ void TestResponseWorkbook::skipTargets()
     if (c3.startsWith(u'=')) {
         // Column C depends on column B: only a recalculation shows the new answer.
         rig.sheet->formulas[u"C3"_s] = [](const QMap<QString, QVariant> &cells) {
-            return cells.value(u"B3"_s).toString() == u"a1" ? QVariant(u"q9"_s)
-                                                            : QVariant(u"None"_s);
+            return cells.value(u"B3"_s).toString() == u"a1" ? QVariant(u"q9"_s) : QVariant(u"None"_s);
         };
     } else {
         rig.sheet->cells()[u"C3"_s] = c3;
@@ -248,19 +245,17 @@ void TestResponseWorkbook::showxls()
     QCOMPARE(text, u"See  and <showxls:!other> "_s);
     const QDir reports(rig.folder.filePath(u"data/reports"_s));
     // The page opens the copy as a web page, saved with it.
-    QCOMPARE(rig.journal->saved,
-             (QStringList{reports.filePath(u"7_mood.xls"_s), reports.filePath(u"7_mood.html"_s)}));
+    QCOMPARE(rig.journal->saved, (QStringList{reports.filePath(u"7_mood.xls"_s), reports.filePath(u"7_mood.html"_s)}));
     QFile page(reports.filePath(u"redirect.htm"_s));
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), QByteArray("<html>\r\n<meta HTTP-EQUIV=\"REFRESH\" content=\"0; "
                                         "url=7_mood.html\">\r\n</html>\r\n"));
     QCOMPARE(Session().ItemTable[1].BG.FileName, reports.filePath(u"redirect.htm"_s));
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()),
-             u"chart"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()), u"chart"_s);
 
     rig.workbook.Unload();
-    QCOMPARE(rig.journal->saved.mid(2), (QStringList{reports.filePath(u"7.xls"_s),
-                                                     reports.filePath(u"!currentsession.xls"_s)}));
+    QCOMPARE(rig.journal->saved.mid(2),
+             (QStringList{reports.filePath(u"7.xls"_s), reports.filePath(u"!currentsession.xls"_s)}));
 }
 
 void TestResponseWorkbook::showxlsInItsOwnWindow()
@@ -276,8 +271,7 @@ void TestResponseWorkbook::showxlsInItsOwnWindow()
     QCOMPARE(launcher.started.first().program, u"soffice"_s);
     QCOMPARE(launcher.started.first().arguments, (QStringList{u"--calc"_s, copy}));
     QVERIFY(!QFile::exists(rig.folder.filePath(u"data/reports/redirect.htm"_s)));
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()),
-             u"chart"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"XLS"_s, u"Macro"_s, QString()), u"chart"_s);
 }
 
 void TestResponseWorkbook::unsafeNamesStayInTheReports_data()
@@ -314,10 +308,9 @@ void TestResponseWorkbook::failedLoad()
     output::ResponseWorkbook &second = rig.workbook;
     QCOMPARE(
         rig.dialogs.prompts(),
-        QStringList{
-            u"Sorvanta could not load responses.xls (the workbook cannot be opened). Make sure "
-            u"that it "
-            "is located in your experiment folder and that LibreOffice Calc is installed on your system."_s});
+        QStringList{u"Sorvanta could not load responses.xls (the workbook cannot be opened). Make sure "
+                    u"that it "
+                    "is located in your experiment folder and that LibreOffice Calc is installed on your system."_s});
     QCOMPARE(Session().ResponsesXLSActive, qint16(0));
     // Texts stay as they are; updates do nothing.
     QString text = u"<score>"_s;
@@ -371,8 +364,8 @@ void TestResponseWorkbook::engineStartedAgain()
     second->crash();
     rig.workbook.UpdateResponsesXLS(u"mood"_s); // a third engine cannot be had
     rig.workbook.Unload();
-    QCOMPARE(rig.dialogs.prompts(), (QStringList{output::ResponseWorkbook::restartedMessage(),
-                                                 output::ResponseWorkbook::lostMessage()}));
+    QCOMPARE(rig.dialogs.prompts(),
+             (QStringList{output::ResponseWorkbook::restartedMessage(), output::ResponseWorkbook::lostMessage()}));
 }
 
 void TestResponseWorkbook::cellValues_data()
@@ -385,8 +378,8 @@ void TestResponseWorkbook::cellValues_data()
     QTest::newRow("point first") << QVariant(u".5"_s) << QVariant(0.5);
     QTest::newRow("stored number") << QVariant(4) << QVariant(4);
     QTest::newRow("empty") << QVariant() << QVariant();
-    for (const QString &text : {u"Nan"_s, u"inf"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s, u"0x10"_s,
-                                u"1e999"_s, u"1,5"_s, u"&H10"_s, QString()})
+    for (const QString &text : {u"Nan"_s, u"inf"_s, u"-Infinity"_s, u"1_000"_s, u" 7"_s, u"0x10"_s, u"1e999"_s,
+                                u"1,5"_s, u"&H10"_s, QString()})
         QTest::newRow(qPrintable(u"text " + text)) << QVariant(text) << QVariant(text);
 }
 

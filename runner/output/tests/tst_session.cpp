@@ -1,8 +1,8 @@
 // The data output as the engine calls it: the layout built from real
 // questionnaire files into the session state, and a session's answers
 // written to every data file, "vertical.mdb" included.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 #include "support/SavReader.h"
 
 #include "runner/output/SessionDataOutput.h"
@@ -153,23 +153,26 @@ void tst_session::layoutOfItemTypes_data()
     QTest::addColumn<Row>("row");
     QTest::addColumn<QStringList>("columns");
 
-    QTest::newRow("thought listing of 12") << Row{u"Thought Listing"_s, u"tl"_s, u"(n12)"_s}
-        << QStringList{u"tl_01"_s, u"tl_02"_s, u"tl_03"_s, u"tl_04"_s, u"tl_05"_s, u"tl_06"_s, u"tl_07"_s,
-                       u"tl_08"_s, u"tl_09"_s, u"tl_10"_s, u"tl_11"_s, u"tl_12"_s};
+    QTest::newRow("thought listing of 12")
+        << Row{u"Thought Listing"_s, u"tl"_s, u"(n12)"_s}
+        << QStringList{u"tl_01"_s, u"tl_02"_s, u"tl_03"_s, u"tl_04"_s, u"tl_05"_s, u"tl_06"_s,
+                       u"tl_07"_s, u"tl_08"_s, u"tl_09"_s, u"tl_10"_s, u"tl_11"_s, u"tl_12"_s};
     QTest::newRow("thought listing without n") << Row{u"Recall List"_s, u"rl"_s, u"none"_s} << QStringList{};
-    QTest::newRow("multiple response 1-1") << Row{u"Multiple Response"_s, u"m"_s, u"(r1-1, p4)"_s} << QStringList{u"m"_s};
-    QTest::newRow("multiple response 1-3 of 4")
-        << Row{u"Multiple Response"_s, u"m"_s, u"(r1-3, p4)"_s} << QStringList{u"m_01"_s, u"m_02"_s, u"m_03"_s, u"m_04"_s};
+    QTest::newRow("multiple response 1-1")
+        << Row{u"Multiple Response"_s, u"m"_s, u"(r1-1, p4)"_s} << QStringList{u"m"_s};
+    QTest::newRow("multiple response 1-3 of 4") << Row{u"Multiple Response"_s, u"m"_s, u"(r1-3, p4)"_s}
+                                                << QStringList{u"m_01"_s, u"m_02"_s, u"m_03"_s, u"m_04"_s};
     QTest::newRow("ranking of 2") << Row{u"Ranking"_s, u"rk"_s, u"( P2 )"_s} << QStringList{u"rk_01"_s, u"rk_02"_s};
     QTest::newRow("custom without v") << Row{u"Custom"_s, u"c"_s, u"prog.exe"_s} << QStringList{u"c"_s};
     QTest::newRow("custom of 3") << Row{u"Custom"_s, u"c"_s, u"prog.exe(v3)"_s}
                                  << QStringList{u"c_01"_s, u"c_02"_s, u"c_03"_s};
     QTest::newRow("voice response p0") << Row{u"Voice Response"_s, u"vr"_s, u"(p0)"_s} << QStringList{u"vr"_s};
-    QTest::newRow("voice response p2") << Row{u"Voice Response"_s, u"vr"_s, u"(p2)"_s} << QStringList{u"vr"_s, u"vr_k"_s};
+    QTest::newRow("voice response p2") << Row{u"Voice Response"_s, u"vr"_s, u"(p2)"_s}
+                                       << QStringList{u"vr"_s, u"vr_k"_s};
     QTest::newRow("a type in lower case is any other type")
         << Row{u"thought listing"_s, u"tl"_s, u"(n5)"_s} << QStringList{u"tl"_s};
-    QTest::newRow("rating of a listing named in another case")
-        << Row{u"Thought Rating"_s, u"rate"_s, u"(qLISTING)"_s} << QStringList{u"rate_01"_s, u"rate_02"_s, u"rate_03"_s};
+    QTest::newRow("rating of a listing named in another case") << Row{u"Thought Rating"_s, u"rate"_s, u"(qLISTING)"_s}
+                                                               << QStringList{u"rate_01"_s, u"rate_02"_s, u"rate_03"_s};
 }
 
 void tst_session::layoutOfItemTypes()
@@ -279,11 +282,13 @@ void tst_session::wholeSession()
     QVERIFY(OutputFixture::read(m_fixture->byVariable() + u"/Lab_Study.txt"_s).contains("','lab.svp','"));
 
     platform::Database vertical = platform::Database::open(m_fixture->byVariable() + u"/Vertical.mdb"_s);
-    platform::Recordset rows = vertical.query(u"SELECT Subject, Condition, Variable, Value FROM Vertical ORDER BY ID"_s);
+    platform::Recordset rows =
+        vertical.query(u"SELECT Subject, Condition, Variable, Value FROM Vertical ORDER BY ID"_s);
     QStringList got;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
         got.append(QStringList{rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(),
-                               rows.value(3).toString()}.join(u'|'));
+                               rows.value(3).toString()}
+                       .join(u'|'));
     QCOMPARE(got, (QStringList{u"42|2|age|30"_s, u"?|?|?|?"_s, u"42|2|pick_01|red"_s, u"42|2|pick_02|99"_s,
                                u"42|2|trtonly|420"_s}));
 
@@ -314,10 +319,12 @@ void tst_session::cancelledSpssFileLeavesTheRest()
     Session().Responses(1, 1, 1) = 31;
     services.WriteDataByVariable();
 
-    QCOMPARE(m_dialogs.prompts(), QStringList{u"Error opening SPSS file for append.  Make sure file is not already open."_s});
+    QCOMPARE(m_dialogs.prompts(),
+             QStringList{u"Error opening SPSS file for append.  Make sure file is not already open."_s});
     QCOMPARE(OutputFixture::read(sav), before);
-    QCOMPARE(OutputFixture::read(m_fixture->byVariable() + u"/Lab_Study.txt"_s).mid(textBefore.size()).split('\n').at(1),
-             QByteArray("31\r"));
+    QCOMPARE(
+        OutputFixture::read(m_fixture->byVariable() + u"/Lab_Study.txt"_s).mid(textBefore.size()).split('\n').at(1),
+        QByteArray("31\r"));
 }
 
 QTEST_GUILESS_MAIN(tst_session)

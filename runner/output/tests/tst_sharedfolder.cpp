@@ -60,9 +60,12 @@ void createStudy(const QString &folder, int items = 2)
     questionnaire.createTable(DocumentSchema::DocumentInfoRow(DocumentKind::Questionnaire));
     for (int i = 1; i <= items; ++i)
         questionnaire.addRow(DocumentSchema::rowTableName(),
-                             QVariantMap{{u"QuestionNumber"_s, i}, {u"VariableName"_s, QString(u"r"_s + QString::number(i))},
-                              {u"QuestionType"_s, u"Scale Response"_s}, {u"QuestionWording"_s, u"How?"_s},
-                              {u"Parameters"_s, u"(p7)(d0.02)"_s}, {u"WriteRT"_s, true}});
+                             QVariantMap{{u"QuestionNumber"_s, i},
+                                         {u"VariableName"_s, QString(u"r"_s + QString::number(i))},
+                                         {u"QuestionType"_s, u"Scale Response"_s},
+                                         {u"QuestionWording"_s, u"How?"_s},
+                                         {u"Parameters"_s, u"(p7)(d0.02)"_s},
+                                         {u"WriteRT"_s, true}});
     questionnaire.addRow(DocumentSchema::infoTableName(DocumentKind::Questionnaire));
     QFile messages(folder + u"/substitute.txt"_s);
     if (messages.open(QIODevice::WriteOnly))
@@ -73,8 +76,7 @@ void createStudy(const QString &folder, int items = 2)
 class Station
 {
 public:
-    Station(const QString &folder, const QString &name, const QString &home,
-            int sessions = SessionsPerStation)
+    Station(const QString &folder, const QString &name, const QString &home, int sessions = SessionsPerStation)
         : m_folder(folder), m_name(name), m_sessions(sessions)
     {
         QDir(home).mkpath(u"runtime"_s);
@@ -88,13 +90,11 @@ public:
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_next = QObject::connect(&m_process, &QProcess::finished,
-                                  [this](int code, QProcess::ExitStatus status) {
-                                      if (status != QProcess::NormalExit || code != 0)
-                                          m_failures.append(m_name + QString::number(m_session) +
-                                                            u": exit "_s + QString::number(code));
-                                      startNext();
-                                  });
+        m_next = QObject::connect(&m_process, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+            if (status != QProcess::NormalExit || code != 0)
+                m_failures.append(m_name + QString::number(m_session) + u": exit "_s + QString::number(code));
+            startNext();
+        });
     }
     // A runner that never ends (stopped on a box) is ended with the test.
     ~Station()
@@ -252,10 +252,9 @@ void tst_sharedfolder::twoStationsOneWorkbook()
       "C2": "=IF(LEN(B1)>0;\u0022r3\u0022;\u0022None\u0022)"}]]})JSON"_s;
     QProcess maker;
     maker.setProcessChannelMode(QProcess::ForwardedChannels);
-    maker.start(
-        u"/usr/bin/python3"_s,
-        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-         spec.arg(root.filePath(u"responses.xls"_s))});
+    maker.start(u"/usr/bin/python3"_s,
+                {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+                 spec.arg(root.filePath(u"responses.xls"_s))});
     QVERIFY(maker.waitForFinished(90000) && maker.exitCode() == 0);
     constexpr int Sessions = 3;
     Station a(root.path(), u"A"_s, root.filePath(u"station-a"_s), Sessions);
@@ -274,17 +273,17 @@ void tst_sharedfolder::twoStationsOneWorkbook()
     QStringList paths;
     for (const QByteArray &line : order.readAll().split('\n'))
         if (line.count(',') > 3)
-            paths.append(QString::fromLatin1(line.left(line.indexOf(',')) +
-                                             line.mid(line.lastIndexOf(".que,") + 4).trimmed()));
+            paths.append(
+                QString::fromLatin1(line.left(line.indexOf(',')) + line.mid(line.lastIndexOf(".que,") + 4).trimmed()));
     paths.sort();
-    QCOMPARE(paths, (QStringList{u"A1,r1,r3"_s, u"A2,r1,r3"_s, u"A3,r1,r3"_s, u"B1,r1,r3"_s,
-                                 u"B2,r1,r3"_s, u"B3,r1,r3"_s}));
+    QCOMPARE(paths,
+             (QStringList{u"A1,r1,r3"_s, u"A2,r1,r3"_s, u"A3,r1,r3"_s, u"B1,r1,r3"_s, u"B2,r1,r3"_s, u"B3,r1,r3"_s}));
 
     // The report copies, read back by Calc.
     const QDir reports(root.filePath(u"data/reports"_s));
     QStringList copies = reports.entryList({u"*.xls"_s}, QDir::Files, QDir::Name);
-    QCOMPARE(copies, (QStringList{u"!currentsession.xls"_s, u"A1.xls"_s, u"A2.xls"_s, u"A3.xls"_s,
-                                  u"B1.xls"_s, u"B2.xls"_s, u"B3.xls"_s}));
+    QCOMPARE(copies, (QStringList{u"!currentsession.xls"_s, u"A1.xls"_s, u"A2.xls"_s, u"A3.xls"_s, u"B1.xls"_s,
+                                  u"B2.xls"_s, u"B3.xls"_s}));
     QTemporaryDir converted;
     QStringList arguments{u"-env:UserInstallation="_s +
                               QUrl::fromLocalFile(converted.filePath(u"profile"_s)).toString(),
@@ -302,8 +301,7 @@ void tst_sharedfolder::twoStationsOneWorkbook()
         const QList<QByteArray> cells = rows.readAll().split('\n');
         QVERIFY(cells.size() >= 3);
         QCOMPARE(cells.at(0).trimmed(), "Subject," + subject.toLatin1() + ",");
-        QVERIFY2(cells.at(1).startsWith("r1,") && cells.at(1).trimmed().endsWith(",r3"),
-                 cells.at(1).constData());
+        QVERIFY2(cells.at(1).startsWith("r1,") && cells.at(1).trimmed().endsWith(",r3"), cells.at(1).constData());
     }
 }
 

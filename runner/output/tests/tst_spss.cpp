@@ -1,7 +1,7 @@
 // The SPSS data file: the case of a session, appending by rewriting, and
 // what a failure in the middle of a rewrite leaves behind.
-#include "support/OutputFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/OutputFixture.h"
 #include "support/SavReader.h"
 
 #include "runner/output/DataFileSupport.h"
@@ -25,9 +25,9 @@ namespace output = runner::output;
 
 using namespace fixture;
 using namespace Qt::StringLiterals;
+using output::SpssAppendResult;
 using output::SpssVariable;
 using output::SpssVariableList;
-using output::SpssAppendResult;
 
 Q_DECLARE_METATYPE(output::VariableList)
 
@@ -121,9 +121,10 @@ void tst_spss::emptyListTouchesNothing()
 
 void tst_spss::firstAndSecondSessionRoundTrip()
 {
-    QCOMPARE(output::AppendSpssCase(path(), {text(u"Subject"_s, u"s1"_s), numeric(u"v0001"_s, 2.5, u"responsiveness"_s),
-                                             numeric(u"age"_s, 99, u"age"_s), text(u"mood"_s, u"It's fine"_s, u"mood"_s)}),
-             SpssAppendResult::Written);
+    QCOMPARE(
+        output::AppendSpssCase(path(), {text(u"Subject"_s, u"s1"_s), numeric(u"v0001"_s, 2.5, u"responsiveness"_s),
+                                        numeric(u"age"_s, 99, u"age"_s), text(u"mood"_s, u"It's fine"_s, u"mood"_s)}),
+        SpssAppendResult::Written);
     QCOMPARE(output::AppendSpssCase(path(), {text(u"Subject"_s, u"s2"_s), numeric(u"v0001"_s, -3.75),
                                              numeric(u"age"_s, 31), text(u"mood"_s, QString(60, u'x'))}),
              SpssAppendResult::Written);
@@ -153,8 +154,8 @@ void tst_spss::appendFollowsTheFile()
     QCOMPARE(output::AppendSpssCase(path(), {numeric(u"age"_s, 20), numeric(u"score"_s, 1), text(u"code"_s, u"a"_s),
                                              numeric(u"rest"_s, 5)}),
              SpssAppendResult::Written);
-    QCOMPARE(output::AppendSpssCase(path(), {numeric(u" AGE"_s, 21), text(u"score"_s, u"12abc"_s), numeric(u"code"_s, -7),
-                                             numeric(u"newvar"_s, 3)}),
+    QCOMPARE(output::AppendSpssCase(path(), {numeric(u" AGE"_s, 21), text(u"score"_s, u"12abc"_s),
+                                             numeric(u"code"_s, -7), numeric(u"newvar"_s, 3)}),
              SpssAppendResult::Written);
     QCOMPARE(m_dialogs.prompts(),
              (QStringList{u"The variable score     is a string but is stored in the SPSS file as numeric.  It will be "
@@ -170,21 +171,20 @@ void tst_spss::appendFollowsTheFile()
     QCOMPARE(sav.value(1, u"age"_s), QVariant(21.0));
     QCOMPARE(sav.value(1, u"score"_s), QVariant(12.0));
     QCOMPARE(sav.value(1, u"code"_s), QVariant(u"-7"_s));
-    QCOMPARE(sav.value(1, u"rest"_s), QVariant()); // not named this session: system-missing
+    QCOMPARE(sav.value(1, u"rest"_s), QVariant());    // not named this session: system-missing
     QCOMPARE(sav.value(0, u"rest"_s), QVariant(5.0)); // the earlier session kept whole
 }
 
 void tst_spss::caseNamesAndValues_data()
 {
     QTest::addColumn<output::VariableList>("list");
-    QTest::addColumn<QStringList>("names");  // after the six session variables
+    QTest::addColumn<QStringList>("names"); // after the six session variables
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QVariantList>("values");
 
     QTest::newRow("an 8-character name keeps it; its time gets a v name")
-        << output::VariableList{entry(u"question"_s, u"NR"_s, 4, 812)}
-        << QStringList{u"question"_s, u"v0001"_s} << QStringList{u"question"_s, u"tquestion"_s}
-        << QVariantList{4.0, 812.0};
+        << output::VariableList{entry(u"question"_s, u"NR"_s, 4, 812)} << QStringList{u"question"_s, u"v0001"_s}
+        << QStringList{u"question"_s, u"tquestion"_s} << QVariantList{4.0, 812.0};
     QTest::newRow("names not beginning with a letter")
         << output::VariableList{entry(u"1stitem"_s, u"NR"_s, 1, 5), entry(u"_x"_s, u"NX"_s, 2)}
         << QStringList{u"v0001"_s, u"v0002"_s, u"t1stitem"_s} << QStringList{u"1stitem"_s, u"_x"_s, u"t1stitem"_s}
@@ -194,19 +194,22 @@ void tst_spss::caseNamesAndValues_data()
         << QStringList{u"v0001"_s, u"age"_s, u"v0002"_s, u"tage"_s}
         << QStringList{u"ninechars"_s, u"age"_s, u"tninechars"_s, u"tage"_s} << QVariantList{1.0, 2.0, 10.0, 20.0};
     QTest::newRow("numbers keep their decimals; text gives 0; the missing code stays")
-        << output::VariableList{entry(u"a"_s, u"NX"_s, 2.5), entry(u"b"_s, u"NX"_s, u"3.5"_s),
-                                entry(u"c"_s, u"NX"_s, u"abc"_s), entry(u"d"_s, u"NX"_s, u"99"_s),
-                                entry(u"e"_s, u"TX"_s, u"It's red, blue"_s), entry(u"f"_s, u"XX"_s, 1, 1),
+        << output::VariableList{entry(u"a"_s, u"NX"_s, 2.5),
+                                entry(u"b"_s, u"NX"_s, u"3.5"_s),
+                                entry(u"c"_s, u"NX"_s, u"abc"_s),
+                                entry(u"d"_s, u"NX"_s, u"99"_s),
+                                entry(u"e"_s, u"TX"_s, u"It's red, blue"_s),
+                                entry(u"f"_s, u"XX"_s, 1, 1),
                                 entry(u"g"_s, u"XR"_s, 7, 70)}
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"tg"_s}
         << QVariantList{2.5, 3.5, 0.0, 99.0, u"It's red, blue"_s, 70.0};
     QTest::newRow("a number beyond a double's range is missing")
-        << output::VariableList{entry(u"h"_s, u"NX"_s, u"1e999"_s)} << QStringList{u"h"_s}
-        << QStringList{u"h"_s} << QVariantList{QVariant()};
+        << output::VariableList{entry(u"h"_s, u"NX"_s, u"1e999"_s)} << QStringList{u"h"_s} << QStringList{u"h"_s}
+        << QVariantList{QVariant()};
     QTest::newRow("a long name keeps all of it as its label")
-        << output::VariableList{entry(u"satisfaction_with_the_course_overall"_s, u"NX"_s, 5)}
-        << QStringList{u"v0001"_s} << QStringList{u"satisfaction_with_the_course_overall"_s} << QVariantList{5.0};
+        << output::VariableList{entry(u"satisfaction_with_the_course_overall"_s, u"NX"_s, 5)} << QStringList{u"v0001"_s}
+        << QStringList{u"satisfaction_with_the_course_overall"_s} << QVariantList{5.0};
     QTest::newRow("an empty list: the session variables alone")
         << output::VariableList{} << QStringList{} << QStringList{} << QVariantList{};
 }
@@ -285,7 +288,10 @@ void tst_spss::failedRewriteKeepsTheOldFile()
     const QByteArray before = digest(path());
 
     int writes = 0;
-    output::setSpssWriteProbe([&](qint64) { ++writes; return true; });
+    output::setSpssWriteProbe([&](qint64) {
+        ++writes;
+        return true;
+    });
     QCOMPARE(output::AppendSpssCase(m_dir->filePath(u"count.sav"_s), session), SpssAppendResult::Written);
     const int last = writes - 1;
     int n = 0;
@@ -327,9 +333,8 @@ void tst_spss::fileHeldElsewhere()
 
     // Held for two tries; OK after each, then the other program lets go.
     int refusals = 2;
-    platform::ScopedFileRefusal held([&](const QString &file, platform::FileAccess::Mode) {
-        return file == path() && refusals-- > 0;
-    });
+    platform::ScopedFileRefusal held(
+        [&](const QString &file, platform::FileAccess::Mode) { return file == path() && refusals-- > 0; });
     QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
     QCOMPARE(m_dialogs.prompts(),
              QStringList(2, u"Error opening SPSS file for append.  Make sure file is not already open."_s));
@@ -380,8 +385,7 @@ void tst_spss::unwritableFileIsKeptAndContinued()
 // code page, so that the file stays readable for the sessions after.
 void tst_spss::codePageTextsStayReadable()
 {
-    QVERIFY(
-        QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/code_page_strings.sav"), path()));
+    QVERIFY(QFile::copy(QStringLiteral(SUITE_TEST_DATA "/damaged_sav/code_page_strings.sav"), path()));
     const SpssVariableList session{text(u"Subject"_s, u"s2"_s)};
     QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
     QCOMPARE(output::AppendSpssCase(path(), session), SpssAppendResult::Written);
@@ -389,8 +393,7 @@ void tst_spss::codePageTextsStayReadable()
     QVERIFY(sav.ok);
     QCOMPARE(sav.rows.size(), 3);
     const QString first = sav.value(0, u"SUBJECT"_s).toString();
-    QVERIFY2(first.startsWith(u"s1 "_s) && first.trimmed().endsWith(u"\u00ff\u00fc"_s),
-             qPrintable(first));
+    QVERIFY2(first.startsWith(u"s1 "_s) && first.trimmed().endsWith(u"\u00ff\u00fc"_s), qPrintable(first));
     QCOMPARE(sav.value(2, u"SUBJECT"_s).toString().trimmed(), u"s2"_s);
 }
 
@@ -400,8 +403,7 @@ void tst_spss::codePageTextsStayReadable()
 void tst_spss::textBeyondRangeIntoNumericFile()
 {
     QCOMPARE(output::AppendSpssCase(path(), {numeric(u"score"_s, 1)}), SpssAppendResult::Written);
-    QCOMPARE(output::AppendSpssCase(path(), {text(u"score"_s, u"1e999"_s)}),
-             SpssAppendResult::Written);
+    QCOMPARE(output::AppendSpssCase(path(), {text(u"score"_s, u"1e999"_s)}), SpssAppendResult::Written);
     const SavFile sav = ReadSav(path());
     QVERIFY(sav.ok);
     QCOMPARE(sav.rows.size(), 2);

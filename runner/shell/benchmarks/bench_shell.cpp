@@ -7,9 +7,9 @@
 // headless); the child times its own codes-to-item step and reports it.
 // Prints the figures and whether the targets are met.
 #include "platform/DialogService.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionState.h"
 #include "runner/shell/RunnerProgram.h"

@@ -1,8 +1,8 @@
 // The about box on a manual clock, answered by scripted message boxes.
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/ScriptedDialogService.h"
-#include "platform/DialogService.h"
 #include "runner/shell/fAbout2.h"
 
 #include <QCoreApplication>

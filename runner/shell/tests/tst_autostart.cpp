@@ -71,10 +71,9 @@ void TestAutoStart::parse_data()
     QTest::newRow("three items") << L({"1,A,extra"}) << QStringList() << true;
     // Whatever blank a code may lose also comes before its opening quote.
     QTest::newRow("other blank before a quote") << L({"\v\"x, y\",B"}) << L({"x, y|B"}) << false;
-    QTest::newRow("other blank before an open quote")
-        << L({"1,A", "\v\"x,B"}) << QStringList() << true;
-    QTest::newRow("select form keeps every pair") << L({"Select Subject", "12,B", "0,C"}) << L({"12|B", "0|C"})
-                                                  << false;
+    QTest::newRow("other blank before an open quote") << L({"1,A", "\v\"x,B"}) << QStringList() << true;
+    QTest::newRow("select form keeps every pair")
+        << L({"Select Subject", "12,B", "0,C"}) << L({"12|B", "0|C"}) << false;
 }
 
 void TestAutoStart::parse()
@@ -135,12 +134,12 @@ void TestAutoStart::writtenBackKeepsTheCodes_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("subject"); // of the second session
     QTest::addColumn<QString>("condition");
-    QTest::newRow("blank after a star")
-        << QByteArray("1,A\r\n2,\"B* \"\r\n") << QStringLiteral("2") << QStringLiteral("B* ");
+    QTest::newRow("blank after a star") << QByteArray("1,A\r\n2,\"B* \"\r\n") << QStringLiteral("2")
+                                        << QStringLiteral("B* ");
     QTest::newRow("blanks around a subject")
         << QByteArray("1,A\r\n\" 7 \",C\r\n") << QStringLiteral(" 7 ") << QStringLiteral("C");
-    QTest::newRow("comma and blank")
-        << QByteArray("1,A\r\n\"8, \",\" D\"\r\n") << QStringLiteral("8, ") << QStringLiteral(" D");
+    QTest::newRow("comma and blank") << QByteArray("1,A\r\n\"8, \",\" D\"\r\n") << QStringLiteral("8, ")
+                                     << QStringLiteral(" D");
 }
 
 void TestAutoStart::writtenBackKeepsTheCodes()
@@ -166,8 +165,8 @@ void TestAutoStart::selectSubject_data()
     QTest::addColumn<QString>("condition");
 
     QTest::newRow("match") << QStringLiteral(" 12 ") << true << QStringLiteral("12") << QStringLiteral("B");
-    QTest::newRow("number written with zeros") << QStringLiteral("7") << true << QStringLiteral("7")
-                                               << QStringLiteral("C");
+    QTest::newRow("number written with zeros")
+        << QStringLiteral("7") << true << QStringLiteral("7") << QStringLiteral("C");
     QTest::newRow("zero") << QStringLiteral("0") << false << QStringLiteral("0") << QString();
     QTest::newRow("letter") << QStringLiteral("x") << false << QStringLiteral("0") << QString();
     QTest::newRow("nothing") << QString() << false << QStringLiteral("0") << QString();
@@ -250,8 +249,7 @@ void TestAutoStart::writtenBackUnderItsOwnName()
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("AutoStart.TXT")), "1,A\r\n"));
     SessionIdentity id;
     QVERIFY(check(dir.path(), true, id));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-             L({"AutoStart.TXT", "autostart_old.txt"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), L({"AutoStart.TXT", "autostart_old.txt"}));
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("AutoStart.TXT"))), QByteArray("1,A*\r\n\r\n"));
 }
 

@@ -1,10 +1,10 @@
 #include "platform/DialogService.h"
-#include "support/RecordingSessionLauncher.h"
 #include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/shell/SessionLauncher.h"
 #include "runner/shell/fBlue.h"
 #include "runner/shell/fCodes.h"
+#include "support/RecordingSessionLauncher.h"
 #include "support/ShellTestSupport.h"
 
 #include <QApplication>
@@ -58,8 +58,7 @@ private:
         m_main->mRunExperiment_Click();
         return m_main->CodesDialog();
     }
-    template <typename T>
-    static T *child(QWidget *window, const char *name)
+    template <typename T> static T *child(QWidget *window, const char *name)
     {
         return window->findChild<T *>(QLatin1String(name));
     }
@@ -185,8 +184,8 @@ void TestCodes::startListGivesCodes()
 
 void TestCodes::startListWithoutConditionLeavesCodesTyped()
 {
-    QVERIFY(shelltest::writeBytes(m_experiment->filePath(QStringLiteral("autostart.txt")),
-                                  "Select Subject\r\n12,\r\n"));
+    QVERIFY(
+        shelltest::writeBytes(m_experiment->filePath(QStringLiteral("autostart.txt")), "Select Subject\r\n12,\r\n"));
     m_dialogs->queueAnswer(Msg::Yes);           // "Use autostart file?"
     m_dialogs->queueText(QStringLiteral("12")); // the participant's ID
     m_dialogs->queueAnswer(Msg::No);            // "Choose another?"
@@ -251,8 +250,8 @@ void TestCodes::dataRoot_data()
     QTest::addColumn<bool>("warned");
     QTest::newRow("experiment folder") << QString() << QStringLiteral("<experiment>") << false;
     QTest::newRow("alternate folder") << QStringLiteral("<tmp>") << QStringLiteral("<tmp>/Mood") << false;
-    QTest::newRow("not a folder of this machine") << QStringLiteral("D:\\Data") << QStringLiteral("<experiment>")
-                                                  << true;
+    QTest::newRow("not a folder of this machine")
+        << QStringLiteral("D:\\Data") << QStringLiteral("<experiment>") << true;
 }
 
 void TestCodes::dataRoot()
@@ -303,28 +302,21 @@ void TestCodes::codesTheFilesCannotHoldRefused_data()
     const QString lineBreak = QStringLiteral("line break");
     const QString codePage = QStringLiteral("Windows-1252");
     QTest::newRow("typed subject with a line feed")
-        << QStringLiteral("7\n8") << QStringLiteral("1") << false << QStringLiteral("TextSubject")
-        << lineBreak;
+        << QStringLiteral("7\n8") << QStringLiteral("1") << false << QStringLiteral("TextSubject") << lineBreak;
     QTest::newRow("typed condition with a carriage return")
-        << QStringLiteral("7") << QStringLiteral("1\r") << false << QStringLiteral("TextCondition")
-        << lineBreak;
+        << QStringLiteral("7") << QStringLiteral("1\r") << false << QStringLiteral("TextCondition") << lineBreak;
     QTest::newRow("typed subject with a tab")
-        << QStringLiteral("7\t8") << QStringLiteral("1") << false << QStringLiteral("TextSubject")
-        << lineBreak;
+        << QStringLiteral("7\t8") << QStringLiteral("1") << false << QStringLiteral("TextSubject") << lineBreak;
     QTest::newRow("command-line subject with a line feed")
-        << QStringLiteral("7\n8") << QStringLiteral("1") << true << QStringLiteral("TextSubject")
-        << lineBreak;
+        << QStringLiteral("7\n8") << QStringLiteral("1") << true << QStringLiteral("TextSubject") << lineBreak;
     // Characters the data files' code page cannot hold would be stored as
     // "?": "S?Z" could be another participant's code.
     QTest::newRow("typed subject with a zero-width space")
-        << QString::fromUtf16(u"S\u200BZ") << QStringLiteral("1") << false
-        << QStringLiteral("TextSubject") << codePage;
+        << QString::fromUtf16(u"S\u200BZ") << QStringLiteral("1") << false << QStringLiteral("TextSubject") << codePage;
     QTest::newRow("typed condition in Greek")
-        << QStringLiteral("7") << QString::fromUtf16(u"\u03B1") << false
-        << QStringLiteral("TextCondition") << codePage;
+        << QStringLiteral("7") << QString::fromUtf16(u"\u03B1") << false << QStringLiteral("TextCondition") << codePage;
     QTest::newRow("command-line subject with a next-line control")
-        << QString::fromUtf16(u"S\u00858") << QStringLiteral("1") << true
-        << QStringLiteral("TextSubject") << codePage;
+        << QString::fromUtf16(u"S\u00858") << QStringLiteral("1") << true << QStringLiteral("TextSubject") << codePage;
 }
 
 // A code with a control character would split the rows of the data files,

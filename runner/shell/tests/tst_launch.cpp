@@ -1,10 +1,10 @@
 // The main window's launches: through a recording process layer, and as
 // real child processes where their start matters.
-#include "support/ShellTestSupport.h"
 #include "platform/testing/FakeProcessLauncher.h"
+#include "support/ShellTestSupport.h"
 
-#include "platform/InstanceLink.h"
 #include "platform/DialogService.h"
+#include "platform/InstanceLink.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "runner/engine/SessionState.h"
@@ -157,9 +157,9 @@ void TestLaunch::viewFile_data()
                                   << QString();
     QTest::newRow("data file") << false << u"/data/s 1.csv"_s << QStringList() << QStringList{u"/data/s 1.csv"_s}
                                << QString();
-    QTest::newRow("no program for its type") << true << u"/data/x.sps"_s
-                                             << QStringList{u"/data/x.sps"_s, u"gnome-text-editor"_s}
-                                             << QStringList{u"/data/x.sps"_s} << u"gedit"_s;
+    QTest::newRow("no program for its type")
+        << true << u"/data/x.sps"_s << QStringList{u"/data/x.sps"_s, u"gnome-text-editor"_s}
+        << QStringList{u"/data/x.sps"_s} << u"gedit"_s;
 }
 
 void TestLaunch::viewFile()
@@ -198,11 +198,11 @@ void TestLaunch::documentProgram_data()
     QTest::newRow("no writer, no location") << u"doc"_s << false << QString() << QString() << false << QString();
     QTest::newRow("no writer, bad location") << u"doc"_s << false << u"C:\\Office\\winword.exe"_s << QString() << false
                                              << u"Microsoft Word can not be found. This item will be skipped."_s;
-    QTest::newRow("no writer, location found") << u"doc"_s << false << u"/opt/office/program/swriter"_s << QString() << true
-                                               << QString();
-    QTest::newRow("wpd takes its own location") << u"wpd"_s << false << u"/opt/office/program/swriter"_s
-                                                << u"C:\\Corel\\wpwin8.exe"_s << false
-                                                << u"WordPerfect can not be found. This item will be skipped."_s;
+    QTest::newRow("no writer, location found")
+        << u"doc"_s << false << u"/opt/office/program/swriter"_s << QString() << true << QString();
+    QTest::newRow("wpd takes its own location")
+        << u"wpd"_s << false << u"/opt/office/program/swriter"_s << u"C:\\Corel\\wpwin8.exe"_s << false
+        << u"WordPerfect can not be found. This item will be skipped."_s;
 }
 
 void TestLaunch::documentProgram()

@@ -1,7 +1,7 @@
 // The preference editor on a throw-away program folder, with scripted file
 // boxes and scripted font and colour choices.
-#include "support/ShellTestSupport.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/ShellTestSupport.h"
 
 #include "platform/Database.h"
 #include "platform/DialogService.h"
@@ -155,7 +155,8 @@ void TestOptions::refusedFiles()
     QCOMPARE(options->EditedPreferenceFile(), u"DEFAULT.SVP"_s);
     dialogs().clear();
     options->findChild<QAction *>(u"mnuPrefDelete"_s)->trigger();
-    QCOMPARE(dialogs().prompts(), QStringList{u"You can not delete the default preferences file.  That would be bad."_s});
+    QCOMPARE(dialogs().prompts(),
+             QStringList{u"You can not delete the default preferences file.  That would be bad."_s});
     QVERIFY(QFile::exists(styles(u"default.svp"_s)));
 }
 
@@ -260,15 +261,12 @@ void TestOptions::sampleNamesTheAreaUnderTheMouse_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("question text") << u"txQ(0)"_s << QPoint(5, 5) << u"Questionnaire Text"_s;
     QTest::newRow("scale label") << u"txQ(2)"_s << QPoint(5, 5) << u"Questionnaire Text"_s;
-    QTest::newRow("question area")
-        << u"tbQ2"_s << QPoint(300, 120) << u"Questionnaire Background"_s;
+    QTest::newRow("question area") << u"tbQ2"_s << QPoint(300, 120) << u"Questionnaire Background"_s;
     QTest::newRow("question frame") << u"tbQ"_s << QPoint(2, 2) << u"Questionnaire Background"_s;
-    QTest::newRow("numbered button")
-        << u"bResponse(1)"_s << QPoint(5, 5) << u"Questionnaire Background"_s;
+    QTest::newRow("numbered button") << u"bResponse(1)"_s << QPoint(5, 5) << u"Questionnaire Background"_s;
     QTest::newRow("answer text") << u"txS"_s << QPoint(5, 5) << u"Input Text"_s;
     QTest::newRow("input area") << u"tbS"_s << QPoint(395, 55) << u"Input Background"_s;
-    QTest::newRow("panel elsewhere")
-        << u"panSample"_s << QPoint(3, 155) << u"Click an area to modify"_s;
+    QTest::newRow("panel elsewhere") << u"panSample"_s << QPoint(3, 155) << u"Click an area to modify"_s;
 }
 
 // Moving the mouse over the sample names the area under it in lTarget,
@@ -285,8 +283,7 @@ void TestOptions::sampleNamesTheAreaUnderTheMouse()
     QVERIFY(widget);
     auto *label = options->findChild<QLabel *>(u"lTarget"_s);
     // From another area first, so that the move changes the name.
-    QWidget *other =
-        options->findChild<QWidget *>(target == u"Input Text" ? u"txQ(0)"_s : u"txS"_s);
+    QWidget *other = options->findChild<QWidget *>(target == u"Input Text" ? u"txQ(0)"_s : u"txS"_s);
     QTest::mouseMove(other, QPoint(3, 3));
     QTest::mouseMove(widget, at);
     QTRY_COMPARE(label->text(), target);
@@ -314,8 +311,8 @@ void TestOptions::scaleLabelsShowTheirWholeText()
     }
     options->findChild<QTabWidget *>()->setCurrentIndex(1);
     QVERIFY(QTest::qWaitForWindowExposed(options.get()));
-    for (const auto &[name, text] : {std::pair{u"txQ(1)"_s, u"Not confident"_s},
-                                     std::pair{u"txQ(2)"_s, u"Very Confident"_s}}) {
+    for (const auto &[name, text] :
+         {std::pair{u"txQ(1)"_s, u"Not confident"_s}, std::pair{u"txQ(2)"_s, u"Very Confident"_s}}) {
         auto *label = options->findChild<QLabel *>(name);
         QCOMPARE(label->text(), text);
         QLabel alone(text);

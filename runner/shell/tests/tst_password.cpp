@@ -37,12 +37,14 @@ void TestPassword::verify_data()
     QTest::addColumn<bool>("accepted");
 
     QTest::newRow("same") << QStringLiteral("hash:open sesame") << QStringLiteral("open sesame") << true;
-    QTest::newRow("case and outer blanks ignored") << QStringLiteral("hash:Open Sesame") << QStringLiteral("  OPEN sesame  ") << true;
+    QTest::newRow("case and outer blanks ignored")
+        << QStringLiteral("hash:Open Sesame") << QStringLiteral("  OPEN sesame  ") << true;
     QTest::newRow("inner blank counts") << QStringLiteral("hash:open sesame") << QStringLiteral("opensesame") << false;
     QTest::newRow("wrong") << QStringLiteral("hash:open sesame") << QStringLiteral("open sesam") << false;
     QTest::newRow("empty typed") << QStringLiteral("hash:x") << QStringLiteral("") << false;
     QTest::newRow("clear text of an older file") << QStringLiteral("Abc") << QStringLiteral(" abc") << true;
-    QTest::newRow("damaged hash") << QStringLiteral("pbkdf2-sha256$x$y$z") << QStringLiteral("pbkdf2-sha256$x$y$z") << false;
+    QTest::newRow("damaged hash") << QStringLiteral("pbkdf2-sha256$x$y$z") << QStringLiteral("pbkdf2-sha256$x$y$z")
+                                  << false;
 }
 
 void TestPassword::verify()

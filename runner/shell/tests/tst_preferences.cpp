@@ -113,8 +113,9 @@ void TestPreferences::missingAndNullFieldsLeaveValues()
                         {{QStringLiteral("SVS_FONTNAME1"), FieldType::Text, {}},
                          {QStringLiteral("svs_machcode"), FieldType::Text, {}},
                          {QStringLiteral("svs_bcolour1"), FieldType::Long, {}}}});
-        db.execute(QStringLiteral("insert into Options (SVS_FONTNAME1, svs_machcode, svs_bcolour1) values (?, NULL, ?)"),
-                   {QStringLiteral("Verdana"), 255});
+        db.execute(
+            QStringLiteral("insert into Options (SVS_FONTNAME1, svs_machcode, svs_bcolour1) values (?, NULL, ?)"),
+            {QStringLiteral("Verdana"), 255});
         db.execute(QStringLiteral("insert into Options (SVS_FONTNAME1) values (?)"), {QStringLiteral("Second row")});
     }
     PreferenceSet set;

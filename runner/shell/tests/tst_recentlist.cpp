@@ -28,14 +28,12 @@ void TestRecentList::write_data()
     QTest::addColumn<QStringList>("after");
 
     QTest::newRow("first run") << QStringList() << QStringLiteral("A") << L({"A", "", "", "", "", ""});
-    QTest::newRow("second run") << L({"A", "", "", "", "", ""}) << QStringLiteral("B")
-                                << L({"B", "A", "", "", "", ""});
-    QTest::newRow("no duplicate") << L({"B", "A", "", "", "", ""}) << QStringLiteral("A")
-                                  << L({"A", "B", "", "", ""});
+    QTest::newRow("second run") << L({"A", "", "", "", "", ""}) << QStringLiteral("B") << L({"B", "A", "", "", "", ""});
+    QTest::newRow("no duplicate") << L({"B", "A", "", "", "", ""}) << QStringLiteral("A") << L({"A", "B", "", "", ""});
     QTest::newRow("letter case counts") << L({"C:\\Exp\\a.exp"}) << QStringLiteral("c:\\exp\\a.exp")
                                         << L({"c:\\exp\\a.exp", "C:\\Exp\\a.exp", "", "", "", ""});
-    QTest::newRow("hand-written eight lines") << L({"1", "2", "3", "4", "5", "6", "7", "8"})
-                                              << QStringLiteral("X") << L({"X", "1", "2", "3", "4", "5"});
+    QTest::newRow("hand-written eight lines")
+        << L({"1", "2", "3", "4", "5", "6", "7", "8"}) << QStringLiteral("X") << L({"X", "1", "2", "3", "4", "5"});
 }
 
 void TestRecentList::write()

@@ -6,7 +6,6 @@
 #include "runner/engine/RunnerStartup.h"
 #include "runner/engine/SessionHooks.h"
 #include "runner/engine/SessionState.h"
-#include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 #include "runner/items/choice/ChoiceWindows.h"
 #include "runner/items/framework/testing/ScriptedItemWindowFactory.h"
 #include "runner/output/SessionDataOutput.h"
@@ -260,8 +259,7 @@ void TestSession::singleQuestionnaireSession()
 void TestSession::automaticSessionsFromTheStartList()
 {
     const QString experiment = QDir(m_study->path()).filePath(QStringLiteral("sample.exp"));
-    QVERIFY(shelltest::writeBytes(QDir(m_study->path()).filePath(QStringLiteral("autostart.txt")),
-                                  "8,1\r\n9,2\r\n"));
+    QVERIFY(shelltest::writeBytes(QDir(m_study->path()).filePath(QStringLiteral("autostart.txt")), "8,1\r\n9,2\r\n"));
     platform::ScriptedDialogService &dialogs = m_fixture->dialogs();
     dialogs.queueAnswer(platform::Msg::Yes); // "Use autostart file?"
     dialogs.queueAnswer(platform::Msg::Ok);  // message 106

@@ -66,8 +66,8 @@ int main(int argc, char *argv[])
         const QString prefs = out.filePath(QStringLiteral("styles/default.svp.new"));
         QFile::remove(prefs);
         PreferenceFile::create(prefs, defaultPreferences(), {});
-        if (!replace(templ, out.filePath(QStringLiteral("temp.mdb")))
-            || !replace(prefs, out.filePath(QStringLiteral("styles/default.svp")))) {
+        if (!replace(templ, out.filePath(QStringLiteral("temp.mdb"))) ||
+            !replace(prefs, out.filePath(QStringLiteral("styles/default.svp")))) {
             err << "cannot put the files in place in " << out.path() << "\n";
             return 1;
         }

@@ -34,9 +34,9 @@ std::vector<qint16> render(const std::vector<Note> &notes, double beatSeconds)
             const double t = double(i) / Rate;
             // A soft attack and an exponential decay, with one overtone.
             const double envelope = std::min(1.0, t / 0.01) * std::exp(-3.0 * t / (note.beats * beatSeconds));
-            const double wave = note.frequency > 0
-                ? 0.8 * std::sin(2 * M_PI * note.frequency * t) + 0.2 * std::sin(4 * M_PI * note.frequency * t)
-                : 0.0;
+            const double wave = note.frequency > 0 ? 0.8 * std::sin(2 * M_PI * note.frequency * t) +
+                                                         0.2 * std::sin(4 * M_PI * note.frequency * t)
+                                                   : 0.0;
             samples.push_back(qint16(std::lround(9000.0 * envelope * wave)));
         }
     }
@@ -46,8 +46,14 @@ std::vector<qint16> render(const std::vector<Note> &notes, double beatSeconds)
 bool writeWave(const QString &path, const std::vector<qint16> &samples)
 {
     QByteArray data;
-    auto put32 = [&data](quint32 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char *>(&v), 4); };
-    auto put16 = [&data](quint16 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char *>(&v), 2); };
+    auto put32 = [&data](quint32 v) {
+        v = qToLittleEndian(v);
+        data.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    auto put16 = [&data](quint16 v) {
+        v = qToLittleEndian(v);
+        data.append(reinterpret_cast<const char *>(&v), 2);
+    };
     const quint32 bytes = quint32(samples.size() * 2);
     data.append("RIFF");
     put32(36 + bytes);
@@ -83,12 +89,11 @@ int main(int argc, char **argv)
     // C major chime: C5 E5 G5 C6.
     const std::vector<Note> chime{{tone(3), 1}, {tone(7), 1}, {tone(10), 1}, {tone(15), 3}};
     // Eight bars in A minor, ending where they begin so that the loop is seamless.
-    const std::vector<Note> song{{tone(0), 1}, {tone(3), 1}, {tone(7), 1}, {tone(3), 1},  {tone(5), 2},
-                                 {tone(3), 1}, {tone(2), 1}, {tone(0), 1}, {tone(-2), 1}, {tone(-5), 2},
-                                 {tone(-4), 1}, {tone(0), 1}, {tone(3), 2}, {tone(2), 1}, {tone(-2), 1},
-                                 {tone(0), 3}, {0, 1}};
-    const bool ok = writeWave(QDir(folder).filePath(QStringLiteral("about.wav")), render(chime, 0.18))
-        && writeWave(QDir(folder).filePath(QStringLiteral("song.wav")), render(song, 0.3));
+    const std::vector<Note> song{{tone(0), 1}, {tone(3), 1}, {tone(7), 1},  {tone(3), 1},  {tone(5), 2},  {tone(3), 1},
+                                 {tone(2), 1}, {tone(0), 1}, {tone(-2), 1}, {tone(-5), 2}, {tone(-4), 1}, {tone(0), 1},
+                                 {tone(3), 2}, {tone(2), 1}, {tone(-2), 1}, {tone(0), 3},  {0, 1}};
+    const bool ok = writeWave(QDir(folder).filePath(QStringLiteral("about.wav")), render(chime, 0.18)) &&
+                    writeWave(QDir(folder).filePath(QStringLiteral("song.wav")), render(song, 0.3));
     if (!ok)
         std::fprintf(stderr, "cannot write the sounds into %s\n", qPrintable(folder));
     return ok ? 0 : 1;

@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
     platform::QtDialogService dialogs;
     platform::ScopedDialogService installDialogs(&dialogs);
 
-    trimvale::fOnLine window(QCoreApplication::applicationDirPath(),
-                             [] { return platform::Joystick::readX(0); });
+    trimvale::fOnLine window(QCoreApplication::applicationDirPath(), [] { return platform::Joystick::readX(0); });
     if (!window.Load(platform::Joystick::detect(0)))
         return 1;
     window.show();

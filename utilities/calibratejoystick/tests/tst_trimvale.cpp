@@ -1,6 +1,6 @@
 #include "platform/DialogService.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Joystick.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "utilities/calibratejoystick/fOnLine.h"
 
 #include <QFile>

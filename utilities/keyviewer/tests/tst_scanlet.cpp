@@ -28,20 +28,14 @@ void TestScanlet::keyCodes_data()
     QTest::newRow("Shift+1") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << QStringLiteral("49");
     // Events without an X key code (made by a program) are known by their symbol.
     QTest::newRow("[") << int(Qt::Key_BracketLeft) << int(Qt::NoModifier) << QStringLiteral("219");
-    QTest::newRow("Shift+;") << int(Qt::Key_Colon) << int(Qt::ShiftModifier)
-                             << QStringLiteral("186");
-    QTest::newRow("Shift+'") << int(Qt::Key_QuoteDbl) << int(Qt::ShiftModifier)
-                             << QStringLiteral("222");
-    QTest::newRow("Shift+,") << int(Qt::Key_Less) << int(Qt::ShiftModifier)
-                             << QStringLiteral("188");
-    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
-                               << QStringLiteral("9");
-    QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << int(Qt::NoModifier)
-                               << QStringLiteral("20");
+    QTest::newRow("Shift+;") << int(Qt::Key_Colon) << int(Qt::ShiftModifier) << QStringLiteral("186");
+    QTest::newRow("Shift+'") << int(Qt::Key_QuoteDbl) << int(Qt::ShiftModifier) << QStringLiteral("222");
+    QTest::newRow("Shift+,") << int(Qt::Key_Less) << int(Qt::ShiftModifier) << QStringLiteral("188");
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QStringLiteral("9");
+    QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << int(Qt::NoModifier) << QStringLiteral("20");
     QTest::newRow("Windows") << int(Qt::Key_Meta) << int(Qt::MetaModifier) << QStringLiteral("91");
     QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << QStringLiteral("93");
-    QTest::newRow("keypad /") << int(Qt::Key_Slash) << int(Qt::KeypadModifier)
-                              << QStringLiteral("111");
+    QTest::newRow("keypad /") << int(Qt::Key_Slash) << int(Qt::KeypadModifier) << QStringLiteral("111");
 }
 
 void TestScanlet::keyCodes()

@@ -40,8 +40,7 @@ bool TestScanletKeys::press(const QString &keys)
     QProcess xdotool;
     // The key is pressed in a call of its own: a key given after the
     // window in one call would be sent to that window as a made-up event.
-    for (const QStringList &arguments :
-         {QStringList{"windowfocus", "--sync", window}, QStringList{"key", keys}}) {
+    for (const QStringList &arguments : {QStringList{"windowfocus", "--sync", window}, QStringList{"key", keys}}) {
         xdotool.start("xdotool", arguments);
         if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
             return false;

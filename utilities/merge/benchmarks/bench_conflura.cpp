@@ -35,8 +35,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QByteArray body = "Subject,Trial,Item,Response,RT\r\n";
     for (int line = 1; line < 10000; ++line)
-        body += "S017,"+ QByteArray::number(line) + ",Q" + QByteArray::number(line % 40) + ",3,"
-                + QByteArray::number(400 + line % 900) + "\r\n";
+        body += "S017," + QByteArray::number(line) + ",Q" + QByteArray::number(line % 40) + ",3," +
+                QByteArray::number(400 + line % 900) + "\r\n";
     QByteArray list;
     for (int i = 0; i < 200; ++i) {
         const QString path = dir.filePath(QStringLiteral("session%1.csv").arg(i, 3, 10, QLatin1Char('0')));
@@ -59,9 +59,9 @@ int main(int argc, char *argv[])
             });
             const qint64 ms = timer.elapsed();
             std::printf("merge %3d files x 10000 lines (%lld MB): %lld ms, peak RSS %lld KiB (before %lld KiB)%s\n",
-                        i + 1, static_cast<long long>(QFileInfo(output).size() >> 20),
-                        static_cast<long long>(ms), static_cast<long long>(peakKiB()),
-                        static_cast<long long>(before), outcome.written ? "" : " FAILED");
+                        i + 1, static_cast<long long>(QFileInfo(output).size() >> 20), static_cast<long long>(ms),
+                        static_cast<long long>(peakKiB()), static_cast<long long>(before),
+                        outcome.written ? "" : " FAILED");
         }
     }
     return 0;

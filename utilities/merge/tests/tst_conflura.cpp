@@ -1,11 +1,11 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "utilities/merge/Form1.h"
 #include "utilities/merge/MergeFiles.h"
 
@@ -152,26 +152,31 @@ void TestConflura::merge_data()
 
     const QByteArray a = "id,score\r\n1,5\r\n2,7\r\n";
     QTest::newRow("header off: a.csv sorted first, b.csv loses its header")
-        << QStringList{"b.csv", "a.csv"} << false << a + "3,9\r\n4,2\r\n" << QStringList{};
+        << QStringList{"b.csv", "a.csv"} << false << a + "3,9\r\n4,2\r\n"
+        << QStringList{};
     QTest::newRow("header on keeps every first line")
-        << QStringList{"a.csv", "b.csv"} << true << a + "id,score\r\n3,9\r\n4,2\r\n" << QStringList{};
+        << QStringList{"a.csv", "b.csv"} << true << a + "id,score\r\n3,9\r\n4,2\r\n"
+        << QStringList{};
     QTest::newRow("a blank entry first leaves the header to the first merged file")
-        << QStringList{"", "b.csv", "a.csv"} << false << a + "3,9\r\n4,2\r\n" << QStringList{};
+        << QStringList{"", "b.csv", "a.csv"} << false << a + "3,9\r\n4,2\r\n"
+        << QStringList{};
     QTest::newRow("a missing first file leaves the header to the next one")
-        << QStringList{"missing", "a.csv", "b.csv"} << false << a + "3,9\r\n4,2\r\n" << QStringList{Found};
+        << QStringList{"missing", "a.csv", "b.csv"} << false << a + "3,9\r\n4,2\r\n"
+        << QStringList{Found};
     QTest::newRow("two missing files, then one merged")
         << QStringList{"missing", "missing", "a.csv"} << true << a << QStringList{Found, Found};
     QTest::newRow("spaces-only lines dropped, tabs and padding kept")
         << QStringList{"spaces.csv"} << true << QByteArray("ID,Name\r\n\t\t\r\n  padded  \r\nlast\r\n")
         << QStringList{};
     QTest::newRow("a blank first line is the header that is skipped")
-        << QStringList{"a.csv", "c.csv"} << false << a + "ID,Name\r\nrow\r\n" << QStringList{};
+        << QStringList{"a.csv", "c.csv"} << false << a + "ID,Name\r\nrow\r\n"
+        << QStringList{};
     QTest::newRow("line feeds alone do not end a line")
         << QStringList{"lfonly.csv"} << true << QByteArray("one\ntwo\nthree\n\r\n") << QStringList{};
     QTest::newRow("10000 blank lines are passed over")
         << QStringList{"blank10000.csv"} << true << QByteArray("x\r\ny\r\n") << QStringList{};
-    QTest::newRow("10001 blank lines cut the file off")
-        << QStringList{"blank10001.csv", "a.csv"} << true << a + "x\r\n" << QStringList{Problem};
+    QTest::newRow("10001 blank lines cut the file off") << QStringList{"blank10001.csv", "a.csv"} << true << a + "x\r\n"
+                                                        << QStringList{Problem};
     QTest::newRow("an empty list gives an empty file") << QStringList{} << true << QByteArray() << QStringList{};
 }
 
@@ -266,10 +271,10 @@ void TestConflura::listFiles()
     Form1 window;
     window.Load();
     QCOMPARE(readBytes(m_program.filePath("sample/SampleFileList.txt")),
-             m_program.filePath("sample/SampleData1.txt").toUtf8() + "\r\n"
-                 + m_program.filePath("sample/SampleData2.txt").toUtf8() + "\r\n"
-                 + m_program.filePath("sample/SampleData3.txt").toUtf8() + "\r\n"
-                 + m_program.filePath("sample/SampleData4.txt").toUtf8() + "\r\n");
+             m_program.filePath("sample/SampleData1.txt").toUtf8() + "\r\n" +
+                 m_program.filePath("sample/SampleData2.txt").toUtf8() + "\r\n" +
+                 m_program.filePath("sample/SampleData3.txt").toUtf8() + "\r\n" +
+                 m_program.filePath("sample/SampleData4.txt").toUtf8() + "\r\n");
 
     const QString list = path(QStringLiteral("paths.txt"));
     writeBytes(list, "c\r\nB\r\n\r\na\r\n");
@@ -333,9 +338,12 @@ void TestConflura::saveAsExtension_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("no extension") << "list" << "list.txt";
-    QTest::newRow("upper case") << "LIST.TXT" << "LIST.TXT";
-    QTest::newRow("other extension") << "list.csv" << "list.csv.txt";
+    QTest::newRow("no extension") << "list"
+                                  << "list.txt";
+    QTest::newRow("upper case") << "LIST.TXT"
+                                << "LIST.TXT";
+    QTest::newRow("other extension") << "list.csv"
+                                     << "list.csv.txt";
 }
 
 void TestConflura::saveAsExtension()
@@ -429,8 +437,7 @@ void TestConflura::installedSamplesMerge()
     m_dialogs.queueText(output);
     trigger(window, "mMerge");
     QCOMPARE(messages(m_dialogs).size(), 1);
-    QVERIFY2(messages(m_dialogs).first().startsWith(Merged + output),
-             qPrintable(messages(m_dialogs).first()));
+    QVERIFY2(messages(m_dialogs).first().startsWith(Merged + output), qPrintable(messages(m_dialogs).first()));
     // One header, then every file's rows in the list's order.
     const QList<QByteArray> lines = readBytes(output).split('\n');
     const QByteArray header = readBytes(installed.filePath("SampleData1.txt")).split('\n').first();
@@ -438,9 +445,7 @@ void TestConflura::installedSamplesMerge()
     QCOMPARE(lines.count(header), 1);
     int rows = 0;
     for (int i = 1; i <= 4; ++i)
-        rows += readBytes(installed.filePath(QStringLiteral("SampleData%1.txt").arg(i)))
-                    .trimmed()
-                    .count('\n');
+        rows += readBytes(installed.filePath(QStringLiteral("SampleData%1.txt").arg(i))).trimmed().count('\n');
     QCOMPARE(readBytes(output).trimmed().count('\n'), rows);
 }
 

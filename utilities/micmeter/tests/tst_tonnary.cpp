@@ -1,10 +1,10 @@
 #include "platform/AudioCapture.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/testing/PulseTestServer.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "utilities/micmeter/Form1.h"
 #include "utilities/micmeter/cTimeIt.h"
 
@@ -128,8 +128,9 @@ void TestTonnary::silentMonitorSaysNoInput()
     QTest::mouseClick(monitor, Qt::LeftButton);
     QTest::qWait(400);
     QTest::mouseClick(monitor, Qt::LeftButton);
-    QTRY_COMPARE(dialogs.prompts(),
-                 QStringList{QStringLiteral("No microphone input was detected.  Make sure your microphone is plugged in.")});
+    QTRY_COMPARE(
+        dialogs.prompts(),
+        QStringList{QStringLiteral("No microphone input was detected.  Make sure your microphone is plugged in.")});
     QCOMPARE(dialogs.shown().first().title, QStringLiteral("No Input Detected"));
 }
 
@@ -138,8 +139,7 @@ QString TestTonnary::pactl(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral("pactl"), arguments);
     if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return QStringLiteral("pactl failed: ") +
-               QString::fromLocal8Bit(process.readAllStandardError());
+        return QStringLiteral("pactl failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
@@ -165,9 +165,8 @@ void TestTonnary::followsTheDefaultInput()
     };
     QCOMPARE(run(), 160);
 
-    const QString module =
-        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-               QStringLiteral("source_name=quiet")});
+    const QString module = pactl(
+        {QStringLiteral("load-module"), QStringLiteral("module-null-source"), QStringLiteral("source_name=quiet")});
     bool loaded = false;
     module.toInt(&loaded);
     QVERIFY2(loaded, qPrintable(module));
@@ -176,11 +175,9 @@ void TestTonnary::followsTheDefaultInput()
     QCOMPARE(run(), 0);
     QTRY_COMPARE(
         dialogs.prompts(),
-        QStringList{QStringLiteral(
-            "No microphone input was detected.  Make sure your microphone is plugged in.")});
+        QStringList{QStringLiteral("No microphone input was detected.  Make sure your microphone is plugged in.")});
 
-    QCOMPARE(pactl({QStringLiteral("set-default-source"), QStringLiteral("testsource")}),
-             QString());
+    QCOMPARE(pactl({QStringLiteral("set-default-source"), QStringLiteral("testsource")}), QString());
     QTest::qWait(300);
     QCOMPARE(run(), 160);
     QCOMPARE(dialogs.prompts().size(), 1);

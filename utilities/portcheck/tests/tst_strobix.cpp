@@ -1,14 +1,14 @@
 #include "platform/DialogService.h"
+#include "platform/ParallelPorts.h"
 #include "platform/testing/FakeParallelPorts.h"
 #include "platform/testing/ScriptedDialogService.h"
-#include "platform/ParallelPorts.h"
 #include "utilities/portcheck/frmMain.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,8 +128,7 @@ void TestStrobix::monitorFollowsTypedPort()
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : QStringLiteral("lpt"))
-        QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_A + (c.unicode() - 'a')),
-                        Qt::NoModifier);
+        QTest::keyClick(window.windowHandle(), Qt::Key(Qt::Key_A + (c.unicode() - 'a')), Qt::NoModifier);
     QTest::keyClick(window.windowHandle(), Qt::Key_2);
     QCOMPARE(edit->text(), QStringLiteral("lpt2"));
     QTest::keyClick(window.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));

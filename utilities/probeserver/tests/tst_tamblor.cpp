@@ -1,8 +1,8 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/testing/PulseTestServer.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/items/measure/tests/support/MalformedProbeFiles.h"
 #include "utilities/probeserver/tzbForm.h"
 
@@ -139,8 +139,8 @@ void TestTamblor::oneProbeAnswered_data()
     QTest::newRow("digit 2 of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_2) << "2" << QByteArray("150,150") << 150;
     QTest::newRow("space of 2,57") << QByteArray("\"2,57\"") << int(Qt::Key_Space) << "57" << QByteArray("150,150")
                                    << 150;
-    QTest::newRow("the 0 key listed as 10") << QByteArray("10") << int(Qt::Key_0) << "10" << QByteArray("150,150")
-                                            << 150;
+    QTest::newRow("the 0 key listed as 10")
+        << QByteArray("10") << int(Qt::Key_0) << "10" << QByteArray("150,150") << 150;
     QTest::newRow("an onset window starts after its earliest onset")
         << QByteArray("5") << int(Qt::Key_5) << "5" << QByteArray("100,250") << 101;
 }
@@ -184,11 +184,9 @@ void TestTamblor::onsetsCountFromTheSetStart_data()
     QTest::addColumn<int>("answerAfter");
     QTest::addColumn<int>("secondOnset"); // as planned, from the set's start
     QTest::newRow("second onset from the set's start")
-        << QByteArray("1,A,\"tone(800,50)\",300,300,5\r\n1,B,\"tone(800,50)\",1200,1200,5\r\n")
-        << 200 << 1200;
+        << QByteArray("1,A,\"tone(800,50)\",300,300,5\r\n1,B,\"tone(800,50)\",1200,1200,5\r\n") << 200 << 1200;
     QTest::newRow("an overdue onset starts at once")
-        << QByteArray("1,A,\"tone(800,50)\",100,100,5\r\n1,B,\"tone(800,50)\",300,300,5\r\n") << 500
-        << 300;
+        << QByteArray("1,A,\"tone(800,50)\",100,100,5\r\n1,B,\"tone(800,50)\",300,300,5\r\n") << 500 << 300;
 }
 
 void TestTamblor::onsetsCountFromTheSetStart()
@@ -207,8 +205,7 @@ void TestTamblor::onsetsCountFromTheSetStart()
     // Planned from the set's start; when that has passed, at once.
     const qint64 due = std::max<qint64>(secondOnset, answered);
     const qint64 second = engine.onsets().at(1);
-    QVERIFY2(second >= due && second <= due + 100,
-             qPrintable(QStringLiteral("onset %1, due %2").arg(second).arg(due)));
+    QVERIFY2(second >= due && second <= due + 100, qPrintable(QStringLiteral("onset %1, due %2").arg(second).arg(due)));
 }
 
 void TestTamblor::refusedCalls()
@@ -242,8 +239,7 @@ void TestTamblor::names()
     const QStringList shown = m_dialogs.prompts();
     QCOMPARE(shown.size(), 6);
     // SPSS names do not tell "A" from "a": the later one is left out.
-    QVERIFY(shown.at(0).startsWith(
-        "Probe variable 'a' differs from probe variable 'A' only in the case"));
+    QVERIFY(shown.at(0).startsWith("Probe variable 'a' differs from probe variable 'A' only in the case"));
     QVERIFY(shown.at(1).startsWith("Probe variable '1stprobe' begins with a number"));
     QVERIFY(shown.at(2).startsWith("Probe variable 'x1stprobe' is longer than six characters"));
     QVERIFY(shown.at(5).startsWith("Probe variable 'longname2' becomes 'longna'"));
@@ -267,11 +263,10 @@ void TestTamblor::malformedFilesFailInit()
     tzbForm engine;
     const QString path = probeFile(records);
     const QString error = engine.Init(path, "S01");
-    const QString named =
-        QStringLiteral("The probe task input file '%1' is malformed: record %2 (line %3)")
-            .arg(path)
-            .arg(record)
-            .arg(line);
+    const QString named = QStringLiteral("The probe task input file '%1' is malformed: record %2 (line %3)")
+                              .arg(path)
+                              .arg(record)
+                              .arg(line);
     QVERIFY2(error.startsWith(named) && error.endsWith(fault + "."), qPrintable(error));
     QVERIFY(!engine.initialised());
     QVERIFY(m_dialogs.prompts().isEmpty());
@@ -284,9 +279,8 @@ void TestTamblor::timedOutProbesWriteMinusOne()
     QSignalSpy spy(&engine, &tzbForm::message);
     // A probe file deep enough that "Folder" keeps only its end.
     QDir(m_dir.path()).mkpath("a-folder-of-a-lab/with-a-long-name/for-its-sessions");
-    const QString path =
-        probeFile("1,Tone1,\"tone(1000, 100)\",0,0,5\r\n2,Other,\"tone(500,50)\",0,0,5\r\n",
-                  "a-folder-of-a-lab/with-a-long-name/for-its-sessions/probes.csv");
+    const QString path = probeFile("1,Tone1,\"tone(1000, 100)\",0,0,5\r\n2,Other,\"tone(500,50)\",0,0,5\r\n",
+                                   "a-folder-of-a-lab/with-a-long-name/for-its-sessions/probes.csv");
     QVERIFY(path.size() > 50);
     QCOMPARE(engine.Init(path, "S07"), QString());
     QCOMPARE(engine.StartProbe(1), QString());

@@ -123,8 +123,7 @@ void TestTamblorBus::cleanup()
     }
     const QByteArray log = m_bus.readAllStandardError();
     QDir(m_dir.filePath("files")).removeRecursively();
-    QVERIFY2(!log.contains("ERROR: AddressSanitizer") && !log.contains("runtime error:"),
-             log.constData());
+    QVERIFY2(!log.contains("ERROR: AddressSanitizer") && !log.contains("runtime error:"), log.constData());
 }
 
 QDBusConnection TestTamblorBus::client(const QString &name)
@@ -137,8 +136,7 @@ QDBusConnection TestTamblorBus::client(const QString &name)
 
 QString TestTamblorBus::create(const QDBusConnection &bus)
 {
-    QDBusInterface factory("org.sorvanta.Tamblor", "/org/sorvanta/Tamblor",
-                           "org.sorvanta.TamblorFactory", bus);
+    QDBusInterface factory("org.sorvanta.Tamblor", "/org/sorvanta/Tamblor", "org.sorvanta.TamblorFactory", bus);
     QDBusReply<QDBusObjectPath> created = factory.call("Create");
     if (!created.isValid())
         qWarning("Create: %s", qPrintable(created.error().message()));
@@ -206,14 +204,12 @@ void TestTamblorBus::aClientsProbeTask()
     const QString probes = m_dir.filePath("probes.csv");
     QFile file(probes);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(
-        "Set,Variable,Stimulus,Earliest,Latest,Keys\r\n1,Tone1,tone(1000,100),300,300,3\r\n");
+    file.write("Set,Variable,Stimulus,Earliest,Latest,Keys\r\n1,Tone1,tone(1000,100),300,300,3\r\n");
     file.close();
     reply = tamblor.call("Init", probes, "S01");
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-    QVERIFY2(reply.errorMessage().startsWith(
-                 "The probe task input file '" + probes +
-                 "' is malformed: record 1 (line 2): the earliest onset '100)'"),
+    QVERIFY2(reply.errorMessage().startsWith("The probe task input file '" + probes +
+                                             "' is malformed: record 1 (line 2): the earliest onset '100)'"),
              qPrintable(reply.errorMessage()));
 
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -281,8 +277,7 @@ void TestTamblorBus::objectsAnswerOnlyTheirClient()
     const QString probes = writeProbes("owned.csv");
     const QString sav = file("owned.sav");
     const QList<QPair<QString, QVariantList>> calls = {
-        {"Init", {probes, "S02"}}, {"StartProbe", {QVariant::fromValue(short(1))}},
-        {"WriteData", {}},         {"ShutDown", {}},
+        {"Init", {probes, "S02"}}, {"StartProbe", {QVariant::fromValue(short(1))}}, {"WriteData", {}}, {"ShutDown", {}},
         {"Release", {}},
     };
     for (const auto &[method, arguments] : calls) {
@@ -360,22 +355,19 @@ void TestTamblorBus::releasedWhileItsBoxIsOpen()
     // client's object is served.
     QDBusInterface other(service, otherPath, interface, b);
     QDBusInterface intruder(service, path, interface, b);
-    QCOMPARE(other.call("Init", writeProbes("bystander.csv"), "S02").type(),
-             QDBusMessage::ReplyMessage);
+    QCOMPARE(other.call("Init", writeProbes("bystander.csv"), "S02").type(), QDBusMessage::ReplyMessage);
     QTest::qWait(300);
     QCOMPARE(intruder.call("ShutDown").errorName(), "org.freedesktop.DBus.Error.AccessDenied");
 
     // The box goes as the key goes down: the key is pressed apart from the
     // search, which would send the key's release to the gone window.
-    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Tamblor$", "windowfocus", "--sync"}),
-             0);
+    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Tamblor$", "windowfocus", "--sync"}), 0);
     QCOMPARE(xdotool({"key", "Return"}), 0);
     if (init) {
         init->waitForFinished();
         QVERIFY2(!init->isError(), qPrintable(init->error().message()));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(intruder.call("ShutDown").errorName(),
-                              "org.freedesktop.DBus.Error.UnknownObject", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(intruder.call("ShutDown").errorName(), "org.freedesktop.DBus.Error.UnknownObject", 10000);
     QCOMPARE(other.call("WriteData").type(), QDBusMessage::ReplyMessage);
     QVERIFY(QFile::exists(file("bystander.sav")));
     QCOMPARE(other.call("Release").type(), QDBusMessage::ReplyMessage);

@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
     if (!file.open(QIODevice::WriteOnly))
         return 1;
     for (int line = 0; line < 2000; ++line) {
-        QByteArray text = QByteArray::number(1000 + line) + "," + QByteArray::number(line % 4)
-                          + ",'12/27/2026','10:15:00',1,9,600,";
+        QByteArray text =
+            QByteArray::number(1000 + line) + "," + QByteArray::number(line % 4) + ",'12/27/2026','10:15:00',1,9,600,";
         for (int s = 0; s < 600; ++s) {
             text += (s % 97 == 0) ? QByteArray("-1") : QByteArray::number(1 + (line * 7 + s) % 800 / 100.0, 'f', 2);
             text += s == 599 ? "\r\n" : ",";

@@ -1,9 +1,9 @@
 // The fixtures and expectations below are plain ASCII.
 #undef QT_NO_CAST_FROM_ASCII
 #include "platform/DialogService.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/PathHelper.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "utilities/viewer/RatingData.h"
 #include "utilities/viewer/fPlot.h"
 #include "utilities/viewer/frmMDI.h"
@@ -31,14 +31,14 @@ using platform::ScriptedDialogService;
 namespace {
 
 // One rating as the runner writes it; a rating without seconds leaves its line open.
-QByteArray rating(const QByteArray &subject, const QByteArray &condition, const QList<double> &values,
-                  int low = 1, int high = 9)
+QByteArray rating(const QByteArray &subject, const QByteArray &condition, const QList<double> &values, int low = 1,
+                  int high = 9)
 {
-    QByteArray text = subject + "," + condition + ",'12/27/2026','10:00:00'," + QByteArray::number(low) + ","
-                      + QByteArray::number(high) + "," + QByteArray::number(values.size()) + ",";
+    QByteArray text = subject + "," + condition + ",'12/27/2026','10:00:00'," + QByteArray::number(low) + "," +
+                      QByteArray::number(high) + "," + QByteArray::number(values.size()) + ",";
     for (int i = 0; i < values.size(); ++i)
-        text += (values.at(i) == -1 ? QByteArray("-1") : QByteArray::number(values.at(i), 'f', 2))
-                + (i + 1 < values.size() ? "," : "\r\n");
+        text += (values.at(i) == -1 ? QByteArray("-1") : QByteArray::number(values.at(i), 'f', 2)) +
+                (i + 1 < values.size() ? "," : "\r\n");
     return text;
 }
 
@@ -144,20 +144,19 @@ void TestGlissard::reading_data()
     QTest::newRow("a rating without seconds shares the next one's line")
         << rating("7", "a", {}) + rating("8", "b", {3, 4}) + rating("9", "a", {}) << 2 << QList<int>{0, 2, 0}
         << QStringList{"!All", "a", "b"} << QString();
-    QTest::newRow("ratings after an empty line are read")
-        << rating("7", "a", {1}) + "\r\n" + rating("8", "a", {2}) << 1 << QList<int>{1, 1}
-        << QStringList{"!All", "a"} << QString();
+    QTest::newRow("ratings after an empty line are read") << rating("7", "a", {1}) + "\r\n" + rating("8", "a", {2}) << 1
+                                                          << QList<int>{1, 1} << QStringList{"!All", "a"} << QString();
     QTest::newRow("trailing commas and LF line ends")
         << QByteArray("7,a,'d','t',1,5,2,1.00,2.00,\n8,a,'d','t',1,5,1,3.00,\n") << 2 << QList<int>{2, 1}
         << QStringList{"!All", "a"} << QString();
     QTest::newRow("quoted condition with a comma")
         << rating("7", "\"x, y\"", {1}) << 1 << QList<int>{1} << QStringList{"!All", "x, y"} << QString();
     QTest::newRow("a torn last rating keeps the ones before")
-        << rating("7", "a", {1, 2}) + "8,a,'d','t',1,5,3,1.00," << 2 << QList<int>{2}
-        << QStringList{"!All", "a"} << "Error 62. Input past end of file";
+        << rating("7", "a", {1, 2}) + "8,a,'d','t',1,5,3,1.00," << 2 << QList<int>{2} << QStringList{"!All", "a"}
+        << "Error 62. Input past end of file";
     QTest::newRow("a value that is no number")
-        << rating("7", "a", {1}) + "8,a,'d','t',1,5,1,x\r\n" << 1 << QList<int>{1} << QStringList{"!All", "a"}
-        << "Error 13. Type mismatch in rating 2: 'x'";
+        << rating("7", "a", {1}) + "8,a,'d','t',1,5,1,x\r\n"
+        << 1 << QList<int>{1} << QStringList{"!All", "a"} << "Error 13. Type mismatch in rating 2: 'x'";
     QTest::newRow("an empty file") << QByteArray() << 0 << QList<int>{} << QStringList{"!All"} << QString();
 }
 
@@ -203,12 +202,19 @@ void TestGlissard::rangeStatistics_data()
     QTest::addColumn<QString>("average");
     QTest::addColumn<QString>("stdev");
     const double none = std::nan("");
-    QTest::newRow("exact sums") << QList<double>{1.4, 1.4, 1.4} << 1 << 3 << "1.40\t1.40\t1.40\t" << "1.40" << "0.00";
-    QTest::newRow("below one without a leading zero")
-        << QList<double>{0.5, 0, 2.5} << 1 << 3 << ".50\t.00\t2.50\t" << "1.00" << "1.32";
+    QTest::newRow("exact sums") << QList<double>{1.4, 1.4, 1.4} << 1 << 3 << "1.40\t1.40\t1.40\t"
+                                << "1.40"
+                                << "0.00";
+    QTest::newRow("below one without a leading zero") << QList<double>{0.5, 0, 2.5} << 1 << 3 << ".50\t.00\t2.50\t"
+                                                      << "1.00"
+                                                      << "1.32";
     QTest::newRow("a second without data is an empty cell, left out")
-        << QList<double>{2, none, 4} << 1 << 3 << "2.00\t\t4.00\t" << "3.00" << "1.41";
-    QTest::newRow("one value has no deviation") << QList<double>{2, 3} << 2 << 2 << "3.00\t" << "3.00" << " ";
+        << QList<double>{2, none, 4} << 1 << 3 << "2.00\t\t4.00\t"
+        << "3.00"
+        << "1.41";
+    QTest::newRow("one value has no deviation") << QList<double>{2, 3} << 2 << 2 << "3.00\t"
+                                                << "3.00"
+                                                << " ";
 }
 
 void TestGlissard::rangeStatistics()
@@ -226,8 +232,8 @@ void TestGlissard::meansOfTheCheckedRatings()
 {
     frmMDI window;
     window.show();
-    fPlot *plot = open(window, rating("1", "1", {2, 4, 6}) + rating("2", "1", {4, 4, 4})
-                                   + rating("3", "2", {9, -1, 9}) + rating("4", "2", {7, -1, 1}));
+    fPlot *plot = open(window, rating("1", "1", {2, 4, 6}) + rating("2", "1", {4, 4, 4}) +
+                                   rating("3", "2", {9, -1, 9}) + rating("4", "2", {7, -1, 1}));
     QVERIFY(plot);
     // All four: "-1" seconds are left out, not averaged in.
     QCOMPARE(box(plot, "Text3")->text(), "5.50\t4.00\t5.00\t");
@@ -409,12 +415,11 @@ void TestGlissard::valueRowGrowsWithTheWindow()
     window.area()->subWindowList().first()->showMaximized();
     QTRY_VERIFY(plot->width() > plotBefore + 400);
     const int grown = plot->width() - plotBefore;
-    QVERIFY2(row->width() - rowBefore >= grown * 9 / 10,
-             qPrintable(QStringLiteral("%1 to %2, the window %3 to %4")
-                            .arg(rowBefore)
-                            .arg(row->width())
-                            .arg(plotBefore)
-                            .arg(plot->width())));
+    QVERIFY2(row->width() - rowBefore >= grown * 9 / 10, qPrintable(QStringLiteral("%1 to %2, the window %3 to %4")
+                                                                        .arg(rowBefore)
+                                                                        .arg(row->width())
+                                                                        .arg(plotBefore)
+                                                                        .arg(plot->width())));
     QVERIFY(plot->chartView()->width() - graphBefore >= grown * 9 / 10);
 }
 

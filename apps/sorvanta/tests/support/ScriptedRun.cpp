@@ -40,16 +40,14 @@ Step then(const QString &action, int delayMs)
 PrivateDisplay::PrivateDisplay()
 {
     m_server.setProgram(QStringLiteral("Xvfb"));
-    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                           QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
     m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start();
     QElapsedTimer waited;
     waited.start();
-    while (m_name.isEmpty() && waited.elapsed() < 10000 &&
-           m_server.state() != QProcess::NotRunning) {
+    while (m_name.isEmpty() && waited.elapsed() < 10000 && m_server.state() != QProcess::NotRunning) {
         m_server.waitForReadyRead(200);
         const QByteArray number = m_server.readAllStandardOutput().trimmed();
         if (!number.isEmpty())
@@ -74,9 +72,8 @@ ScriptedRun::ScriptedRun(const QString &name, const QString &folder, const QStri
     m_settle.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
         const QString seconds = QString::number(StepLimitMs / 1000);
-        stop(m_next < m_steps.size()
-                 ? QString(u"waited " + seconds + u" s for: " + m_steps.at(m_next).awaited)
-                 : QString(u"still running " + seconds + u" s after the last step"));
+        stop(m_next < m_steps.size() ? QString(u"waited " + seconds + u" s for: " + m_steps.at(m_next).awaited)
+                                     : QString(u"still running " + seconds + u" s after the last step"));
     });
     connect(&m_settle, &QTimer::timeout, this, [this] {
         const Step &step = m_steps.at(m_next);
@@ -127,13 +124,10 @@ void ScriptedRun::start()
     m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     m_environment.insert(QStringLiteral("DISPLAY"), m_display->name());
     m_environment.insert(QStringLiteral("HOME"), m_folder);
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                         folder.filePath(QStringLiteral("config")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                         folder.filePath(QStringLiteral("runtime")));
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
     // A sanitizer's finding ends the runner as a crash, never as a status of its own.
-    m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         QStringLiteral("detect_leaks=0:abort_on_error=1"));
+    m_environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:abort_on_error=1"));
     m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                          QStringLiteral("sorvanta.dialogs.debug=true;sorvanta.items.debug=true"));
     m_runner.setProcessEnvironment(m_environment);
@@ -173,8 +167,7 @@ void ScriptedRun::actOnLines()
             return;
         const QString &line = m_log.at(m_seen);
         // A repeated step taken once gives way to the next step's line.
-        if (m_repeating && m_next + 1 < m_steps.size() &&
-            !m_steps.at(m_next + 1).awaited.isEmpty() &&
+        if (m_repeating && m_next + 1 < m_steps.size() && !m_steps.at(m_next + 1).awaited.isEmpty() &&
             line.contains(m_steps.at(m_next + 1).awaited)) {
             m_repeating = false;
             ++m_next;
@@ -200,8 +193,8 @@ void ScriptedRun::act(const QString &action)
     xdotool.setProcessEnvironment(m_environment);
     xdotool.start(QStringLiteral("xdotool"), command);
     if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
-        m_log.append(u"(xdotool " + action + u" failed: " +
-                     QString::fromLocal8Bit(xdotool.readAllStandardError()) + u')');
+        m_log.append(u"(xdotool " + action + u" failed: " + QString::fromLocal8Bit(xdotool.readAllStandardError()) +
+                     u')');
 }
 
 void ScriptedRun::stop(const QString &failure)
@@ -225,8 +218,7 @@ void ScriptedRun::finished()
     if (m_repeating && m_next + 1 == m_steps.size())
         ++m_next;
     if (m_failure.isEmpty() && m_next < m_steps.size())
-        m_failure = (crashed ? QStringLiteral("crashed")
-                             : u"ended with status " + QString::number(m_status)) +
+        m_failure = (crashed ? QStringLiteral("crashed") : u"ended with status " + QString::number(m_status)) +
                     u" before: " + m_steps.at(m_next).awaited;
     m_display.reset();
     m_ended = true;
@@ -235,8 +227,7 @@ void ScriptedRun::finished()
 
 QString ScriptedRun::report() const
 {
-    QString text =
-        m_name + u": " + (m_failure.isEmpty() ? u"status " + QString::number(m_status) : m_failure);
+    QString text = m_name + u": " + (m_failure.isEmpty() ? u"status " + QString::number(m_status) : m_failure);
     // A sanitizer's report from its start, else the end of the log.
     qsizetype from = std::max<qsizetype>(0, m_log.size() - 40);
     for (qsizetype i = 0; i < m_log.size(); ++i) {

@@ -66,8 +66,7 @@ class ScriptedRun : public QObject
 public:
     // The runner is started in `folder` (its home, settings and data) with
     // `arguments`, and answered by `steps`.
-    ScriptedRun(const QString &name, const QString &folder, const QStringList &arguments,
-                const QList<Step> &steps);
+    ScriptedRun(const QString &name, const QString &folder, const QStringList &arguments, const QList<Step> &steps);
     ~ScriptedRun() override;
 
     void start();

@@ -53,8 +53,7 @@ bool makeMedia(const QString &folder)
     const QDir dir(folder);
     return picture.save(dir.filePath(QStringLiteral("pic.jpg"))) &&
            MediaTestEnvironment::writeWav(dir.filePath(QStringLiteral("tone.wav")), 400) &&
-           MediaTestEnvironment::makeClip(dir.filePath(QStringLiteral("clip.webm")),
-                                          QSize(160, 120), 20) &&
+           MediaTestEnvironment::makeClip(dir.filePath(QStringLiteral("clip.webm")), QSize(160, 120), 20) &&
            writeText(dir.filePath(QStringLiteral("page.htm")),
                      "<html><body><p>A page of the study.</p></body></html>\r\n") &&
            writeText(dir.filePath(QStringLiteral("broken.jpg")), "not a picture\r\n") &&
@@ -62,9 +61,8 @@ bool makeMedia(const QString &folder)
            writeText(dir.filePath(QStringLiteral("broken.webm")), "not a movie\r\n") &&
            writeText(dir.filePath(QStringLiteral("text.doc")), "A document of the study.\r\n")
            // A document cut short: a zip archive's header and no more.
-           &&
-           writeText(dir.filePath(QStringLiteral("broken.odt")),
-                     QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, 'x'));
+           && writeText(dir.filePath(QStringLiteral("broken.odt")),
+                        QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + QByteArray(200, 'x'));
 }
 
 QString readText(const QString &path)
@@ -81,8 +79,7 @@ PulseTestServer &soundServer()
 
 } // namespace
 
-QVariantMap item(const QString &type, const QString &variable, const QString &parameters,
-                 const QVariantMap &more)
+QVariantMap item(const QString &type, const QString &variable, const QString &parameters, const QVariantMap &more)
 {
     QVariantMap row = more;
     row.insert(QStringLiteral("QuestionType"), type);
@@ -98,8 +95,7 @@ QVariantMap scale(const QString &variable, const QString &parameters, const QVar
     return item(QStringLiteral("Scale Response"), variable, parameters, more);
 }
 
-QVariantMap fileItem(const QString &type, const QString &variable, const QString &file,
-                     const QString &parameters)
+QVariantMap fileItem(const QString &type, const QString &variable, const QString &file, const QString &parameters)
 {
     return item(type, variable, parameters, {{QStringLiteral("FileName"), file}});
 }
@@ -134,8 +130,7 @@ bool SessionTable::startAll(QString *error)
 {
     for (const char *program : {"Xvfb", "xdotool", "gst-launch-1.0"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
-            *error = QString::fromLatin1(program) +
-                     QStringLiteral(" is needed (scripts/install-deps.sh)");
+            *error = QString::fromLatin1(program) + QStringLiteral(" is needed (scripts/install-deps.sh)");
             return false;
         }
     }
@@ -165,24 +160,20 @@ bool SessionTable::startAll(QString *error)
             entries.append({{QStringLiteral("Position"), entries.size() + 1},
                             {QStringLiteral("Condition"), QStringLiteral("1")},
                             {QStringLiteral("File"), file}});
-        createDocument(QDir(study).filePath(QStringLiteral("k.exp")), DocumentKind::Experiment,
-                       entries);
+        createDocument(QDir(study).filePath(QStringLiteral("k.exp")), DocumentKind::Experiment, entries);
         QList<QVariantMap> items;
         for (QVariantMap row : session.items) {
             row.insert(QStringLiteral("QuestionNumber"), items.size() + 1);
             items.append(row);
         }
-        createDocument(QDir(study).filePath(QStringLiteral("q.que")), DocumentKind::Questionnaire,
-                       items);
+        createDocument(QDir(study).filePath(QStringLiteral("q.que")), DocumentKind::Questionnaire, items);
         if (session.prepare && !session.prepare(study)) {
             *error = session.name + QStringLiteral(": its study could not be prepared");
             return false;
         }
-        QStringList arguments =
-            session.arguments.value_or(QStringList{QStringLiteral("<study>/k.exp,S1,1")});
+        QStringList arguments = session.arguments.value_or(QStringList{QStringLiteral("<study>/k.exp,S1,1")});
         arguments.replaceInStrings(QStringLiteral("<study>"), study);
-        m_runs[session.name] =
-            std::make_unique<ScriptedRun>(session.name, folder, arguments, session.steps);
+        m_runs[session.name] = std::make_unique<ScriptedRun>(session.name, folder, arguments, session.steps);
     }
     // Started once every study is made: a run's script is answered only
     // while this thread is free.
@@ -202,8 +193,8 @@ void SessionTable::addRows() const
 
 void SessionTable::verify(const QString &name)
 {
-    const auto found = std::find_if(m_sessions.begin(), m_sessions.end(),
-                                    [&](const Session &s) { return s.name == name; });
+    const auto found =
+        std::find_if(m_sessions.begin(), m_sessions.end(), [&](const Session &s) { return s.name == name; });
     QVERIFY(found != m_sessions.end());
     if (!m_runs.count(name))
         QSKIP("not among ROWS");
@@ -211,16 +202,14 @@ void SessionTable::verify(const QString &name)
     QTRY_VERIFY_WITH_TIMEOUT(run->hasEnded(), RowLimitMs);
     QVERIFY2(run->scriptDone(), qPrintable(run->report()));
     QVERIFY2(run->status() == found->status, qPrintable(run->report()));
-    const QString study =
-        QDir(m_root.path()).filePath(QStringLiteral("run%1/study").arg(found - m_sessions.begin()));
-    const QString data =
-        readText(QDir(study).filePath(QStringLiteral("data/byquestionnaire/k.csv")));
+    const QString study = QDir(m_root.path()).filePath(QStringLiteral("run%1/study").arg(found - m_sessions.begin()));
+    const QString data = readText(QDir(study).filePath(QStringLiteral("data/byquestionnaire/k.csv")));
     if (found->row.isEmpty()) {
         QVERIFY2(!data.contains(QStringLiteral("\nS1,1,")), qPrintable(data));
     } else {
         const QString tail = u",q," + found->row;
-        QVERIFY2(data.startsWith(QStringLiteral("Subject,Cond,")) &&
-                     data.contains(QStringLiteral("\nS1,1,")) && data.endsWith(tail),
+        QVERIFY2(data.startsWith(QStringLiteral("Subject,Cond,")) && data.contains(QStringLiteral("\nS1,1,")) &&
+                     data.endsWith(tail),
                  qPrintable(u"the data row does not end with \"" + tail + u"\":\n" + data));
     }
     if (found->check) {

@@ -20,8 +20,8 @@ namespace runnertest {
 
 struct Session
 {
-    Session(const QString &name, const QList<QVariantMap> &items, const QList<Step> &steps,
-            const QString &row, int status = 0)
+    Session(const QString &name, const QList<QVariantMap> &items, const QList<Step> &steps, const QString &row,
+            int status = 0)
         : name(name), items(items), steps(steps), row(row), status(status)
     {
     }
@@ -44,8 +44,8 @@ struct Session
 };
 
 // Questionnaire rows: type, variable name, parameters and the other fields.
-QVariantMap item(const QString &type, const QString &variable,
-                 const QString &parameters = QStringLiteral("none"), const QVariantMap &more = {});
+QVariantMap item(const QString &type, const QString &variable, const QString &parameters = QStringLiteral("none"),
+                 const QVariantMap &more = {});
 QVariantMap scale(const QString &variable, const QString &parameters = QStringLiteral("(p5)"),
                   const QVariantMap &more = {});
 QVariantMap fileItem(const QString &type, const QString &variable, const QString &file,

@@ -21,8 +21,7 @@ using runnertest::shown;
 
 const QString NotFound = u"The file '"_s;
 
-QVariantMap page(const QString &variable, const QString &file,
-                 const QString &parameters = u"none"_s)
+QVariantMap page(const QString &variable, const QString &file, const QString &parameters = u"none"_s)
 {
     return fileItem(u"HTML"_s, variable, file, parameters);
 }
@@ -36,24 +35,21 @@ QList<Session> sessions()
     // parent) went: a double free. The run goes on past the missing page and
     // ends with status 1, as it does past any missing file of its list.
     Session pages(u"page key, missing page"_s, {scale(u"a"_s)},
-                  {shown(u"fHtml"_s, u"space"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
-                  u"3"_s, 1);
+                  {shown(u"fHtml"_s, u"space"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)}, u"3"_s, 1);
     pages.entries = {u"page.htm"_s, u"nothere.htm"_s, u"q.que"_s};
     all.append(pages);
+    all.append({u"missing page, page key, missing picture"_s,
+                {page(u"w"_s, u"nothere.htm"_s), page(u"x"_s, u"page.htm"_s),
+                 fileItem(u"Image File"_s, u"p"_s, u"missing.jpg"_s), scale(u"b"_s)},
+                {box(NotFound), shown(u"fHtml"_s, u"space"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
+                u"99,ok,99,3"_s});
     all.append(
-        {u"missing page, page key, missing picture"_s,
-         {page(u"w"_s, u"nothere.htm"_s), page(u"x"_s, u"page.htm"_s),
-          fileItem(u"Image File"_s, u"p"_s, u"missing.jpg"_s), scale(u"b"_s)},
-         {box(NotFound), shown(u"fHtml"_s, u"space"_s), box(NotFound), shown(u"fScale"_s, u"3"_s)},
-         u"99,ok,99,3"_s});
-    all.append({u"page key, on-line rating"_s,
-                {page(u"w"_s, u"page.htm"_s), item(u"On-line Rating"_s, u"r"_s, u"(p5)"_s),
-                 item(u"Instructions"_s, u"i"_s)},
-                {shown(u"fHtml"_s, u"space"_s), shown(u"fInstruction"_s, u"space"_s)},
-                u"ok,99,ok"_s});
+        {u"page key, on-line rating"_s,
+         {page(u"w"_s, u"page.htm"_s), item(u"On-line Rating"_s, u"r"_s, u"(p5)"_s), item(u"Instructions"_s, u"i"_s)},
+         {shown(u"fHtml"_s, u"space"_s), shown(u"fInstruction"_s, u"space"_s)},
+         u"ok,99,ok"_s});
     all.append({u"page time-out, undecodable movie"_s,
-                {page(u"w"_s, u"page.htm"_s, u"(d1)"_s),
-                 fileItem(u"Movie"_s, u"v"_s, u"broken.webm"_s), scale(u"b"_s)},
+                {page(u"w"_s, u"page.htm"_s, u"(d1)"_s), fileItem(u"Movie"_s, u"v"_s, u"broken.webm"_s), scale(u"b"_s)},
                 {shown(u"fHtml"_s), box(u"An error has occurred in attempting to load or play"_s),
                  box(u"Some video formats"_s), shown(u"fScale"_s, u"3"_s)},
                 u"ok,99,3"_s});

@@ -33,8 +33,7 @@ DocumentTestEnvironment::DocumentTestEnvironment()
     context.windowFactory = &windows;
     context.catalogue.LoadCatalogue(QDir(editorFolder()).filePath(QStringLiteral("Settings.mdb")));
     context.help.FillHelpTopics();
-    main = std::make_unique<editor::frmMain>(context,
-                                             QDir(m_root.path()).filePath(QStringLiteral("link")));
+    main = std::make_unique<editor::frmMain>(context, QDir(m_root.path()).filePath(QStringLiteral("link")));
     main->Form_Load(QString());
     main->show();
     main->activateWindow();
@@ -65,14 +64,12 @@ QString DocumentTestEnvironment::documents() const
     return QDir(m_root.path()).filePath(QStringLiteral("docs"));
 }
 
-QString DocumentTestEnvironment::createDocument(const QString &fileName,
-                                                const QList<QVariantMap> &rows)
+QString DocumentTestEnvironment::createDocument(const QString &fileName, const QList<QVariantMap> &rows)
 {
     const QString path = QDir(documents()).filePath(fileName);
     const bool experiment = fileName.endsWith(QLatin1String("exp"), Qt::CaseInsensitive);
     docfiles::FileOperations::CreateDocumentFile(
-        path,
-        experiment ? docfiles::DocumentKind::Experiment : docfiles::DocumentKind::Questionnaire, 0);
+        path, experiment ? docfiles::DocumentKind::Experiment : docfiles::DocumentKind::Questionnaire, 0);
     platform::Database db = platform::Database::open(path);
     for (const QVariantMap &row : rows)
         db.addRow(QStringLiteral("Table1"), row);
@@ -87,9 +84,8 @@ editor::frmDocument *DocumentTestEnvironment::open(const QString &path)
 
 editor::frmDocument *DocumentTestEnvironment::openNew(docfiles::DocumentKind kind)
 {
-    main->menuItem(kind == docfiles::DocumentKind::Experiment
-                       ? QStringLiteral("mnuNewExperiment")
-                       : QStringLiteral("mnuNewQuestionnaire"))
+    main->menuItem(kind == docfiles::DocumentKind::Experiment ? QStringLiteral("mnuNewExperiment")
+                                                              : QStringLiteral("mnuNewQuestionnaire"))
         ->trigger();
     return qobject_cast<editor::frmDocument *>(main->activeDocumentWindow());
 }
@@ -99,16 +95,15 @@ QModelIndex DocumentTestEnvironment::cell(editor::frmDocument *window, int colum
     return window->gridModel().index(row - 1, column - 1);
 }
 
-void DocumentTestEnvironment::typeInto(editor::frmDocument *window, int column, int row,
-                                       const QString &text, bool commit)
+void DocumentTestEnvironment::typeInto(editor::frmDocument *window, int column, int row, const QString &text,
+                                       bool commit)
 {
     editor::DocumentGrid *grid = window->Spread1();
     grid->setFocus();
     grid->setCurrentIndex(cell(window, column, row));
     grid->scrollTo(cell(window, column, row));
     grid->edit(cell(window, column, row));
-    QWidget *editor =
-        static_cast<editor::DocumentGridDelegate *>(grid->itemDelegate())->activeEditor();
+    QWidget *editor = static_cast<editor::DocumentGridDelegate *>(grid->itemDelegate())->activeEditor();
     QVERIFY(editor);
     // Replace what the cell holds, as typing over a selected cell does.
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -118,8 +113,7 @@ void DocumentTestEnvironment::typeInto(editor::frmDocument *window, int column, 
         QTest::keyClick(editor, Qt::Key_Tab);
 }
 
-QStringList DocumentTestEnvironment::column(const QString &path, const QString &field,
-                                            const QString &order)
+QStringList DocumentTestEnvironment::column(const QString &path, const QString &field, const QString &order)
 {
     QStringList values;
     platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);

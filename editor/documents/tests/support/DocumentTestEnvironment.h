@@ -1,13 +1,13 @@
 #pragma once
 
 #include "docfiles/DocumentKind.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "editor/documents/frmDocumentFactory.h"
 #include "editor/shell/EditorContext.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ScriptedDialogService.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,8 +50,7 @@ public:
     // Typing into grid cell (column, row) as a user does: the cell becomes
     // current, the text is typed into its editor and Enter commits it
     // unless `commit` is false (the editor then stays open).
-    static void typeInto(editor::frmDocument *window, int column, int row, const QString &text,
-                         bool commit = true);
+    static void typeInto(editor::frmDocument *window, int column, int row, const QString &text, bool commit = true);
     static QModelIndex cell(editor::frmDocument *window, int column, int row);
     // Column `column` of every Table1 row, in the document's own order.
     static QStringList column(const QString &path, const QString &field, const QString &order);

@@ -52,11 +52,10 @@ QString PrintingTestEnvironment::questionnaire(const QString &fileName, int item
     platform::Database db = platform::Database::open(path);
     db.beginTransaction();
     for (int i = 1; i <= items; ++i)
-        db.addRow(QStringLiteral("Table1"),
-                  {{QStringLiteral("QuestionNumber"), i},
-                   {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
-                   {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
-                   {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
+        db.addRow(QStringLiteral("Table1"), {{QStringLiteral("QuestionNumber"), i},
+                                             {QStringLiteral("VariableName"), QStringLiteral("v%1").arg(i)},
+                                             {QStringLiteral("QuestionType"), QStringLiteral("Scale Response")},
+                                             {QStringLiteral("QuestionWording"), QStringLiteral("Item %1").arg(i)}});
     db.commit();
     return path;
 }
@@ -67,10 +66,8 @@ int PrintingTestEnvironment::pdfPages(const QString &pdf)
     info.start(QStringLiteral("pdfinfo"), {pdf});
     if (!info.waitForFinished(60000) || info.exitCode() != 0)
         return -1;
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                   QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match =
-        pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -78,10 +75,9 @@ QImage PrintingTestEnvironment::pdfPage(const QString &pdf, int page, int dpi)
 {
     const QString stem = pdf + QStringLiteral("-page");
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                  QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                  QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                              QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                              QString::number(page), QStringLiteral("-singlefile"), pdf, stem});
     if (!render.waitForFinished(60000) || render.exitCode() != 0)
         return {};
     QImage image(stem + QStringLiteral(".png"));
@@ -125,6 +121,5 @@ void PrintingTestEnvironment::clickToolbar(QTableWidget *toolbar, int column)
 {
     QTableWidgetItem *item = toolbar->item(0, column - 1);
     QVERIFY(item);
-    QTest::mouseClick(toolbar->viewport(), Qt::LeftButton, {},
-                      toolbar->visualItemRect(item).center());
+    QTest::mouseClick(toolbar->viewport(), Qt::LeftButton, {}, toolbar->visualItemRect(item).center());
 }

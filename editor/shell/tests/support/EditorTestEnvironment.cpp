@@ -79,6 +79,7 @@ QString EditorTestEnvironment::createDocument(const QString &fileName, int rows)
     const QString path = QDir(documents()).filePath(fileName);
     const bool experiment = fileName.right(3).toLower() == QLatin1String("exp");
     docfiles::FileOperations::CreateDocumentFile(
-        path, experiment ? docfiles::DocumentKind::Experiment : docfiles::DocumentKind::Questionnaire, rows > 0 ? 1 : 0);
+        path, experiment ? docfiles::DocumentKind::Experiment : docfiles::DocumentKind::Questionnaire,
+        rows > 0 ? 1 : 0);
     return path;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "editor/shell/EditorContext.h"
+#include "platform/DialogService.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/testing/FakeProcessLauncher.h"
 #include "platform/testing/ScriptedDialogService.h"
 #include "support/StandInDocumentWindow.h"
-#include "platform/DialogService.h"
-#include "platform/ProcessLauncher.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
 #include <QTemporaryDir>
+#include <initializer_list>
 
 #include <memory>
 
@@ -31,10 +31,10 @@ public:
     QString root() const { return m_root.path(); }
     QString programFolder() const;
     QString editorFolder() const;
-    QString tempFolder() const;   // the installed "temp"
-    QString documents() const;    // a folder for the test's documents
+    QString tempFolder() const; // the installed "temp"
+    QString documents() const;  // a folder for the test's documents
     QString dataHome() const;
-    QString linkName() const;     // a single-instance socket of this test only
+    QString linkName() const; // a single-instance socket of this test only
 
     platform::ScriptedDialogService dialogs;
     platform::FakeProcessLauncher launcher;

@@ -38,7 +38,8 @@ StandInDocumentWindow::StandInDocumentWindow(frmMain &main, EditorContext &, int
         auto *button = new QPushButton(QString::fromLatin1(name), this);
         button->setObjectName(QStringLiteral("bar") + QString::fromLatin1(name));
         const QString buttonName = QString::fromLatin1(name);
-        connect(button, &QPushButton::clicked, this, [this, buttonName]() { Bar1_ButtonDown(buttonName, QStringLiteral("1")); });
+        connect(button, &QPushButton::clicked, this,
+                [this, buttonName]() { Bar1_ButtonDown(buttonName, QStringLiteral("1")); });
         layout->addWidget(button);
     }
     resize(420, 220);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SeededRandomSource.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 
 #include "platform/DialogService.h"
 

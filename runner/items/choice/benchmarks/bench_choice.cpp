@@ -2,8 +2,8 @@
 // items of one questionnaire run through the session window and the item
 // sequencer; and the response time recorded for keys sent at known clock
 // times. Prints the figures and whether the targets are met.
-#include "support/SessionRig.h"
 #include "platform/testing/ManualClock.h"
+#include "support/SessionRig.h"
 
 #include "runner/items/choice/fScale.h"
 

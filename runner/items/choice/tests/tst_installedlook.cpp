@@ -39,8 +39,8 @@ QPointer<QWidget> loadWindow(ChoiceFixture &f, const QString &kind)
     if (kind == u"fMultResp") {
         r.Type = u"multiple response"_s;
         r.ParVal = u"6"_s;
-        const QStringList options{u"Exercise"_s, u"Reading"_s, u"Cooking"_s, u"Music"_s, u"Meeting friends"_s,
-                                  u"None of these"_s};
+        const QStringList options{u"Exercise"_s, u"Reading"_s,         u"Cooking"_s,
+                                  u"Music"_s,    u"Meeting friends"_s, u"None of these"_s};
         for (int k = 1; k <= options.size(); ++k)
             r.TL[size_t(k)] = options.at(k - 1);
         return f.load<fMultResp>().data();
@@ -120,9 +120,8 @@ void TestInstalledLook::captionsReadableInFull()
     for (const QLabel *label : window->findChildren<QLabel *>()) {
         if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->pixmap().isNull() == false)
             continue;
-        const QSize needed = label->wordWrap()
-            ? QSize(label->width(), label->heightForWidth(label->width()))
-            : label->sizeHint();
+        const QSize needed =
+            label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width())) : label->sizeHint();
         QVERIFY2(needed.width() <= label->width() + 1 && needed.height() <= label->height() + 1,
                  qPrintable(QStringLiteral("%1 \"%2\": %3x%4 shown, %5x%6 needed")
                                 .arg(label->objectName(), label->text())

@@ -289,22 +289,16 @@ void TestMultResp::barKeys_data()
     QTest::addColumn<QString>("outcome"); // "continue", "go back" or "stays"
     const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
     QTest::newRow("Space") << int(Qt::Key_Space) << none << 1 << false << 200 << u"continue"_s;
-    QTest::newRow("Space, shifted")
-        << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 1 << false << 200 << u"continue"_s;
-    QTest::newRow("Space too early")
-        << int(Qt::Key_Space) << none << 1 << false << 199 << u"stays"_s;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 2 << true << 200
-                               << u"go back"_s;
-    QTest::newRow("Backspace too early")
-        << int(Qt::Key_Backspace) << none << 2 << true << 199 << u"stays"_s;
+    QTest::newRow("Space, shifted") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << 1 << false << 200
+                                    << u"continue"_s;
+    QTest::newRow("Space too early") << int(Qt::Key_Space) << none << 1 << false << 199 << u"stays"_s;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 2 << true << 200 << u"go back"_s;
+    QTest::newRow("Backspace too early") << int(Qt::Key_Backspace) << none << 2 << true << 199 << u"stays"_s;
     QTest::newRow("Backspace, no Go Back on the bar")
         << int(Qt::Key_Backspace) << none << 2 << false << 200 << u"stays"_s;
-    QTest::newRow("Ctrl+Left, no Go Back on the bar")
-        << int(Qt::Key_Left) << ctrl << 2 << false << 200 << u"go back"_s;
-    QTest::newRow("Ctrl+Left too early")
-        << int(Qt::Key_Left) << ctrl << 2 << false << 199 << u"stays"_s;
-    QTest::newRow("Ctrl+Left on the first item")
-        << int(Qt::Key_Left) << ctrl << 1 << true << 200 << u"stays"_s;
+    QTest::newRow("Ctrl+Left, no Go Back on the bar") << int(Qt::Key_Left) << ctrl << 2 << false << 200 << u"go back"_s;
+    QTest::newRow("Ctrl+Left too early") << int(Qt::Key_Left) << ctrl << 2 << false << 199 << u"stays"_s;
+    QTest::newRow("Ctrl+Left on the first item") << int(Qt::Key_Left) << ctrl << 1 << true << 200 << u"stays"_s;
 }
 
 void TestMultResp::barKeys()

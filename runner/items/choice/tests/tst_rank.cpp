@@ -152,8 +152,8 @@ void TestRank::wordingSplit_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<QString>("top");
-    QTest::newRow("request, low and high pole") << u"Rank them = worst , best"_s << u"Rank them"_s << u"worst"_s
-                                                << u"best"_s;
+    QTest::newRow("request, low and high pole")
+        << u"Rank them = worst , best"_s << u"Rank them"_s << u"worst"_s << u"best"_s;
     QTest::newRow("one character after the comma") << u"Rank=low,h"_s << u"Rank=low,h"_s << QString() << QString();
 }
 

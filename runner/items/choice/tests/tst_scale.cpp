@@ -1,13 +1,13 @@
 // The rating-scale window driven as a participant drives it.
-#include "support/ChoiceFixture.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/ChoiceFixture.h"
 
-#include "runner/items/choice/fScale.h"
 #include "runner/engine/Twips.h"
+#include "runner/items/choice/fScale.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // A whole session of choice items from fixture documents, through the real
 // session window and sequencers, answered by script.
-#include "support/ChoiceFixture.h"
 #include "platform/testing/ManualClock.h"
+#include "support/ChoiceFixture.h"
 #include "support/SessionRig.h"
 
 #include "runner/items/choice/fMultResp.h"
@@ -54,29 +54,27 @@ void TestSession::wholeSession()
     // Questionnaire 1: a scale that skips, a passed-over scale, multiple
     // response, ranking and a thought listing. Questionnaire 2 rates the
     // listing and ends with a scale.
-    rig.createQuestionnaire(u"first.que"_s,
-                            {SessionRig::item(1, u"Scale Response"_s, u"mood"_s,
-                                              labels({u"Bad"_s, u"Poor"_s, u"Fair"_s, u"Good {9}"_s},
-                                                     {{u"Parameters"_s, u"(p4)"_s},
-                                                      {u"QuestionWording"_s, u"How do you feel?"_s},
-                                                      {u"Skip4"_s, u"+1"_s}})),
-                             SessionRig::item(2, u"Scale Response"_s, u"passed"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-                             SessionRig::item(3, u"Multiple Response"_s, u"pets"_s,
-                                              labels({u"Cat"_s, u"Dog"_s, u"Fish"_s, u"Other<specify>"_s},
-                                                     {{u"Parameters"_s, u"(p4,r1-3)"_s},
-                                                      {u"QuestionWording"_s, u"Which pets? <mood>"_s}})),
-                             SessionRig::item(4, u"Ranking"_s, u"fruit"_s,
-                                              labels({u"Apple"_s, u"Pear"_s, u"Plum"_s},
-                                                     {{u"Parameters"_s, u"(p3)"_s},
-                                                      {u"QuestionWording"_s, u"Rank them=last,first"_s}})),
-                             SessionRig::item(5, u"Thought Listing"_s, u"ideas"_s,
-                                              {{u"Parameters"_s, u"(n4)"_s},
-                                               {u"QuestionWording"_s, u"List your thoughts."_s}})});
-    rig.createQuestionnaire(u"second.que"_s,
-                            {SessionRig::item(1, u"Thought Rating"_s, u"rating"_s,
-                                              {{u"Parameters"_s, u"(p5,qideas)"_s},
-                                               {u"QuestionWording"_s, u"How convincing?"_s}}),
-                             SessionRig::item(2, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(
+        u"first.que"_s,
+        {SessionRig::item(
+             1, u"Scale Response"_s, u"mood"_s,
+             labels(
+                 {u"Bad"_s, u"Poor"_s, u"Fair"_s, u"Good {9}"_s},
+                 {{u"Parameters"_s, u"(p4)"_s}, {u"QuestionWording"_s, u"How do you feel?"_s}, {u"Skip4"_s, u"+1"_s}})),
+         SessionRig::item(2, u"Scale Response"_s, u"passed"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+         SessionRig::item(3, u"Multiple Response"_s, u"pets"_s,
+                          labels({u"Cat"_s, u"Dog"_s, u"Fish"_s, u"Other<specify>"_s},
+                                 {{u"Parameters"_s, u"(p4,r1-3)"_s}, {u"QuestionWording"_s, u"Which pets? <mood>"_s}})),
+         SessionRig::item(4, u"Ranking"_s, u"fruit"_s,
+                          labels({u"Apple"_s, u"Pear"_s, u"Plum"_s},
+                                 {{u"Parameters"_s, u"(p3)"_s}, {u"QuestionWording"_s, u"Rank them=last,first"_s}})),
+         SessionRig::item(5, u"Thought Listing"_s, u"ideas"_s,
+                          {{u"Parameters"_s, u"(n4)"_s}, {u"QuestionWording"_s, u"List your thoughts."_s}})});
+    rig.createQuestionnaire(
+        u"second.que"_s,
+        {SessionRig::item(1, u"Thought Rating"_s, u"rating"_s,
+                          {{u"Parameters"_s, u"(p5,qideas)"_s}, {u"QuestionWording"_s, u"How convincing?"_s}}),
+         SessionRig::item(2, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"choices.exp"_s,
                          {SessionRig::entry(u"1"_s, 1, u"first.que"_s), SessionRig::entry(u"1"_s, 2, u"second.que"_s)});
     rig.dialogs.queueText(u"Hamster"_s);
@@ -183,14 +181,13 @@ void TestSession::goingBackIntoAListing()
 {
     platform::ManualClock clock(500000);
     SessionRig rig(&clock);
-    const QVariantMap listing{{u"Parameters"_s, u"(n4)"_s}, {u"QuestionWording"_s, u"List your thoughts."_s},
-                              {u"GoBack"_s, -1}};
-    rig.createQuestionnaire(u"thoughts.que"_s,
-                            {SessionRig::item(1, u"Thought Listing"_s, u"L1"_s, listing),
-                             SessionRig::item(2, u"Thought Listing"_s, u"L2"_s, listing),
-                             SessionRig::item(3, u"Thought Rating"_s, u"R1"_s,
-                                              {{u"Parameters"_s, u"(p5,ql1)"_s},
-                                               {u"QuestionWording"_s, u"How convincing?"_s}})});
+    const QVariantMap listing{
+        {u"Parameters"_s, u"(n4)"_s}, {u"QuestionWording"_s, u"List your thoughts."_s}, {u"GoBack"_s, -1}};
+    rig.createQuestionnaire(u"thoughts.que"_s, {SessionRig::item(1, u"Thought Listing"_s, u"L1"_s, listing),
+                                                SessionRig::item(2, u"Thought Listing"_s, u"L2"_s, listing),
+                                                SessionRig::item(3, u"Thought Rating"_s, u"R1"_s,
+                                                                 {{u"Parameters"_s, u"(p5,ql1)"_s},
+                                                                  {u"QuestionWording"_s, u"How convincing?"_s}})});
     rig.createExperiment(u"thoughts.exp"_s, {SessionRig::entry(u"1"_s, 1, u"thoughts.que"_s)});
     QVERIFY(rig.start(u"thoughts.exp"_s, u"P8"_s, u"1"_s));
 

@@ -72,8 +72,8 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     out << "NextQuestion passes (answer to next window shown), " << passes.size() << " items\n";
-    out << "  median " << percentile(passes, 0.5) << " ms, 99th percentile " << percentile(passes, 0.99)
-        << " ms, max " << *std::max_element(passes.begin(), passes.end()) << " ms\n";
+    out << "  median " << percentile(passes, 0.5) << " ms, 99th percentile " << percentile(passes, 0.99) << " ms, max "
+        << *std::max_element(passes.begin(), passes.end()) << " ms\n";
     out << "  resident memory at item 100: " << memoryAt100 << " kB, at the end: " << memoryAtEnd << " kB\n";
     return 0;
 }

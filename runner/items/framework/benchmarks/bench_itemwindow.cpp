@@ -35,8 +35,8 @@ public:
     {
         addLabel(Picture1(), QStringLiteral("lQuestion"), 600, 300, 8400, 1500);
         for (int i = 1; i <= 12; ++i) {
-            addLabel(Picture1(), ItemControls::arrayName(QStringLiteral("lText"), i), 300 + (i - 1) * 750, 4200,
-                     700, 900, QStringLiteral("label %1").arg(i));
+            addLabel(Picture1(), ItemControls::arrayName(QStringLiteral("lText"), i), 300 + (i - 1) * 750, 4200, 700,
+                     900, QStringLiteral("label %1").arg(i));
             addControl<QPushButton>(Picture1(), ItemControls::arrayName(QStringLiteral("bResponse"), i),
                                     300 + (i - 1) * 750, 3600, 600, 500)
                 ->setText(QString::number(i));
@@ -91,10 +91,9 @@ int main(int argc, char **argv)
     }
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) { return times[std::min(times.size() - 1, size_t(q * times.size()))]; };
-    std::printf("item window load to shown (12 labels, styled, placed at twice the design size), %d rounds:\n",
-                rounds);
-    std::printf("  median %.3f ms, 90th percentile %.3f ms, max %.3f ms (target: median below 5 ms)\n",
-                at(0.5), at(0.9), times.back());
+    std::printf("item window load to shown (12 labels, styled, placed at twice the design size), %d rounds:\n", rounds);
+    std::printf("  median %.3f ms, 90th percentile %.3f ms, max %.3f ms (target: median below 5 ms)\n", at(0.5),
+                at(0.9), times.back());
     FrameworkServices::setInstance(nullptr);
     return 0;
 }

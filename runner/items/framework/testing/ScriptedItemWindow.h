@@ -27,11 +27,11 @@ class ScriptedItemWindow : public QWidget, public ItemForm
 public:
     struct Reply
     {
-        QVariant value = 1;       // stored at the current questionnaire, item and column
-        qint32 responseTime = 0;  // ms added to the clock between onset and answer
-        QString skipTarget;       // null: the item's SkipTo
+        QVariant value = 1;      // stored at the current questionnaire, item and column
+        qint32 responseTime = 0; // ms added to the clock between onset and answer
+        QString skipTarget;      // null: the item's SkipTo
         bool goBack = false;
-        bool stayOpen = false;    // the participant does not answer (keys, time limits)
+        bool stayOpen = false; // the participant does not answer (keys, time limits)
     };
 
     ScriptedItemWindow(const QString &formName, ScriptedItemWindowFactory &factory);

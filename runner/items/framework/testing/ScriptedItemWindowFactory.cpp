@@ -5,12 +5,12 @@ namespace runner::items {
 const QStringList &ScriptedItemWindowFactory::AllWindowNames()
 {
     static const QStringList names = {
-        QStringLiteral("fScale"),      QStringLiteral("fMultResp"),     QStringLiteral("fRank"),
+        QStringLiteral("fScale"),          QStringLiteral("fMultResp"),    QStringLiteral("fRank"),
         QStringLiteral("fThoughtListing"), QStringLiteral("fThoughtRate"), QStringLiteral("fFillBlank"),
-        QStringLiteral("fEssay"),      QStringLiteral("fHtml"),         QStringLiteral("fImage"),
-        QStringLiteral("fSound"),      QStringLiteral("fMovie"),        QStringLiteral("fDocument"),
-        QStringLiteral("fExecutable"), QStringLiteral("fInstruction"),  QStringLiteral("fVoiceResponse"),
-        QStringLiteral("fCustom"),     QStringLiteral("fOnLine"),
+        QStringLiteral("fEssay"),          QStringLiteral("fHtml"),        QStringLiteral("fImage"),
+        QStringLiteral("fSound"),          QStringLiteral("fMovie"),       QStringLiteral("fDocument"),
+        QStringLiteral("fExecutable"),     QStringLiteral("fInstruction"), QStringLiteral("fVoiceResponse"),
+        QStringLiteral("fCustom"),         QStringLiteral("fOnLine"),
     };
     return names;
 }

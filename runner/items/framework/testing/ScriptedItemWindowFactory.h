@@ -19,12 +19,12 @@ public:
     struct LoadRecord
     {
         QString form;
-        qint16 item = 0;          // CurrentItem at load (0 or less: file level)
-        qint16 position = 0;      // ItemPosition at load
-        QString name;             // the item's VarName, or the file entry's File
-        QString skipTarget;       // SkipTarget while the window is up
-        QString input;            // the window input the sequencer set (file or page)
-        qint16 onLineActive = 0;  // OnLineRatingActive while the window loads
+        qint16 item = 0;         // CurrentItem at load (0 or less: file level)
+        qint16 position = 0;     // ItemPosition at load
+        QString name;            // the item's VarName, or the file entry's File
+        QString skipTarget;      // SkipTarget while the window is up
+        QString input;           // the window input the sequencer set (file or page)
+        qint16 onLineActive = 0; // OnLineRatingActive while the window loads
     };
 
     // The system's window names; `only` registers a subset (the rest stay

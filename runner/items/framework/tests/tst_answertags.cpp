@@ -86,8 +86,8 @@ void TestAnswerTags::htmlEscapedAnswersAndResearcherText()
     const AnswerTags::Entries list{{QString(), QString()},
                                    {QStringLiteral("q"), QStringLiteral("<i>x</i> & page.htm")}};
     AnswerTags::Insertions insertions;
-    const QString html = AnswerTags::substitute(QStringLiteral("<b>Said:</b> <q>"), list, 1,
-                                                &insertions, AnswerTags::Escape::Html);
+    const QString html =
+        AnswerTags::substitute(QStringLiteral("<b>Said:</b> <q>"), list, 1, &insertions, AnswerTags::Escape::Html);
     QCOMPARE(html, QStringLiteral("<b>Said:</b> &lt;i&gt;x&lt;/i&gt; &amp; page.htm"));
     const QString plain = AnswerTags::substitute(QStringLiteral("Said: <q>"), list, 1, &insertions);
     QCOMPARE(plain, QStringLiteral("Said: <i>x</i> & page.htm"));

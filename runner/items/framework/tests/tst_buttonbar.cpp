@@ -122,10 +122,14 @@ void TestButtonBar::positionsFollowMainWindowWidth_data()
     QTest::addColumn<double>("twipsPerPixel");
     QTest::addColumn<QString>("continueDefinition");
     QTest::addColumn<QString>("instructDefinition");
-    QTest::newRow("12000 twips at 15") << 12000 << 15.0 << "2,continue.bmp,600,1" << "2,instruct.bmp,300,1";
-    QTest::newRow("608 pixels") << 12120 << 15.0 << "2,continue.bmp,608,1" << "2,instruct.bmp,304,1";
-    QTest::newRow("609 pixels") << 12135 << 15.0 << "2,continue.bmp,609,1" << "2,instruct.bmp,304.5,1";
-    QTest::newRow("12 twips per pixel") << 12000 << 12.0 << "2,continue.bmp,800,1" << "2,instruct.bmp,400,1";
+    QTest::newRow("12000 twips at 15") << 12000 << 15.0 << "2,continue.bmp,600,1"
+                                       << "2,instruct.bmp,300,1";
+    QTest::newRow("608 pixels") << 12120 << 15.0 << "2,continue.bmp,608,1"
+                                << "2,instruct.bmp,304,1";
+    QTest::newRow("609 pixels") << 12135 << 15.0 << "2,continue.bmp,609,1"
+                                << "2,instruct.bmp,304.5,1";
+    QTest::newRow("12 twips per pixel") << 12000 << 12.0 << "2,continue.bmp,800,1"
+                                        << "2,instruct.bmp,400,1";
     QTest::newRow("single precision") << 10000 << 15.0 << "2,continue.bmp,466.6667,1"
                                       << "2,instruct.bmp,233.33334,1";
 }
@@ -143,8 +147,7 @@ void TestButtonBar::positionsFollowMainWindowWidth()
     TestItemWindow form(QStringLiteral("fRank"));
     form.SetActiveItemForm();
     ItemToolbar::BuildItemToolbar(true);
-    QCOMPARE(form.Bar1()->definitions(QStringLiteral("IEForm")),
-             (QStringList{continueDefinition, instructDefinition}));
+    QCOMPARE(form.Bar1()->definitions(QStringLiteral("IEForm")), (QStringList{continueDefinition, instructDefinition}));
     QLocale::setDefault(QLocale::c());
 }
 

@@ -39,10 +39,9 @@ void TestItemWindowContract::loadOrder()
     f.item(2).BG.FileName = QStringLiteral("back.jpg");
     auto *window = new TestItemWindow;
     window->Load();
-    QCOMPARE(window->steps,
-             (QStringList{QStringLiteral("Prepare:active"), QStringLiteral("Media:active"),
-                          QStringLiteral("Toolbar:active"), QStringLiteral("Place:active"),
-                          QStringLiteral("Shown:active")}));
+    QCOMPARE(window->steps, (QStringList{QStringLiteral("Prepare:active"), QStringLiteral("Media:active"),
+                                         QStringLiteral("Toolbar:active"), QStringLiteral("Place:active"),
+                                         QStringLiteral("Shown:active")}));
     QCOMPARE(Session().CurrentItemForm.data(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(Session().ItemOnsetTime, f.clock.milliseconds());
@@ -66,8 +65,8 @@ void TestItemWindowContract::mediaSources_data()
     const QString itemSound = QStringLiteral("PlayBackgroundSound(none)");
     const QString video = QStringLiteral("PlayItemVideo");
     QTest::newRow("file level, never probes") << 0 << 3 << true << QStringList{fileBack, fileSound, video};
-    QTest::newRow("item with probe set 3") << 2 << 3 << true
-                                           << QStringList{itemBack, itemSound, video, QStringLiteral("StartProbe(3)")};
+    QTest::newRow("item with probe set 3")
+        << 2 << 3 << true << QStringList{itemBack, itemSound, video, QStringLiteral("StartProbe(3)")};
     QTest::newRow("probe window not loaded") << 2 << 3 << false << QStringList{itemBack, itemSound, video};
     QTest::newRow("probe set 0") << 2 << 0 << true << QStringList{itemBack, itemSound, video};
 }

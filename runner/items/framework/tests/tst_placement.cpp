@@ -103,9 +103,8 @@ void TestPlacement::scaling()
     QCOMPARE(window.size(), QSize(640 * widthFactor, 480 * heightFactor));
     QCOMPARE(window.mapToGlobal(QPoint()), QPoint(10, 20));
     QCOMPARE(box->geometry(), QRect(100 * widthFactor, 200 * heightFactor, 300 * widthFactor, 30 * heightFactor));
-    QCOMPARE(window.question->geometry(),
-             QRect(question.x() * widthFactor, question.y() * heightFactor, question.width() * widthFactor,
-                   question.height() * heightFactor));
+    QCOMPARE(window.question->geometry(), QRect(question.x() * widthFactor, question.y() * heightFactor,
+                                                question.width() * widthFactor, question.height() * heightFactor));
     QCOMPARE(window.Picture1()->size(), window.size());
     // Fonts follow the height only.
     QCOMPARE(box->font().pointSizeF(), 10.0 * heightFactor);
@@ -138,16 +137,26 @@ void TestPlacement::pointerRule_data()
     QTest::addColumn<QString>("itemCode");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("item hides") << 2 << "" << "-mouse" << 1 << -1;
-    QTest::newRow("capitals hide too") << 2 << "" << "-MOUSE" << 1 << -1;
-    QTest::newRow("second hide changes nothing") << 2 << "" << "-mouse" << -1 << -1;
-    QTest::newRow("item shows") << 3 << "" << "+mouse" << -1 << 1;
-    QTest::newRow("anything beside the word does nothing") << 2 << "" << "-mouse x" << 1 << 1;
-    QTest::newRow("item 1: file hides, item shows") << 1 << "-mouse" << "+mouse" << 1 << 1;
-    QTest::newRow("item 1: file code alone") << 1 << "-mouse" << "" << 1 << -1;
-    QTest::newRow("item 2 ignores the file") << 2 << "-mouse" << "" << 1 << 1;
-    QTest::newRow("file level") << 0 << "-mouse" << "+mouse" << 1 << -1;
-    QTest::newRow("negative item: no sources") << -1 << "-mouse" << "-mouse" << 1 << 1;
+    QTest::newRow("item hides") << 2 << ""
+                                << "-mouse" << 1 << -1;
+    QTest::newRow("capitals hide too") << 2 << ""
+                                       << "-MOUSE" << 1 << -1;
+    QTest::newRow("second hide changes nothing") << 2 << ""
+                                                 << "-mouse" << -1 << -1;
+    QTest::newRow("item shows") << 3 << ""
+                                << "+mouse" << -1 << 1;
+    QTest::newRow("anything beside the word does nothing") << 2 << ""
+                                                           << "-mouse x" << 1 << 1;
+    QTest::newRow("item 1: file hides, item shows") << 1 << "-mouse"
+                                                    << "+mouse" << 1 << 1;
+    QTest::newRow("item 1: file code alone") << 1 << "-mouse"
+                                             << "" << 1 << -1;
+    QTest::newRow("item 2 ignores the file") << 2 << "-mouse"
+                                             << "" << 1 << 1;
+    QTest::newRow("file level") << 0 << "-mouse"
+                                << "+mouse" << 1 << -1;
+    QTest::newRow("negative item: no sources") << -1 << "-mouse"
+                                               << "-mouse" << 1 << 1;
 }
 
 void TestPlacement::pointerRule()
@@ -167,8 +176,8 @@ void TestPlacement::pointerRule()
     Session().CursorState = qint16(before);
     ItemPlacement::applyPointerRule(ItemPlacement::pointerSources());
     QCOMPARE(int(Session().CursorState), after);
-    const bool hidden = QGuiApplication::overrideCursor()
-        && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    const bool hidden =
+        QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
     QCOMPARE(hidden, after == -1);
 }
 

@@ -51,8 +51,14 @@ void prepare(QWidget &window)
     ItemPreparation::PrepareItemForm();
 }
 
-QColor textColour(const QWidget *w) { return w->palette().color(QPalette::WindowText); }
-QColor backColour(const QWidget *w) { return w->palette().color(QPalette::Window); }
+QColor textColour(const QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+QColor backColour(const QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
 
 } // namespace
 
@@ -71,14 +77,22 @@ void TestPreparation::quickStyleChoice_data()
     QTest::addColumn<QString>("fileStyle");
     QTest::addColumn<QString>("itemStyle");
     QTest::addColumn<QStringList>("loaded");
-    QTest::newRow("file level, row style") << 0 << "warm" << "cold" << QStringList{u"warm"_s};
-    QTest::newRow("file level, none") << 0 << "" << "cold" << QStringList{};
-    QTest::newRow("item 1: row wins over item off") << 1 << "warm" << "off" << QStringList{u"warm"_s};
-    QTest::newRow("item 1: own style") << 1 << "" << "cold" << QStringList{u"cold"_s};
-    QTest::newRow("item 2: row not used") << 2 << "warm" << "" << QStringList{};
-    QTest::newRow("item 3: own style") << 3 << "warm" << "cold.svq" << QStringList{u"cold.svq"_s};
-    QTest::newRow("off in capitals reloads preferences") << 2 << "" << "OFF" << QStringList{u""_s};
-    QTest::newRow("a name may not climb out") << 2 << "" << "..\\..\\x" << QStringList{};
+    QTest::newRow("file level, row style") << 0 << "warm"
+                                           << "cold" << QStringList{u"warm"_s};
+    QTest::newRow("file level, none") << 0 << ""
+                                      << "cold" << QStringList{};
+    QTest::newRow("item 1: row wins over item off") << 1 << "warm"
+                                                    << "off" << QStringList{u"warm"_s};
+    QTest::newRow("item 1: own style") << 1 << ""
+                                       << "cold" << QStringList{u"cold"_s};
+    QTest::newRow("item 2: row not used") << 2 << "warm"
+                                          << "" << QStringList{};
+    QTest::newRow("item 3: own style") << 3 << "warm"
+                                       << "cold.svq" << QStringList{u"cold.svq"_s};
+    QTest::newRow("off in capitals reloads preferences") << 2 << ""
+                                                         << "OFF" << QStringList{u""_s};
+    QTest::newRow("a name may not climb out") << 2 << ""
+                                              << "..\\..\\x" << QStringList{};
 }
 
 void TestPreparation::quickStyleChoice()
@@ -200,32 +214,34 @@ void TestPreparation::wordingLayoutCodes_data()
     QTest::addColumn<QRect>("geometry"); // pixels; design geometry is 40,40,560,120
     QTest::addColumn<int>("alignment");
     const QRect design(40, 40, 560, 120);
-    QTest::newRow("top and centre") << "How old? param(t100, a2)" << "" << false << "How old? "
-                                    << QRect(40, 100, 560, 120) << 2;
-    QTest::newRow("right align wins") << "How old? param(t100, a2)" << "" << true << "How old? "
-                                      << QRect(40, 100, 560, 120) << 1;
-    QTest::newRow("capital P is no list") << "How old? Param(t100)" << "" << false << "How old? Param(t100)"
-                                          << design << 0;
-    QTest::newRow("unclosed list") << "How old? param(t100,\r\na2" << "" << false << "How old? param(t100,a2"
-                                   << design << 0;
-    QTest::newRow("unclosed list ending in the word") << "Q param(t100 param" << "" << false << "Q param(t100 "
-                                                     << design << 0;
-    QTest::newRow("zero and unknown codes") << "Q param(t0,a0,a3,t2)" << "" << false << "Q "
-                                            << QRect(40, 2, 560, 120) << 0;
-    QTest::newRow("all four") << "Q param(l10,t20,w300,h50)" << "" << false << "Q " << QRect(10, 20, 300, 50) << 0;
-    QTest::newRow("fractions of the screen") << "Q param(l0.5,t0.5)" << "" << false << "Q "
-                                             << QRect(400, 300, 560, 120) << 0;
-    QTest::newRow("list over two lines") << "Q\r\nsecond param(t100,\r\na1)" << "" << false << "Q\r\nsecond "
-                                         << QRect(40, 100, 560, 120) << 1;
-    QTest::newRow("tag gives a number") << "Q <v1> param(t<v1>)" << "150" << false << "Q 150 "
-                                        << QRect(40, 150, 560, 120) << 0;
-    QTest::newRow("an answer cannot open a list") << "You said <v1>" << "param(t300,a1)" << false
-                                                  << "You said param(t300,a1)" << design << 0;
-    QTest::newRow("an answer cannot add pieces") << "Q param(t<v1>)" << "100,a2" << false << "Q "
-                                                 << QRect(40, 100, 560, 120) << 0;
+    QTest::newRow("top and centre") << "How old? param(t100, a2)"
+                                    << "" << false << "How old? " << QRect(40, 100, 560, 120) << 2;
+    QTest::newRow("right align wins") << "How old? param(t100, a2)"
+                                      << "" << true << "How old? " << QRect(40, 100, 560, 120) << 1;
+    QTest::newRow("capital P is no list") << "How old? Param(t100)"
+                                          << "" << false << "How old? Param(t100)" << design << 0;
+    QTest::newRow("unclosed list") << "How old? param(t100,\r\na2"
+                                   << "" << false << "How old? param(t100,a2" << design << 0;
+    QTest::newRow("unclosed list ending in the word") << "Q param(t100 param"
+                                                      << "" << false << "Q param(t100 " << design << 0;
+    QTest::newRow("zero and unknown codes") << "Q param(t0,a0,a3,t2)"
+                                            << "" << false << "Q " << QRect(40, 2, 560, 120) << 0;
+    QTest::newRow("all four") << "Q param(l10,t20,w300,h50)"
+                              << "" << false << "Q " << QRect(10, 20, 300, 50) << 0;
+    QTest::newRow("fractions of the screen") << "Q param(l0.5,t0.5)"
+                                             << "" << false << "Q " << QRect(400, 300, 560, 120) << 0;
+    QTest::newRow("list over two lines") << "Q\r\nsecond param(t100,\r\na1)"
+                                         << "" << false << "Q\r\nsecond " << QRect(40, 100, 560, 120) << 1;
+    QTest::newRow("tag gives a number") << "Q <v1> param(t<v1>)"
+                                        << "150" << false << "Q 150 " << QRect(40, 150, 560, 120) << 0;
+    QTest::newRow("an answer cannot open a list")
+        << "You said <v1>"
+        << "param(t300,a1)" << false << "You said param(t300,a1)" << design << 0;
+    QTest::newRow("an answer cannot add pieces") << "Q param(t<v1>)"
+                                                 << "100,a2" << false << "Q " << QRect(40, 100, 560, 120) << 0;
     QTest::newRow("eleven pieces keep the text")
-        << "Q param(a1,a1,a1,a1,a1,a1,a1,a1,a1,t50,h9)" << "" << false
-        << "Q param(a1,a1,a1,a1,a1,a1,a1,a1,a1,t50,h9)" << QRect(40, 50, 560, 120) << 1;
+        << "Q param(a1,a1,a1,a1,a1,a1,a1,a1,a1,t50,h9)"
+        << "" << false << "Q param(a1,a1,a1,a1,a1,a1,a1,a1,a1,t50,h9)" << QRect(40, 50, 560, 120) << 1;
 }
 
 void TestPreparation::wordingLayoutCodes()
@@ -332,8 +348,8 @@ void TestPreparation::itemCommand_data()
     QTest::addColumn<QStringList>("started"); // program, then arguments
     QTest::newRow("program with arguments") << "fScale" << 1 << "notepad.exe \"my file.txt\" -x"
                                             << QStringList{u"notepad.exe"_s, u"my file.txt"_s, u"-x"_s};
-    QTest::newRow("shell text stays an argument") << "fScale" << 1 << "prog a;rm -rf b|c"
-                                                  << QStringList{u"prog"_s, u"a;rm"_s, u"-rf"_s, u"b|c"_s};
+    QTest::newRow("shell text stays an argument")
+        << "fScale" << 1 << "prog a;rm -rf b|c" << QStringList{u"prog"_s, u"a;rm"_s, u"-rf"_s, u"b|c"_s};
     QTest::newRow("-mouse starts nothing") << "fScale" << 1 << "-Mouse" << QStringList{};
     QTest::newRow("+mouse starts nothing") << "fScale" << 1 << "+mouse" << QStringList{};
     QTest::newRow("executable window uses it itself") << "fExecutable" << 1 << "prog" << QStringList{};

@@ -3,8 +3,8 @@
 // event's own timestamp, however late the runner gets to either. The display
 // server is a stand-in on the manual clock: its round trip takes time, its
 // clock runs apart, its answers may come late.
-#include "support/FrameworkFixture.h"
 #include "platform/testing/ManualClock.h"
+#include "support/FrameworkFixture.h"
 #include "support/StandInDisplay.h"
 #include "support/TestItemWindow.h"
 
@@ -95,14 +95,10 @@ void TestPresentation::onsetIsTheFrameTakenByTheServer_data()
     // the runner asks and the answer comes.
     const std::optional<std::int32_t> none;
     QTest::newRow("round trip") << none << false << 0u << 4u << 23u;
-    QTest::newRow("server clock ahead")
-        << std::optional<std::int32_t>(250000) << false << 0u << 4u << 20u;
-    QTest::newRow("server clock behind")
-        << std::optional<std::int32_t>(-40000) << false << 0u << 4u << 20u;
-    QTest::newRow("frame stamp, answer late")
-        << std::optional<std::int32_t>(250000) << true << 0u << 40u << 20u;
-    QTest::newRow("frame stamp, runner late to ask")
-        << std::optional<std::int32_t>(-40000) << true << 25u << 4u << 20u;
+    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(250000) << false << 0u << 4u << 20u;
+    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-40000) << false << 0u << 4u << 20u;
+    QTest::newRow("frame stamp, answer late") << std::optional<std::int32_t>(250000) << true << 0u << 40u << 20u;
+    QTest::newRow("frame stamp, runner late to ask") << std::optional<std::int32_t>(-40000) << true << 25u << 4u << 20u;
 }
 
 void TestPresentation::onsetIsTheFrameTakenByTheServer()
@@ -119,9 +115,8 @@ void TestPresentation::onsetIsTheFrameTakenByTheServer()
     display.frameStamps = frameStamps;
     // Without frame stamps, the log says so once in the session, naming the item.
     if (!frameStamps)
-        QTest::ignoreMessage(QtInfoMsg,
-                             QRegularExpression(u"^fTestItem, item 1 \\(v1\\): its onset is the "
-                                                u"display server's clock read after the frame"_s));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^fTestItem, item 1 \\(v1\\): its onset is the "
+                                                           u"display server's clock read after the frame"_s));
     {
         // The session's first frame relates the clocks, on a quiet server.
         QPointer<OnsetProbeWindow> first = new OnsetProbeWindow;
@@ -203,18 +198,15 @@ void TestPresentation::responseTimeFromTheEventTimestamp_data()
 
     const std::optional<std::int32_t> none;
     // The key was pressed 412 ms after the onset and handled 30 ms later.
-    QTest::newRow("server clock ahead")
-        << std::optional<std::int32_t>(5000000) << qint64(412) << false << 412 << QString();
-    QTest::newRow("server clock behind")
-        << std::optional<std::int32_t>(-90000) << qint64(412) << false << 412 << QString();
-    QTest::newRow("same clock") << std::optional<std::int32_t>(0) << qint64(412) << false << 412
-                                << QString();
-    QTest::newRow("no timestamp: handling time")
-        << std::optional<std::int32_t>(0) << qint64(412) << true << 442
-        << QStringLiteral("an input event carries no timestamp");
+    QTest::newRow("server clock ahead") << std::optional<std::int32_t>(5000000) << qint64(412) << false << 412
+                                        << QString();
+    QTest::newRow("server clock behind") << std::optional<std::int32_t>(-90000) << qint64(412) << false << 412
+                                         << QString();
+    QTest::newRow("same clock") << std::optional<std::int32_t>(0) << qint64(412) << false << 412 << QString();
+    QTest::newRow("no timestamp: handling time") << std::optional<std::int32_t>(0) << qint64(412) << true << 442
+                                                 << QStringLiteral("an input event carries no timestamp");
     QTest::newRow("no server clock: handling time")
-        << none << qint64(412) << false << 442
-        << QStringLiteral("the display server's clock cannot be read");
+        << none << qint64(412) << false << 442 << QStringLiteral("the display server's clock cannot be read");
     QTest::newRow("stamp of another clock: handling time")
         << std::optional<std::int32_t>(0) << qint64(-3600000) << false << 442
         << QStringLiteral("an input event's timestamp is not of the display server's clock");
@@ -238,8 +230,7 @@ void TestPresentation::responseTimeFromTheEventTimestamp()
     f.clock.advance(442);
     const qint64 serverOnset = qint64(onset) + serverAhead.value_or(0);
     if (!logged.isEmpty())
-        QTest::ignoreMessage(QtInfoMsg,
-                             QRegularExpression(u"^fTestItem, item 1 \\(v1\\): "_s + logged));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^fTestItem, item 1 \\(v1\\): "_s + logged));
     pressStamped(window, Qt::Key_3, noStamp ? 0 : ulong(std::uint32_t(serverOnset + stampFromOnset)));
     QVERIFY(window->isUnloaded());
     QCOMPARE(Session().ResponseTimes(1, Session().CurrentItem, 1), expected);
@@ -282,8 +273,7 @@ void TestPresentation::responseTimeFromTheEventHoweverLateItIsHandled()
         break;
     }
     case Path::PostedKey: {
-        auto *press =
-            new QKeyEvent(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        auto *press = new QKeyEvent(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
         press->setTimestamp(answered);
         QCoreApplication::postEvent(window, press);
         QCoreApplication::processEvents();

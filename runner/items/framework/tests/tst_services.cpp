@@ -24,8 +24,7 @@ void TestServices::missingServiceIsAWiringFault()
     for (const char *name : {"StartProbe", "SendTTL", "MSC_Send"})
         QTest::ignoreMessage(
             QtWarningMsg,
-            QRegularExpression(QString::fromLatin1(name) +
-                               u": no implementation is installed \\(a wiring fault: "_s));
+            QRegularExpression(QString::fromLatin1(name) + u": no implementation is installed \\(a wiring fault: "_s));
     bare.StartProbe(1);
     bare.SendTTL(888, 1, 10);
     bare.MSC_Send(text);

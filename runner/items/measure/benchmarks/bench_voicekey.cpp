@@ -78,7 +78,8 @@ int main(int argc, char **argv)
         qint32 result = -1;
         bool onset = false;
         auto onsetConnection = QObject::connect(&vox, &clVoxTime::voiceOnset, [&] { onset = true; });
-        auto measuredConnection = QObject::connect(&vox, &clVoxTime::measured, [&](qint32 r, const QString &) { result = r; });
+        auto measuredConnection =
+            QObject::connect(&vox, &clVoxTime::measured, [&](qint32 r, const QString &) { result = r; });
         if (!vox.getVoxTime(QString())) {
             std::fprintf(stderr, "capture failed: %s\n", qPrintable(vox.errorText()));
             return 1;
@@ -89,8 +90,7 @@ int main(int argc, char **argv)
         vox.setReference(t0);
         const int offset = 300 + int(random.bounded(1201));
         const double due = pulse.play({}, 128);
-        const qint64 silence =
-            std::max<qint64>(0, std::llround((t0 + offset - due) * clVoxTime::SampleRate / 1000.0));
+        const qint64 silence = std::max<qint64>(0, std::llround((t0 + offset - due) * clVoxTime::SampleRate / 1000.0));
         QByteArray sound(silence, char(128));
         for (int k = 0; k < clVoxTime::SampleRate / 5; ++k)
             sound.append(char((k / 50) % 2 ? 200 : 56));
@@ -112,8 +112,8 @@ int main(int argc, char **argv)
     std::vector<double> sorted = errors;
     std::sort(sorted.begin(), sorted.end());
     const double n = double(errors.size());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    const double median =
+        sorted.size() % 2 ? sorted[sorted.size() / 2] : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     const double mean = std::accumulate(errors.begin(), errors.end(), 0.0) / n;
     double squares = 0;
     for (double e : errors)
@@ -139,8 +139,7 @@ int main(int argc, char **argv)
     waitMs(500);
     std::printf("capture of %d s: %lld samples kept; resident %.1f MB before, %.1f MB at most during it "
                 "(high-water mark %.1f MB)\n",
-                captureSeconds, (long long)captured, before / 1024.0, peakDuring / 1024.0,
-                statusKb("VmHWM:") / 1024.0);
+                captureSeconds, (long long)captured, before / 1024.0, peakDuring / 1024.0, statusKb("VmHWM:") / 1024.0);
     vox.voxTimeCleanUp();
     return 0;
 }

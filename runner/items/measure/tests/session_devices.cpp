@@ -82,10 +82,11 @@ void TestDeviceSession::wholeSession()
                  "1,beep,\"tone(880,80,,2000)\",1000,1000,57\r\n");
     probes.close();
 
-    rig.createQuestionnaire(u"devices.que"_s,
-                            {SessionRig::item(1, u"Scale Response"_s, u"first"_s, {{u"Parameters"_s, u"(p5,*1,<255:888:10x)"_s}}),
-                             SessionRig::item(2, u"Scale Response"_s, u"second"_s, {{u"Parameters"_s, u"(p5,<S2x)"_s}}),
-                             SessionRig::item(3, u"Scale Response"_s, u"third"_s, {{u"Parameters"_s, u"(p5)"_s}})});
+    rig.createQuestionnaire(
+        u"devices.que"_s,
+        {SessionRig::item(1, u"Scale Response"_s, u"first"_s, {{u"Parameters"_s, u"(p5,*1,<255:888:10x)"_s}}),
+         SessionRig::item(2, u"Scale Response"_s, u"second"_s, {{u"Parameters"_s, u"(p5,<S2x)"_s}}),
+         SessionRig::item(3, u"Scale Response"_s, u"third"_s, {{u"Parameters"_s, u"(p5)"_s}})});
     rig.createExperiment(u"devices.exp"_s, {SessionRig::entry(u"1"_s, 1, u"devices.que"_s)});
     QVERIFY(rig.start(u"devices.exp"_s, u"S,4"_s, u"1"_s));
 

@@ -46,7 +46,8 @@ void TestVoiceWithoutMicrophone::itemsEndWithOneMessage()
     QTRY_VERIFY_WITH_TIMEOUT(rig.output->written, 10000);
     const QStringList voiceMessages =
         rig.dialogs.prompts().filter(QRegularExpression(u"^The voice response could not be measured: "_s));
-    QCOMPARE(voiceMessages, QStringList{u"The voice response could not be measured: No sound input device was found."_s});
+    QCOMPARE(voiceMessages,
+             QStringList{u"The voice response could not be measured: No sound input device was found."_s});
     QVERIFY(!rig.output->Responses(1, 1, 1).isValid());
     QVERIFY(!rig.output->Responses(1, 2, 1).isValid());
 

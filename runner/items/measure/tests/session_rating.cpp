@@ -96,10 +96,9 @@ void TestRatingSession::ratingStaysAboveTheItem()
     MeasureWindows::Register(rig.factory);
     rig.createQuestionnaire(
         u"rating.que"_s,
-        {SessionRig::item(1, u"On-line Rating"_s, u"mood"_s,
-                          {{u"Parameters"_s, u"(p7)"_s},
-                           {u"TextLabel1"_s, u"Not at all"_s},
-                           {u"TextLabel7"_s, u"Very much"_s}}),
+        {SessionRig::item(
+             1, u"On-line Rating"_s, u"mood"_s,
+             {{u"Parameters"_s, u"(p7)"_s}, {u"TextLabel1"_s, u"Not at all"_s}, {u"TextLabel7"_s, u"Very much"_s}}),
          SessionRig::item(2, u"Scale Response"_s, u"rated"_s, {{u"Parameters"_s, u"(p5)"_s}}),
          SessionRig::item(3, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p5)"_s}})});
     rig.createExperiment(u"rating.exp"_s, {SessionRig::entry(u"1"_s, 1, u"rating.que"_s)});

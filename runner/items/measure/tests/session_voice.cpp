@@ -95,19 +95,18 @@ void TestVoiceSession::earlyClickThenQuestionnaireLimit()
     MeasureWindows::Register(rig.factory);
     platform::FakeParallelPorts ports({888});
     InstalledDeviceServices installed(ports);
-    rig.createQuestionnaire(u"timed.que"_s,
-                            {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
-                                              {{u"Parameters"_s, u"(p3)"_s},
-                                               {u"FileName"_s, u"timed"_s},
-                                               {u"QuestionWording"_s, u"Say something."_s}})});
+    rig.createQuestionnaire(u"timed.que"_s, {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
+                                                              {{u"Parameters"_s, u"(p3)"_s},
+                                                               {u"FileName"_s, u"timed"_s},
+                                                               {u"QuestionWording"_s, u"Say something."_s}})});
     QVariantMap entry = SessionRig::entry(u"1"_s, 1, u"timed.que"_s);
     entry.insert(u"Parameters"_s, u"(d2)"_s);
     rig.createExperiment(u"timed.exp"_s, {entry});
     QVERIFY(rig.start(u"timed.exp"_s, u"S8"_s, u"1"_s));
 
     fVoiceResponse *voice = nullptr;
-    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
-                && voice->lQuestion()->isVisible());
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending() &&
+                voice->lQuestion()->isVisible());
     // A click in the first 200 ms is refused and leaves its box unchecked.
     QTest::mouseClick(voice->chkResponse(1), Qt::LeftButton);
     QVERIFY(!voice->chkResponse(1)->isChecked() && voice->chkResponse(1)->isEnabled());
@@ -147,8 +146,8 @@ void TestVoiceSession::timeLimitSpecifyAndSkip()
     QVERIFY(rig.start(u"limit.exp"_s, u"S5"_s, u"1"_s));
 
     fVoiceResponse *voice = nullptr;
-    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
-                && voice->lQuestion()->isVisible());
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending() &&
+                voice->lQuestion()->isVisible());
     QCOMPARE(voice->lText(2)->text(), u"another "_s);
     // A limited item has no Continue; the limit ends the silent measurement
     // and then the item, which asks for the specified answer.
@@ -179,8 +178,7 @@ void TestVoiceSession::recordingPath_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain name") << u"S1"_s << u"answer1.wav"_s
-                                << u"/exp/data/voice/S1/answer1.wav"_s;
+    QTest::newRow("plain name") << u"S1"_s << u"answer1.wav"_s << u"/exp/data/voice/S1/answer1.wav"_s;
     QTest::newRow("dots inside a name") << u"S1"_s << u"a..b"_s << u"/exp/data/voice/S1/a..b"_s;
     QTest::newRow("empty") << u"S1"_s << QString() << QString();
     QTest::newRow("none") << u"S1"_s << u"NONE"_s << QString();
@@ -189,8 +187,7 @@ void TestVoiceSession::recordingPath_data()
     QTest::newRow("slash") << u"S1"_s << u"sub/rec.wav"_s << QString();
     QTest::newRow("backslash") << u"S1"_s << u"sub\\rec.wav"_s << QString();
     QTest::newRow("dot dot") << u"S1"_s << u".."_s << QString();
-    QTest::newRow("subject with a comma")
-        << u"S,1"_s << u"rec.wav"_s << u"/exp/data/voice/S,1/rec.wav"_s;
+    QTest::newRow("subject with a comma") << u"S,1"_s << u"rec.wav"_s << u"/exp/data/voice/S,1/rec.wav"_s;
     QTest::newRow("subject climbs out") << u"../../../evil"_s << u"rec.wav"_s << QString();
     QTest::newRow("subject climbs out, Windows") << u"..\\evil"_s << u"rec.wav"_s << QString();
     QTest::newRow("subject is the parent") << u".."_s << u"rec.wav"_s << QString();
@@ -215,11 +212,9 @@ void TestVoiceSession::wholeSession_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QByteArray>("ratingStart");
     QTest::addColumn<QString>("recording"); // under data/voice; empty: none
-    QTest::newRow("plain codes") << u"S7"_s << u"1"_s << QByteArray("S7,1,'")
-                                 << u"S7/answer1.wav"_s;
+    QTest::newRow("plain codes") << u"S7"_s << u"1"_s << QByteArray("S7,1,'") << u"S7/answer1.wav"_s;
     // Commas in the codes would add fields to the rating line.
-    QTest::newRow("commas in the codes")
-        << u"S,7"_s << u"a,b"_s << QByteArray("S 7,a b,'") << u"S,7/answer1.wav"_s;
+    QTest::newRow("commas in the codes") << u"S,7"_s << u"a,b"_s << QByteArray("S 7,a b,'") << u"S,7/answer1.wav"_s;
     // The code would place the recording beside the experiment folder.
     QTest::newRow("subject leading out of the folder")
         << u"../../../%1-out"_s << u"1"_s << QByteArray("../../../%1-out,1,'") << QString();
@@ -243,18 +238,17 @@ void TestVoiceSession::wholeSession()
     platform::FakeParallelPorts ports({888});
     InstalledDeviceServices installed(ports);
 
-    rig.createQuestionnaire(
-        u"voice.que"_s,
-        {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
-                          {{u"Parameters"_s, u"(p3)"_s},
-                           {u"FileName"_s, u"answer1.wav"_s},
-                           {u"QuestionWording"_s, u"Name the colour."_s},
-                           {u"TextLabel1"_s, u"red"_s},
-                           {u"TextLabel2"_s, u"green {7}"_s},
-                           {u"TextLabel3"_s, u"blue"_s}}),
-         SessionRig::item(2, u"On-line Rating"_s, u"mood"_s, {{u"Parameters"_s, u"(p7)"_s}}),
-         SessionRig::item(3, u"Scale Response"_s, u"rated"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-         SessionRig::item(4, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p5)"_s}})});
+    rig.createQuestionnaire(u"voice.que"_s,
+                            {SessionRig::item(1, u"Voice Response"_s, u"speak"_s,
+                                              {{u"Parameters"_s, u"(p3)"_s},
+                                               {u"FileName"_s, u"answer1.wav"_s},
+                                               {u"QuestionWording"_s, u"Name the colour."_s},
+                                               {u"TextLabel1"_s, u"red"_s},
+                                               {u"TextLabel2"_s, u"green {7}"_s},
+                                               {u"TextLabel3"_s, u"blue"_s}}),
+                             SessionRig::item(2, u"On-line Rating"_s, u"mood"_s, {{u"Parameters"_s, u"(p7)"_s}}),
+                             SessionRig::item(3, u"Scale Response"_s, u"rated"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+                             SessionRig::item(4, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p5)"_s}})});
     rig.createExperiment(u"voice.exp"_s, {SessionRig::entry(condition, 1, u"voice.que"_s)});
     pulse.hold(128);
     QVERIFY(rig.start(u"voice.exp"_s, subject, condition));
@@ -262,8 +256,8 @@ void TestVoiceSession::wholeSession()
 
     // The voice item: the voice sets in 400 ms after the question's onset.
     fVoiceResponse *voice = nullptr;
-    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending()
-                && voice->lQuestion()->isVisible());
+    QTRY_VERIFY((voice = qobject_cast<fVoiceResponse *>(rig.window())) && !voice->onsetPending() &&
+                voice->lQuestion()->isVisible());
     const std::uint32_t onset = Session().ItemOnsetTime;
     const double due = pulse.play({}, 128);
     const qint64 silence = std::max<qint64>(0, std::llround((onset + 400.0 - due) * clVoxTime::SampleRate / 1000));
@@ -327,8 +321,7 @@ void TestVoiceSession::wholeSession()
     if (recording.isEmpty()) {
         // Neither the recording nor its folder is made anywhere.
         QVERIFY(!QFileInfo::exists(rig.experimentFolder() + u"/../"_s + folderName + u"-out"_s));
-        QCOMPARE(QDir(data.filePath(u"voice"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(QDir(data.filePath(u"voice"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     } else {
         const QByteArray wave = readAll(data.filePath(u"voice/"_s + recording));
         QVERIFY(wave.size() > 44 + clVoxTime::SampleRate / 2);
@@ -338,8 +331,7 @@ void TestVoiceSession::wholeSession()
     }
     // The rating's line is in the rating item's own file: about two seconds.
     const QByteArray line = readAll(data.filePath(u"mood_online.csv"_s));
-    QVERIFY2(line.startsWith(ratingStart) && line.contains("',1,7,") && line.endsWith("\r\n") &&
-                 line.count('\n') == 1,
+    QVERIFY2(line.startsWith(ratingStart) && line.contains("',1,7,") && line.endsWith("\r\n") && line.count('\n') == 1,
              line.constData());
     const QList<QByteArray> fields = line.trimmed().split(',');
     QVERIFY2(fields.at(6).toInt() >= 2 && fields.size() == 7 + fields.at(6).toInt(), line.constData());

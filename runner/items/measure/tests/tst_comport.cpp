@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/measure/ComPortConfig.h"
 #include "runner/items/measure/fComPort.h"
@@ -72,8 +72,8 @@ void TestComPort::initTestCase()
     // the test plays the response box on the other.
     m_runner = m_dir.filePath(QStringLiteral("runner-end"));
     m_device = m_dir.filePath(QStringLiteral("device-end"));
-    m_socat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + m_runner,
-                          QStringLiteral("pty,raw,echo=0,link=") + m_device});
+    m_socat.start(
+        socat, {QStringLiteral("pty,raw,echo=0,link=") + m_runner, QStringLiteral("pty,raw,echo=0,link=") + m_device});
     QVERIFY(m_socat.waitForStarted());
     QTRY_VERIFY(QFile::exists(m_runner) && QFile::exists(m_device));
     m_deviceFd = ::open(m_device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -132,12 +132,8 @@ void TestComPort::settingsLine()
     QCOMPARE(line.baud, 9600);
     QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("2,9600,N")}).settings(), QString());
     // A port number no port has is no port number, whatever its size.
-    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("99999999999,9600,N,8,1")})
-                 .portNumber(),
-             0);
-    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("-5e30,9600,N,8,1")})
-                 .portNumber(),
-             0);
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("99999999999,9600,N,8,1")}).portNumber(), 0);
+    QCOMPARE(ComPortConfig::parse({QStringLiteral("x"), QStringLiteral("-5e30,9600,N,8,1")}).portNumber(), 0);
 }
 
 void TestComPort::keyMap_data()
@@ -251,25 +247,21 @@ void TestComPort::markersGoOutAndFailureIsToldOnce()
     missing.MSC_Send(QStringLiteral("S2"));
     QCOMPARE(dialogs.shown().size(), 1);
     // The error, then the port, its device and the setting that names it.
-    QCOMPARE(
-        dialogs.shown().first().prompt,
-        QStringLiteral(
-            "1No such file or directory\n\nSerial port COM9 is the device /dev/ttyS8 (COM9 in the "
-            "section [Serial Ports] of the Sorvanta settings names its device)."));
+    QCOMPARE(dialogs.shown().first().prompt,
+             QStringLiteral("1No such file or directory\n\nSerial port COM9 is the device /dev/ttyS8 (COM9 in the "
+                            "section [Serial Ports] of the Sorvanta settings names its device)."));
 
     // A device set for the port that is not there.
     dialogs.clear();
     platform::SettingsStore::SaveSetting(QStringLiteral("Sorvanta"), QStringLiteral("Serial Ports"),
-                                         QStringLiteral("COM9"),
-                                         m_dir.filePath(QStringLiteral("unplugged")));
+                                         QStringLiteral("COM9"), m_dir.filePath(QStringLiteral("unplugged")));
     fComPort unplugged;
     unplugged.Load(m_dir.path());
     unplugged.MSC_Send(QStringLiteral("S1"));
-    QCOMPARE(dialogs.prompts(),
-             QStringList{u"1No such file or directory\n\nSerial port COM9 is the device " +
-                         m_dir.filePath(QStringLiteral("unplugged")) +
-                         u" (COM9 in the section [Serial Ports] of the Sorvanta settings "
-                         u"names its device)."});
+    QCOMPARE(dialogs.prompts(), QStringList{u"1No such file or directory\n\nSerial port COM9 is the device " +
+                                            m_dir.filePath(QStringLiteral("unplugged")) +
+                                            u" (COM9 in the section [Serial Ports] of the Sorvanta settings "
+                                            u"names its device)."});
 }
 
 QTEST_MAIN(TestComPort)

@@ -1,13 +1,13 @@
 // The on-line rating window with SDL's virtual joystick, read by the
 // platform layer as it reads a real device.
 #include "platform/Clock.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/Joystick.h"
 #include "platform/PathHelper.h"
-#include "runner/engine/testing/RecordingSessionHooks.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
+#include "runner/engine/testing/RecordingSessionHooks.h"
 #include "runner/items/measure/JoystickCalibration.h"
 #include "runner/items/measure/fOnLine.h"
 
@@ -192,7 +192,8 @@ void TestOnLine::scaleWithoutTwoPoints_data()
 {
     QTest::addColumn<QString>("parVal");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no value") << QStringLiteral("?") << QStringLiteral("The on-ling rating item has no parameter value.");
+    QTest::newRow("no value") << QStringLiteral("?")
+                              << QStringLiteral("The on-ling rating item has no parameter value.");
     QTest::newRow("one point") << QStringLiteral("1")
                                << QStringLiteral("The on-line rating item needs at least 2 scale points.");
 }

@@ -1,7 +1,7 @@
 #include "platform/DialogService.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PulseTestServer.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SeededRandomSource.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/measure/ProbeFile.h"
@@ -118,15 +118,16 @@ std::unique_ptr<fProbe> TestProbe::loadProbe()
 
 void TestProbe::fileFields()
 {
-    const QStringList fields = ProbeFile::fields(QStringLiteral("a,b\r\n1, beep ,\"tone(440, 100)\"\r\n2000,3000,\"1,2\"\r\n\r\n"));
+    const QStringList fields =
+        ProbeFile::fields(QStringLiteral("a,b\r\n1, beep ,\"tone(440, 100)\"\r\n2000,3000,\"1,2\"\r\n\r\n"));
     QCOMPARE(fields, (QStringList{QStringLiteral("1"), QStringLiteral("beep"), QStringLiteral("tone(440, 100)"),
                                   QStringLiteral("2000"), QStringLiteral("3000"), QStringLiteral("1,2")}));
     // A line end right after a comma closes an empty field.
-    QCOMPARE(
-        ProbeFile::fields(QStringLiteral("h\r\n1,a,x,0,0,\r\n2")),
-        (QStringList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("x"),
-                     QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("2")}));
-    const ProbeFileContent content = ProbeFile::parse(QStringLiteral("h\n2,beep,\"Tone (440,100,,1500)\",1,2,\"1,10,57\"\n"));
+    QCOMPARE(ProbeFile::fields(QStringLiteral("h\r\n1,a,x,0,0,\r\n2")),
+             (QStringList{QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("0"),
+                          QStringLiteral("0"), QString(), QStringLiteral("2")}));
+    const ProbeFileContent content =
+        ProbeFile::parse(QStringLiteral("h\n2,beep,\"Tone (440,100,,1500)\",1,2,\"1,10,57\"\n"));
     const ProbeSet *set = content.set(2);
     QVERIFY(set);
     QVERIFY(!content.set(1));
@@ -144,10 +145,8 @@ void TestProbe::records_data()
     // A line end after a comma ends an empty key list; the record after it
     // keeps its own fields.
     QTest::newRow("empty key list, then a record")
-        << QStringLiteral(
-               "h\r\n1,quiet,\"tone(440,50)\",1000,1000,\r\n2,beep,x,0,0,5\r\n3,last,x,0,0,57\r\n")
-        << QStringList{QStringLiteral("1 quiet"), QStringLiteral("2 beep 6"),
-                       QStringLiteral("3 last 57")};
+        << QStringLiteral("h\r\n1,quiet,\"tone(440,50)\",1000,1000,\r\n2,beep,x,0,0,5\r\n3,last,x,0,0,57\r\n")
+        << QStringList{QStringLiteral("1 quiet"), QStringLiteral("2 beep 6"), QStringLiteral("3 last 57")};
     QTest::newRow("empty key list at the end of the text")
         << QStringLiteral("h\n1,beep,x,0,0,5\n1,quiet,x,0,0,")
         << QStringList{QStringLiteral("1 beep 6"), QStringLiteral("1 quiet")};
@@ -155,12 +154,10 @@ void TestProbe::records_data()
         << QStringLiteral("h\n1,quiet,x,0,0,,,\n2,beep,x,0,0,5\n")
         << QStringList{QStringLiteral("1 quiet"), QStringLiteral("2 beep 6")};
     // A sheet saved with empty columns after the keys.
-    QTest::newRow("commas after the keys")
-        << QStringLiteral("h\r\n1,a,x,0,0,5,,\r\n2,b,x,0,0,\"1,57\",\r\n")
-        << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 2 57")};
-    QTest::newRow("a record over two lines")
-        << QStringLiteral("h\r\n1,a,x\r\n0,0,5\r\n2,b,x,0,0,5\r\n")
-        << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
+    QTest::newRow("commas after the keys") << QStringLiteral("h\r\n1,a,x,0,0,5,,\r\n2,b,x,0,0,\"1,57\",\r\n")
+                                           << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 2 57")};
+    QTest::newRow("a record over two lines") << QStringLiteral("h\r\n1,a,x\r\n0,0,5\r\n2,b,x,0,0,5\r\n")
+                                             << QStringList{QStringLiteral("1 a 6"), QStringLiteral("2 b 6")};
     // Read leniently, but a tone's length, a picture's time or a pulse's
     // value or port beyond the number it is used as leaves its probe out
     // (onsets and keys are held to their ranges).
@@ -228,8 +225,7 @@ void TestProbe::names()
     QFETCH(QString, written);
     QFETCH(QString, used);
     QFETCH(int, messages);
-    const ProbeFileContent content =
-        ProbeFile::parse(u"h\n1," + written + u",\"tone(440,100)\",1000,1000,1\n");
+    const ProbeFileContent content = ProbeFile::parse(u"h\n1," + written + u",\"tone(440,100)\",1000,1000,1\n");
     QCOMPARE(content.Results.size(), 1);
     QCOMPARE(content.Results.first().Name, used);
     QCOMPARE(content.Messages.size(), messages);
@@ -243,19 +239,18 @@ void TestProbe::mergingNamesAreRefused_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("cut to one")
-        << QStringLiteral("reaction1") << QStringLiteral("reaction2") << QStringLiteral("reacti")
-        << QStringLiteral("Probe variable 'reaction2' becomes 'reacti', the name of probe "
-                          "variable 'reaction1'.");
+    QTest::newRow("cut to one") << QStringLiteral("reaction1") << QStringLiteral("reaction2")
+                                << QStringLiteral("reacti")
+                                << QStringLiteral("Probe variable 'reaction2' becomes 'reacti', the name of probe "
+                                                  "variable 'reaction1'.");
     // SPSS takes "A_t" and "a_t" for one variable.
-    QTest::newRow("case only")
-        << QStringLiteral("A") << QStringLiteral("a") << QStringLiteral("A")
-        << QStringLiteral("Probe variable 'a' differs from probe variable 'A' only in the "
-                          "case of its letters, which SPSS does not tell apart.");
-    QTest::newRow("case after the cut")
-        << QStringLiteral("Reaction1") << QStringLiteral("reaction2") << QStringLiteral("Reacti")
-        << QStringLiteral("Probe variable 'reaction2' differs from probe variable "
-                          "'Reaction1' only in the case of its letters");
+    QTest::newRow("case only") << QStringLiteral("A") << QStringLiteral("a") << QStringLiteral("A")
+                               << QStringLiteral("Probe variable 'a' differs from probe variable 'A' only in the "
+                                                 "case of its letters, which SPSS does not tell apart.");
+    QTest::newRow("case after the cut") << QStringLiteral("Reaction1") << QStringLiteral("reaction2")
+                                        << QStringLiteral("Reacti")
+                                        << QStringLiteral("Probe variable 'reaction2' differs from probe variable "
+                                                          "'Reaction1' only in the case of its letters");
 }
 
 void TestProbe::mergingNamesAreRefused()
@@ -264,19 +259,17 @@ void TestProbe::mergingNamesAreRefused()
     QFETCH(QString, second);
     QFETCH(QString, kept);
     QFETCH(QString, refusal);
-    const ProbeFileContent content =
-        ProbeFile::parse(u"h\n1," + first + u",\"tone(440,100)\",1000,1000,1\n1," + second +
-                         u",\"tone(440,100)\",1000,1000,1\n2," + first +
-                         u",\"tone(440,100)\",1000,1000,1\n3,z,x,0,0,5\n");
+    const ProbeFileContent content = ProbeFile::parse(u"h\n1," + first + u",\"tone(440,100)\",1000,1000,1\n1," +
+                                                      second + u",\"tone(440,100)\",1000,1000,1\n2," + first +
+                                                      u",\"tone(440,100)\",1000,1000,1\n3,z,x,0,0,5\n");
     QCOMPARE(content.Results.size(), 2);
     QCOMPARE(content.Results.first().Name, kept);
     QCOMPARE(content.set(1)->Probes.size(), 1);
     QCOMPARE(content.set(1)->Probes.first().Name, kept);
     QCOMPARE(content.set(2)->Probes.size(), 1);
-    const auto shown =
-        std::find_if(content.Messages.cbegin(), content.Messages.cend(), [&](const auto &message) {
-            return message.text.startsWith(refusal) && message.title == u"Input File Error";
-        });
+    const auto shown = std::find_if(content.Messages.cbegin(), content.Messages.cend(), [&](const auto &message) {
+        return message.text.startsWith(refusal) && message.title == u"Input File Error";
+    });
     QVERIFY2(shown != content.Messages.cend(), qPrintable(content.Messages.value(0).text));
 }
 
@@ -309,8 +302,7 @@ void TestProbe::onsetDelay_data()
     QTest::newRow("highest draw") << 1000 << 2000 << 0.99999 << 2000;
     // Onsets as far apart as the file's numbers go: their span is beyond 32 bits.
     QTest::newRow("widest span, highest draw") << -5 << 2147483647 << 0.9999999999 << 2147483647;
-    QTest::newRow("widest span, middle draw")
-        << int(-2147483647 - 1) << 2147483647 << 0.75 << 1073741824;
+    QTest::newRow("widest span, middle draw") << int(-2147483647 - 1) << 2147483647 << 0.75 << 1073741824;
 }
 
 void TestProbe::onsetDelay()
@@ -337,7 +329,8 @@ void TestProbe::folderText()
     QCOMPARE(ProbeFile::FolderText(shortPath), shortPath);
     const QString longPath = u"/" + QString(60, u'a') + u"/probes.csv";
     QCOMPARE(ProbeFile::FolderText(longPath).size(), 50);
-    QVERIFY(ProbeFile::FolderText(longPath).startsWith(u"...") && longPath.endsWith(ProbeFile::FolderText(longPath).mid(3)));
+    QVERIFY(ProbeFile::FolderText(longPath).startsWith(u"...") &&
+            longPath.endsWith(ProbeFile::FolderText(longPath).mid(3)));
 }
 
 void TestProbe::keyAfterOnset()

@@ -1,6 +1,6 @@
 #include "platform/ParallelPorts.h"
-#include "platform/testing/FakeParallelPorts.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FakeParallelPorts.h"
 #include "runner/items/measure/fTTL.h"
 
 #include <QTemporaryDir>

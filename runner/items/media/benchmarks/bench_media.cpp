@@ -21,12 +21,12 @@
 #include "runner/items/media/fMovie.h"
 #include "runner/items/media/fSound.h"
 
-#include <QProcess>
-#include <QElapsedTimer>
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QMutex>
 #include <QPointer>
+#include <QProcess>
 #include <QThread>
 
 #include <xcb/damage.h>
@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
         const QString folder = environment.folder();
         const QString tone = folder + QStringLiteral("/tone.wav");
         const QString clip = folder + QStringLiteral("/clip.webm");
-        if (!MediaTestEnvironment::writeWav(tone, 80, 1000) || !MediaTestEnvironment::makeClip(clip, QSize(320, 240), 10))
+        if (!MediaTestEnvironment::writeWav(tone, 80, 1000) ||
+            !MediaTestEnvironment::makeClip(clip, QSize(320, 240), 10))
             return 1;
 
         // "bench_media pictures" measures the pictures alone.
@@ -102,60 +103,62 @@ int main(int argc, char *argv[])
             return 1;
         }
         if (!picturesOnly) {
-        QMediaDevices::audioInputs();
-        settle(1000);
-        QThread recorderThread;
-        MonitorRecorder recorder;
-        recorder.moveToThread(&recorderThread);
-        recorderThread.start();
-        QMetaObject::invokeMethod(&recorder, [&] { recorder.begin(); }, Qt::BlockingQueuedConnection);
-        settle(2000); // the recorder is running
-        QList<double> soundOnsets;
-        for (int i = 0; i < 100; ++i) {
-            prepareFileEntry(QStringLiteral("none"));
-            s.SoundFile = tone;
-            QPointer<fSound> window = new fSound;
-            window->Load();
-            if (!waitUntil([&] { return window && window->MediaPlayer1()->isPlaying(); }, 5000)) {
-                std::printf("sound %d did not start\n", i);
-                continue;
+            QMediaDevices::audioInputs();
+            settle(1000);
+            QThread recorderThread;
+            MonitorRecorder recorder;
+            recorder.moveToThread(&recorderThread);
+            recorderThread.start();
+            QMetaObject::invokeMethod(
+                &recorder, [&] { recorder.begin(); }, Qt::BlockingQueuedConnection);
+            settle(2000); // the recorder is running
+            QList<double> soundOnsets;
+            for (int i = 0; i < 100; ++i) {
+                prepareFileEntry(QStringLiteral("none"));
+                s.SoundFile = tone;
+                QPointer<fSound> window = new fSound;
+                window->Load();
+                if (!waitUntil([&] { return window && window->MediaPlayer1()->isPlaying(); }, 5000)) {
+                    std::printf("sound %d did not start\n", i);
+                    continue;
+                }
+                const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
+                settle(250);
+                soundOnsets << onset;
+                if (window)
+                    window->Bar1_ButtonDown(QStringLiteral("Continue"), QString());
+                settle(60);
             }
-            const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
-            settle(250);
-            soundOnsets << onset;
-            if (window)
-                window->Bar1_ButtonDown(QStringLiteral("Continue"), QString());
-            settle(60);
-        }
-        settle(500);
-        QMetaObject::invokeMethod(&recorder, [&] { recorder.end(); }, Qt::BlockingQueuedConnection);
-        for (double onset : std::as_const(soundOnsets))
-            if (const double first = recorder.firstSound(onset - 100); first > 0)
-                soundDelays << first - onset;
-        if (!soundDelays.isEmpty())
-            std::printf("first sound of the run: %.2f ms\n", soundDelays.first());
-        recorderThread.quit();
-        recorderThread.wait();
-        std::printf("monitor: %lld samples recorded\n", qlonglong(recorder.sampleCount()));
-        report("sound onset to first sample at the server", soundDelays);
+            settle(500);
+            QMetaObject::invokeMethod(
+                &recorder, [&] { recorder.end(); }, Qt::BlockingQueuedConnection);
+            for (double onset : std::as_const(soundOnsets))
+                if (const double first = recorder.firstSound(onset - 100); first > 0)
+                    soundDelays << first - onset;
+            if (!soundDelays.isEmpty())
+                std::printf("first sound of the run: %.2f ms\n", soundDelays.first());
+            recorderThread.quit();
+            recorderThread.wait();
+            std::printf("monitor: %lld samples recorded\n", qlonglong(recorder.sampleCount()));
+            report("sound onset to first sample at the server", soundDelays);
 
-        // ---- Movies ----
-        for (int i = 0; i < 30; ++i) {
-            prepareFileEntry(clip);
-            QPointer<fMovie> window = new fMovie;
-            window->Load();
-            const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
-            if (!waitUntil([&] { return window && window->Ovidane1()->isVisible(); }, 5000))
-                continue;
-            settle(100);
-            const QRect area(window->Ovidane1()->mapToGlobal(QPoint(0, 0)), window->Ovidane1()->size());
-            const double first = damage.firstIn(area, onset - 20);
-            if (first > 0)
-                movieDelays << first - onset;
-            waitUntil([&] { return !window; }, 5000);
-            settle(50);
-        }
-        report("movie onset to first frame on the screen", movieDelays);
+            // ---- Movies ----
+            for (int i = 0; i < 30; ++i) {
+                prepareFileEntry(clip);
+                QPointer<fMovie> window = new fMovie;
+                window->Load();
+                const double onset = unwrap(Session().ItemOnsetTime, steadyMs());
+                if (!waitUntil([&] { return window && window->Ovidane1()->isVisible(); }, 5000))
+                    continue;
+                settle(100);
+                const QRect area(window->Ovidane1()->mapToGlobal(QPoint(0, 0)), window->Ovidane1()->size());
+                const double first = damage.firstIn(area, onset - 20);
+                if (first > 0)
+                    movieDelays << first - onset;
+                waitUntil([&] { return !window; }, 5000);
+                settle(50);
+            }
+            report("movie onset to first frame on the screen", movieDelays);
         }
 
         // ---- Pictures ----
@@ -170,9 +173,9 @@ int main(int argc, char *argv[])
             constexpr int count = 31;
             for (int i = 1; i <= count; ++i) {
                 const QString name = QStringLiteral("p%1.png").arg(i % 2);
-                items << SessionRig::item(i, QStringLiteral("Image File"), QStringLiteral("pic%1").arg(i),
-                                          {{QStringLiteral("FileName"), name},
-                                           {QStringLiteral("Parameters"), QStringLiteral("(l1,t1)")}});
+                items << SessionRig::item(
+                    i, QStringLiteral("Image File"), QStringLiteral("pic%1").arg(i),
+                    {{QStringLiteral("FileName"), name}, {QStringLiteral("Parameters"), QStringLiteral("(l1,t1)")}});
             }
             for (int k = 0; k < 2; ++k) {
                 QImage picture(1024, 768, QImage::Format_RGB32);

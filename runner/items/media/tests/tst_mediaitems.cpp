@@ -76,8 +76,7 @@ struct MediaRig : SessionRig
         shown.removeIf([](const QString &p) { return p.startsWith(u"Thank you for taking part"_s); });
         return shown;
     }
-    template<typename W>
-    W *waitFor(int ms = 10000)
+    template <typename W> W *waitFor(int ms = 10000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -150,9 +149,8 @@ public:
     // Returns once the recorder delivers samples.
     bool start()
     {
-        m_recorder.start(u"parec"_s,
-                         {u"--device=testsink.monitor"_s, u"--format=s16le"_s, u"--rate=44100"_s,
-                          u"--channels=1"_s, u"--latency-msec=20"_s, u"--raw"_s});
+        m_recorder.start(u"parec"_s, {u"--device=testsink.monitor"_s, u"--format=s16le"_s, u"--rate=44100"_s,
+                                      u"--channels=1"_s, u"--latency-msec=20"_s, u"--raw"_s});
         if (!m_recorder.waitForStarted(5000))
             return false;
         QElapsedTimer wait;
@@ -199,8 +197,7 @@ private:
 
 // A camera-sized picture (6000 by 6000 pixels, over the image reader's own
 // allocation limit) in four quadrants: red, blue above; green, yellow below.
-const QColor Quadrants[4] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0),
-                             QColor(255, 255, 0)};
+const QColor Quadrants[4] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 255, 0), QColor(255, 255, 0)};
 
 bool writeLargePicture(const QString &path)
 {
@@ -222,8 +219,7 @@ QColor screenColour(QPoint at)
 
 bool near(const QColor &a, const QColor &b)
 {
-    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 &&
-           qAbs(a.blue() - b.blue()) <= 24;
+    return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 && qAbs(a.blue() - b.blue()) <= 24;
 }
 
 } // namespace
@@ -376,8 +372,7 @@ void TestMediaItems::unusablePicturesAreSkipped()
                      media(3, u"Image File"_s, u"shown"_s, u"pic.png"_s, u"(d0.3)"_s)}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 10000);
     // Only the missing file is "not found"; the other is the error it is.
-    QCOMPARE(rig.prompts(),
-             (QStringList{u"The file 'pics/absent.png"_s + NotFound, u"481Invalid picture"_s}));
+    QCOMPARE(rig.prompts(), (QStringList{u"The file 'pics/absent.png"_s + NotFound, u"481Invalid picture"_s}));
     const SnapshotDataOutput &data = *rig.output;
     QVERIFY(!data.Responses(1, 1, 1).isValid());
     QCOMPARE(data.ResponseTimes(1, 1, 1), 0);
@@ -477,11 +472,10 @@ void TestMediaItems::largePicture()
     QCOMPARE(window->prefetched(), second);
     QTRY_VERIFY(!window->onsetPending());
     for (int i = 0; i < 4; ++i)
-        QTRY_VERIFY2(near(screenColour(points[i]), Quadrants[i]),
-                     qPrintable(u"quadrant %1 at %2,%3 is %4"_s.arg(i)
-                                    .arg(points[i].x())
-                                    .arg(points[i].y())
-                                    .arg(screenColour(points[i]).name())));
+        QTRY_VERIFY2(near(screenColour(points[i]), Quadrants[i]), qPrintable(u"quadrant %1 at %2,%3 is %4"_s.arg(i)
+                                                                                 .arg(points[i].x())
+                                                                                 .arg(points[i].y())
+                                                                                 .arg(screenColour(points[i]).name())));
     QVERIFY(rig.prompts().isEmpty());
     QTest::qWait(250);
     QTest::keyClick(window, Qt::Key_Space);
@@ -576,8 +570,7 @@ void TestMediaItems::soundFormats()
     SinkRecorder recorder;
     QVERIFY(recorder.start());
     if (experimentLevel)
-        QVERIFY(rig.run({media(1, u"Image File"_s, u"gone"_s, u"gone.png"_s)},
-                        {SessionRig::entry(u"1"_s, 0, name)}));
+        QVERIFY(rig.run({media(1, u"Image File"_s, u"gone"_s, u"gone.png"_s)}, {SessionRig::entry(u"1"_s, 0, name)}));
     else
         QVERIFY(rig.run({media(1, u"Sound File"_s, u"tone"_s, name)}));
     auto *window = rig.waitFor<fSound>();
@@ -627,11 +620,13 @@ void TestMediaItems::brokenMovieIsSkipped()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 20000);
     const QStringList prompts = rig.prompts();
     QVERIFY2(prompts.size() == 5, qPrintable(prompts.join(u'|')));
-    QVERIFY(prompts[0].startsWith(u"An error has occurred in attempting to load or play the requested video file broken.avi."_s));
+    QVERIFY(prompts[0].startsWith(
+        u"An error has occurred in attempting to load or play the requested video file broken.avi."_s));
     QVERIFY(prompts[1].startsWith(u"Some video formats not supported"_s));
     QCOMPARE(rig.dialogs.shown()[1].title, u"Video Format Error"_s);
     QCOMPARE(prompts[2], u"The file 'gone.avi"_s + NotFound);
-    QVERIFY(prompts[3].startsWith(u"An error has occurred in attempting to load or play the requested video file empty.txt."_s));
+    QVERIFY(prompts[3].startsWith(
+        u"An error has occurred in attempting to load or play the requested video file empty.txt."_s));
     QVERIFY(prompts[4].startsWith(u"Some video formats not supported"_s));
     for (int item = 1; item <= 3; ++item)
         QVERIFY(!rig.output->Responses(1, item, 1).isValid());
@@ -702,11 +697,11 @@ void TestMediaItems::wholeSession()
         QVERIFY(QFile::copy(clip(name), rig.file(name)));
     QVERIFY(QFile::copy(clip(u"small.ogv"_s), rig.file(u"intro.avi"_s)));
     QVERIFY(writePicture(rig.file(u"end.bmp"_s), QSize(40, 30)));
-    QVERIFY(rig.run({media(1, u"Image File"_s, u"picture"_s, u"pic.png"_s, u"(d0.4)"_s),
-                     media(2, u"Sound File"_s, u"sound"_s, u"tone.wav"_s, u"(d0.4)"_s),
-                     media(3, u"Movie"_s, u"movie"_s, u"clip.webm"_s),
-                     media(4, u"Image File"_s, u"lost"_s, u"lost.jpg"_s)},
-                    {SessionRig::entry(u"1"_s, 0, u"intro.avi"_s), SessionRig::entry(u"1"_s, 0, u"end.bmp"_s)}));
+    QVERIFY(
+        rig.run({media(1, u"Image File"_s, u"picture"_s, u"pic.png"_s, u"(d0.4)"_s),
+                 media(2, u"Sound File"_s, u"sound"_s, u"tone.wav"_s, u"(d0.4)"_s),
+                 media(3, u"Movie"_s, u"movie"_s, u"clip.webm"_s), media(4, u"Image File"_s, u"lost"_s, u"lost.jpg"_s)},
+                {SessionRig::entry(u"1"_s, 0, u"intro.avi"_s), SessionRig::entry(u"1"_s, 0, u"end.bmp"_s)}));
     // The picture file at the end waits for Continue.
     fImage *last = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((last = qobject_cast<fImage *>(rig.window())) && Session().CurrentItem <= 0, 30000);

@@ -53,8 +53,8 @@ void TestPixelGrid::marksAndPicture()
     preferences.QuestionFont.Bold = true;
     preferences.QuestionTextColour = 0x0000FF; // red
     preferences.QuestionBackColour = 0x00FF00; // green
-    QPointer<PixelGridWindow> window = sizing ? static_cast<PixelGridWindow *>(new fPixels2)
-                                              : static_cast<PixelGridWindow *>(new fPixels);
+    QPointer<PixelGridWindow> window =
+        sizing ? static_cast<PixelGridWindow *>(new fPixels2) : static_cast<PixelGridWindow *>(new fPixels);
     QWidget main;
     main.setGeometry(10, 20, 800, 600);
     window->Load(&main);

@@ -38,8 +38,7 @@ constexpr double TargetMedianMs = 5.0;
 double percentile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
+    const size_t index = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
     return values[index];
 }
 
@@ -49,8 +48,7 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir folders;
     QDir(folders.path()).mkpath(u"runtime"_s);
-    QFile(folders.filePath(u"runtime"_s))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(folders.filePath(u"runtime"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", folders.filePath(u"runtime"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", folders.filePath(u"config"_s).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -95,10 +93,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     (void)QTest::qWaitFor(
-        [&] {
-            return children.count() == Items + 1 && children.output(Items).contains(u"returned"_s);
-        },
-        10000);
+        [&] { return children.count() == Items + 1 && children.output(Items).contains(u"returned"_s); }, 10000);
 
     static const QRegularExpression wrapUp(u"wrapup (\\d+)"_s);
     std::vector<double> times;

@@ -32,12 +32,10 @@ namespace {
 
 // Sends from another thread, as another program would, while this one keeps
 // its event loop (and so the receiver) running.
-platform::CopyDataChannel::SendResult sendAside(quint32 code, const QByteArray &token,
-                                                const QByteArray &data)
+platform::CopyDataChannel::SendResult sendAside(quint32 code, const QByteArray &token, const QByteArray &data)
 {
     std::atomic<bool> done = false;
-    platform::CopyDataChannel::SendResult result =
-        platform::CopyDataChannel::SendResult::NoReceiver;
+    platform::CopyDataChannel::SendResult result = platform::CopyDataChannel::SendResult::NoReceiver;
     std::thread sender([&] {
         result = platform::CopyDataChannel::send(u"Sorvanta_Main"_s, code, token, data, 10000);
         done = true;
@@ -75,8 +73,7 @@ void TestCustomSession::initTestCase()
     // The runner and its item programs meet in these folders only.
     QVERIFY(m_private.isValid());
     QDir(m_private.path()).mkpath(u"runtime"_s);
-    QFile(m_private.filePath(u"runtime"_s))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile(m_private.filePath(u"runtime"_s)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_private.filePath(u"runtime"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", m_private.filePath(u"config"_s).toLocal8Bit());
 }
@@ -91,17 +88,15 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     ChildLauncher children;
     ShowWatch customShown(u"fCustom"_s);
     ShowWatch scaleShown(u"fScale"_s);
-    QVERIFY(
-        QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
+    QVERIFY(QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
 
-    rig.createQuestionnaire(
-        u"tasks.que"_s,
-        {SessionRig::item(1, u"Custom"_s, u"side"_s,
-                          {{u"FileName"_s, u"LeftRight.EXE"_s},
-                           {u"Parameters"_s, u"(v2, c--press left --press right)"_s},
-                           {u"QuestionWording"_s, u"Which side?"_s}}),
-         SessionRig::item(2, u"Custom"_s, u"wait"_s, {{u"FileName"_s, u"leftright.exe"_s}}),
-         SessionRig::item(3, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(u"tasks.que"_s,
+                            {SessionRig::item(1, u"Custom"_s, u"side"_s,
+                                              {{u"FileName"_s, u"LeftRight.EXE"_s},
+                                               {u"Parameters"_s, u"(v2, c--press left --press right)"_s},
+                                               {u"QuestionWording"_s, u"Which side?"_s}}),
+                             SessionRig::item(2, u"Custom"_s, u"wait"_s, {{u"FileName"_s, u"leftright.exe"_s}}),
+                             SessionRig::item(3, u"Scale Response"_s, u"last"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"custom.exp"_s, {SessionRig::entry(u"1"_s, 1, u"tasks.que"_s)});
     QVERIFY(rig.start(u"custom.exp"_s, u"P7"_s, u"1"_s));
     QVERIFY(receiver.isReceiving());
@@ -128,13 +123,11 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     QTRY_VERIFY_WITH_TIMEOUT(children.output(1).contains(u"shown"_s), 30000);
     QCOMPARE(sendAside(3, "not the token", QByteArray("forged,1,none\0", 14)),
              platform::CopyDataChannel::SendResult::Refused);
-    QCOMPARE(sendAside(3, {}, QByteArray("forged,1,none\0", 14)),
-             platform::CopyDataChannel::SendResult::Refused);
+    QCOMPARE(sendAside(3, {}, QByteArray("forged,1,none\0", 14)), platform::CopyDataChannel::SendResult::Refused);
     auto *custom = qobject_cast<fCustom *>(customShown.windows.at(1).data());
     QVERIFY(custom && fCustom::loaded() == custom);
     const QByteArray secondToken = custom->token().toLatin1();
-    QCOMPARE(sendAside(4, secondToken, QByteArray("other code\0", 11)),
-             platform::CopyDataChannel::SendResult::Refused);
+    QCOMPARE(sendAside(4, secondToken, QByteArray("other code\0", 11)), platform::CopyDataChannel::SendResult::Refused);
     QCOMPARE(s.CurrentItem, 2);
     QVERIFY(s.Responses(1, 2, 1).toString().isEmpty());
 
@@ -143,8 +136,7 @@ void TestCustomSession::itemProgramAnswersThroughTheControl()
     auto *continueButton = custom->Bar1()->findChild<QToolButton *>(u"Continue"_s);
     QVERIFY(continueButton);
     QTest::mouseClick(continueButton, Qt::LeftButton);
-    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s),
-             u"True"_s);
+    QCOMPARE(platform::SettingsStore::GetSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s), u"True"_s);
     QTest::mouseClick(continueButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(scaleShown.times.size() == 1, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(children.output(1).contains(u"returned"_s), 10000);
@@ -177,12 +169,10 @@ void TestCustomSession::answerToTheLastItemEndsTheSession()
     CustomAnswerReceiver receiver;
     DeviceServices::setInstance(&receiver);
     ChildLauncher children;
-    QVERIFY(
-        QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
-    rig.createQuestionnaire(u"one.que"_s,
-                            {SessionRig::item(1, u"Custom"_s, u"only"_s,
-                                              {{u"FileName"_s, u"leftright.exe"_s},
-                                               {u"Parameters"_s, u"(c--press right)"_s}})});
+    QVERIFY(QFile::link(QStringLiteral(LEFT_RIGHT_ITEM), rig.experimentFolder() + u"/leftright.exe"_s));
+    rig.createQuestionnaire(u"one.que"_s, {SessionRig::item(1, u"Custom"_s, u"only"_s,
+                                                            {{u"FileName"_s, u"leftright.exe"_s},
+                                                             {u"Parameters"_s, u"(c--press right)"_s}})});
     rig.createExperiment(u"one.exp"_s, {SessionRig::entry(u"1"_s, 1, u"one.que"_s)});
     QVERIFY(rig.start(u"one.exp"_s, u"P8"_s, u"1"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.sessionRunning(), 30000);
@@ -213,10 +203,9 @@ void TestCustomSession::programThatEndsWithoutAnsweringEndsItsItem()
     const QString quits = QStandardPaths::findExecutable(u"true"_s);
     QVERIFY(!quits.isEmpty());
     QVERIFY(QFile::link(quits, rig.experimentFolder() + u"/quits.exe"_s));
-    rig.createQuestionnaire(
-        u"two.que"_s,
-        {SessionRig::item(1, u"Custom"_s, u"gone"_s, {{u"FileName"_s, u"quits.exe"_s}}),
-         SessionRig::item(2, u"Scale Response"_s, u"next"_s, {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(u"two.que"_s,
+                            {SessionRig::item(1, u"Custom"_s, u"gone"_s, {{u"FileName"_s, u"quits.exe"_s}}),
+                             SessionRig::item(2, u"Scale Response"_s, u"next"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"two.exp"_s, {SessionRig::entry(u"1"_s, 1, u"two.que"_s)});
     QVERIFY(rig.start(u"two.exp"_s, u"P9"_s, u"1"_s));
     QTRY_VERIFY_WITH_TIMEOUT(scaleShown.times.size() == 1, 10000);
@@ -229,8 +218,7 @@ void TestCustomSession::programThatEndsWithoutAnsweringEndsItsItem()
     QVERIFY(data.open(QIODevice::ReadOnly));
     const QList<QByteArray> rows = data.readAll().split('\n');
     QCOMPARE(rows.size(), 2);
-    QVERIFY2(rows.at(1).startsWith("P9,1,") && rows.at(1).endsWith(",two,99,2"),
-             rows.at(1).constData());
+    QVERIFY2(rows.at(1).startsWith("P9,1,") && rows.at(1).endsWith(",two,99,2"), rows.at(1).constData());
     DeviceServices::setInstance(nullptr);
 }
 

@@ -1,8 +1,8 @@
 // The custom item window on its own: the path errors, the program start and
 // "customPath", and Continue by button and by key.
-#include "support/SessionRig.h"
-#include "platform/testing/ManualClock.h"
 #include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ManualClock.h"
+#include "support/SessionRig.h"
 
 #include "platform/ProcessLauncher.h"
 #include "platform/SettingsStore.h"
@@ -48,9 +48,9 @@ bool TestCustomWindow::startItem(SessionRig &rig, const QString &file, const QSt
     QVariantMap custom{{u"FileName"_s, file}};
     if (!parameters.isEmpty())
         custom.insert(u"Parameters"_s, parameters);
-    rig.createQuestionnaire(u"run.que"_s, {SessionRig::item(1, u"Custom"_s, u"c"_s, custom),
-                                           SessionRig::item(2, u"Scale Response"_s, u"after"_s,
-                                                            {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(u"run.que"_s,
+                            {SessionRig::item(1, u"Custom"_s, u"c"_s, custom),
+                             SessionRig::item(2, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"run.exp"_s, {SessionRig::entry(u"1"_s, 1, u"run.que"_s)});
     return rig.start(u"run.exp"_s, u"P7"_s, u"1"_s);
 }
@@ -60,15 +60,13 @@ void TestCustomWindow::pathErrors_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("fileWritten");
     QTest::addColumn<QString>("message");
-    QTest::newRow("program missing")
-        << u"missing.exe"_s << true
-        << u"The requested custom item 'missing.exe' was not found.  The required file "
-           "'current_question.txt' has been written to the folder so that the item can "
-           "now be developed."_s;
-    QTest::newRow("folder missing")
-        << u"absent\\item.exe"_s << false
-        << u"Could not find or modify files in the custom item path: %1/absent/.  Make "
-           "sure the path exists and is not write protected."_s;
+    QTest::newRow("program missing") << u"missing.exe"_s << true
+                                     << u"The requested custom item 'missing.exe' was not found.  The required file "
+                                        "'current_question.txt' has been written to the folder so that the item can "
+                                        "now be developed."_s;
+    QTest::newRow("folder missing") << u"absent\\item.exe"_s << false
+                                    << u"Could not find or modify files in the custom item path: %1/absent/.  Make "
+                                       "sure the path exists and is not write protected."_s;
 }
 
 void TestCustomWindow::pathErrors()
@@ -83,9 +81,8 @@ void TestCustomWindow::pathErrors()
     QPointer<fCustom> window = qobject_cast<fCustom *>(rig.window());
     QVERIFY(window);
     QTRY_VERIFY(rig.window() && rig.window()->objectName() == u"fScale"_s);
-    QCOMPARE(
-        rig.dialogs.prompts(),
-        QStringList{message.contains(u"%1"_s) ? message.arg(rig.experimentFolder()) : message});
+    QCOMPARE(rig.dialogs.prompts(),
+             QStringList{message.contains(u"%1"_s) ? message.arg(rig.experimentFolder()) : message});
     QCOMPARE(rig.dialogs.shown().at(0).title, u"Path Error"_s);
     QCOMPARE(QFile::exists(rig.experimentFolder() + u"/current_question.txt"_s), fileWritten);
     QVERIFY(launcher.started.isEmpty());
@@ -115,8 +112,7 @@ void TestCustomWindow::startsTheProgramAndSignalsContinue()
     QCOMPARE(launcher.started.at(0).arguments, (QStringList{u"--trials"_s, u"3"_s}));
 
     // Keys wait 200 ms and want no Shift, Ctrl or Alt; Backspace and Enter do nothing.
-    platform::SettingsStore::SaveSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s,
-                                         u"False"_s);
+    platform::SettingsStore::SaveSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s, u"False"_s);
     clock.advance(150);
     QTest::keyClick(window, Qt::Key_Space);
     QCOMPARE(setting(u"customContinue"_s), u"False"_s);
@@ -128,8 +124,7 @@ void TestCustomWindow::startsTheProgramAndSignalsContinue()
     QTest::keyClick(window, Qt::Key_Space);
     QCOMPARE(setting(u"customContinue"_s), u"True"_s);
     // The button acts at once, and each press writes "True" again.
-    platform::SettingsStore::SaveSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s,
-                                         u"False"_s);
+    platform::SettingsStore::SaveSetting(u"Sorvanta"_s, u"Settings"_s, u"customContinue"_s, u"False"_s);
     QTest::mouseClick(window->Bar1()->findChild<QToolButton *>(u"Continue"_s), Qt::LeftButton);
     QCOMPARE(setting(u"customContinue"_s), u"True"_s);
     window->Bar1_ButtonDown(u"GoBack"_s, u"1"_s);

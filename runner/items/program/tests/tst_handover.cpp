@@ -119,20 +119,17 @@ void TestHandOver::itemFolder()
 
 void TestHandOver::itemFileIsByteForByte()
 {
-    const QStringList lines =
-        CustomHandOver::ItemLines(fixtureIdentity(), fixtureLook(), fixtureItem());
+    const QStringList lines = CustomHandOver::ItemLines(fixtureIdentity(), fixtureLook(), fixtureItem());
     QCOMPARE(lines.size(), CustomHandOver::ItemFileLines);
     QFile expected(QStringLiteral(SUITE_TEST_DATA "/current_question.txt"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
-    const QByteArray bytes =
-        CustomHandOver::ItemFileBytes(lines, u"0123456789abcdef0123456789abcdef"_s);
+    const QByteArray bytes = CustomHandOver::ItemFileBytes(lines, u"0123456789abcdef0123456789abcdef"_s);
     QCOMPARE(bytes, expected.readAll());
 }
 
 void TestHandOver::wordingParagraphsShareOneLine()
 {
-    const QStringList lines =
-        CustomHandOver::ItemLines(fixtureIdentity(), fixtureLook(), fixtureItem());
+    const QStringList lines = CustomHandOver::ItemLines(fixtureIdentity(), fixtureLook(), fixtureItem());
     QCOMPARE(lines.at(20), u"First paragraph.\nSecond, with caf\u00e9."_s);
     // Only the CR LF pairs end lines: 98 of them, and the token's.
     const QByteArray bytes = CustomHandOver::ItemFileBytes(lines, u"t"_s);
@@ -142,14 +139,13 @@ void TestHandOver::wordingParagraphsShareOneLine()
 
 void TestHandOver::codesWithCommasKeepTheirLines()
 {
-    const QStringList lines =
-        CustomHandOver::ItemLines(fixtureIdentity(u"a,b"_s), fixtureLook(), fixtureItem());
+    const QStringList lines = CustomHandOver::ItemLines(fixtureIdentity(u"a,b"_s), fixtureLook(), fixtureItem());
     QCOMPARE(lines.size(), CustomHandOver::ItemFileLines);
     QCOMPARE(lines.at(0), u"\"a,b\""_s);
     QCOMPARE(lines.at(1), u"2"_s);
     // A value holding both a quote and a comma cannot be quoted: it loses its commas.
-    const QStringList quoted = CustomHandOver::ItemLines(fixtureIdentity(u"say \"hi\", now"_s),
-                                                         fixtureLook(), fixtureItem());
+    const QStringList quoted =
+        CustomHandOver::ItemLines(fixtureIdentity(u"say \"hi\", now"_s), fixtureLook(), fixtureItem());
     QCOMPARE(quoted.at(0), u"say \"hi\" now"_s);
 }
 
@@ -185,21 +181,19 @@ void TestHandOver::answerIsSplit_data()
     QTest::newRow("one answer") << QByteArray("left,640,none\0", 14) << 1 << QStringList{u"left"_s}
                                 << QList<qint32>{640} << u"none"_s;
     QTest::newRow("no variables counts as one")
-        << QByteArray("left,640,final") << 0 << QStringList{u"left"_s} << QList<qint32>{640}
-        << u"final"_s;
+        << QByteArray("left,640,final") << 0 << QStringList{u"left"_s} << QList<qint32>{640} << u"final"_s;
     QTest::newRow("empty time and rounded time")
-        << QByteArray("a,b,,12.7,none") << 2 << QStringList{u"a"_s, u"b"_s} << QList<qint32>{0, 13}
-        << u"none"_s;
+        << QByteArray("a,b,,12.7,none") << 2 << QStringList{u"a"_s, u"b"_s} << QList<qint32>{0, 13} << u"none"_s;
     QTest::newRow("time with text after its number")
         << QByteArray("x,55ms,+2") << 1 << QStringList{u"x"_s} << QList<qint32>{55} << u"+2"_s;
     QTest::newRow("too few parts") << QByteArray("only") << 2 << QStringList{u"only"_s, QString()}
                                    << QList<qint32>{0, 0} << u"none"_s;
     QTest::newRow("text ends at the NUL byte")
         << QByteArray("r,1,s\0,9,9", 10) << 1 << QStringList{u"r"_s} << QList<qint32>{1} << u"s"_s;
-    QTest::newRow("Windows-1252") << QByteArray("caf\xe9,2,none") << 1
-                                  << QStringList{u"caf\u00e9"_s} << QList<qint32>{2} << u"none"_s;
-    QTest::newRow("time beyond 32 bits")
-        << QByteArray("a,1e12,none") << 1 << QStringList{u"a"_s} << QList<qint32>{0} << u"none"_s;
+    QTest::newRow("Windows-1252") << QByteArray("caf\xe9,2,none") << 1 << QStringList{u"caf\u00e9"_s}
+                                  << QList<qint32>{2} << u"none"_s;
+    QTest::newRow("time beyond 32 bits") << QByteArray("a,1e12,none") << 1 << QStringList{u"a"_s} << QList<qint32>{0}
+                                         << u"none"_s;
 }
 
 void TestHandOver::answerIsSplit()

@@ -1,9 +1,9 @@
 // The program item window: its command-line rules, the start of a real
 // program, the Continue lock, the time limit, the launch wait and the
 // blinking bar, through whole sessions.
-#include "support/ChildLauncher.h"
-#include "platform/testing/ManualClock.h"
 #include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ManualClock.h"
+#include "support/ChildLauncher.h"
 #include "support/SessionRig.h"
 
 #include "platform/ProcessLauncher.h"
@@ -63,29 +63,29 @@ private slots:
 
 private:
     // A session whose questionnaire starts with the program item, a scale after it.
-    bool startItem(SessionRig &rig, const QString &file, const QString &parameters,
-                   const QString &subject = u"P7"_s);
+    bool startItem(SessionRig &rig, const QString &file, const QString &parameters, const QString &subject = u"P7"_s);
 };
 
-bool TestProgramItem::startItem(SessionRig &rig, const QString &file, const QString &parameters,
-                                const QString &subject)
+bool TestProgramItem::startItem(SessionRig &rig, const QString &file, const QString &parameters, const QString &subject)
 {
     ProgramWindows::Register(rig.factory);
     QFile::link(QStringLiteral(PROGRAM_ITEM_HELPER), rig.experimentFolder() + u"/helper.exe"_s);
     QVariantMap program{{u"FileName"_s, file}};
     if (!parameters.isEmpty())
         program.insert(u"Parameters"_s, parameters);
-    rig.createQuestionnaire(u"run.que"_s, {SessionRig::item(1, u"Executable"_s, u"task"_s, program),
-                                           SessionRig::item(2, u"Scale Response"_s, u"after"_s,
-                                                            {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(u"run.que"_s,
+                            {SessionRig::item(1, u"Executable"_s, u"task"_s, program),
+                             SessionRig::item(2, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"run.exp"_s, {SessionRig::entry(u"2"_s, 1, u"run.que"_s)});
     if (!rig.start(u"run.exp"_s, subject, u"2"_s))
         return false;
     // The program starts once the item's first frame is on the screen.
-    QTest::qWaitFor([&rig] {
-        auto *window = qobject_cast<ItemWindow *>(rig.window());
-        return !window || !window->onsetPending();
-    }, 5000);
+    QTest::qWaitFor(
+        [&rig] {
+            auto *window = qobject_cast<ItemWindow *>(rig.window());
+            return !window || !window->onsetPending();
+        },
+        5000);
     return true;
 }
 
@@ -96,13 +96,11 @@ void TestProgramItem::windowStyle_data()
     QTest::addColumn<bool>("maximised");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("MAX") << u"MAX"_s << QString() << true << QStringList();
-    QTest::newRow("data.txt max") << u"data.txt max"_s << u"data.txt"_s << true
-                                  << QStringList{u"data.txt"_s};
-    QTest::newRow("data.txt MAX") << u"data.txt MAX"_s << u"data.txt"_s << true
-                                  << QStringList{u"data.txt"_s};
+    QTest::newRow("data.txt max") << u"data.txt max"_s << u"data.txt"_s << true << QStringList{u"data.txt"_s};
+    QTest::newRow("data.txt MAX") << u"data.txt MAX"_s << u"data.txt"_s << true << QStringList{u"data.txt"_s};
     QTest::newRow("maximum") << u"maximum"_s << u"maximum"_s << false << QStringList{u"maximum"_s};
-    QTest::newRow("quoted argument") << u"\"my data.txt\" -x max"_s << u"\"my data.txt\" -x"_s
-                                     << true << QStringList{u"my data.txt"_s, u"-x"_s};
+    QTest::newRow("quoted argument") << u"\"my data.txt\" -x max"_s << u"\"my data.txt\" -x"_s << true
+                                     << QStringList{u"my data.txt"_s, u"-x"_s};
     QTest::newRow("none") << QString() << QString() << false << QStringList();
 }
 
@@ -191,8 +189,7 @@ void TestProgramItem::launchWaitEndsAfterTenSecondsAndTheBarBlinks()
     QVERIFY(!window->launchWaitRunning());
     // The bar blinks every second until the participant's mouse comes back.
     QTRY_VERIFY_WITH_TIMEOUT(!window->Bar1()->isVisible(), 3000);
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->Picture1(), &move);
     QVERIFY(!window->ToolbarBlinking());
     QTRY_VERIFY_WITH_TIMEOUT(window->Bar1()->isVisible(), 3000);
@@ -211,10 +208,8 @@ void TestProgramItem::missingProgramIsReportedAndNotStored()
     platform::ManualClock clock;
     SessionRig rig(&clock);
     QVERIFY(startItem(rig, u"absent.exe"_s, QString()));
-    QCOMPARE(
-        rig.dialogs.prompts(),
-        QStringList{
-            u"The file 'absent.exe' was requested but not found.  This item will be skipped."_s});
+    QCOMPARE(rig.dialogs.prompts(),
+             QStringList{u"The file 'absent.exe' was requested but not found.  This item will be skipped."_s});
     QCOMPARE(children.count(), 0);
     QVERIFY(rig.window() && rig.window()->objectName() == u"fScale"_s);
     QVERIFY(Session().Responses(1, 1, 1).toString().isEmpty());
@@ -257,12 +252,11 @@ void TestProgramItem::experimentLevelProgramGoesOnWithTheNextFile()
     platform::ManualClock clock;
     SessionRig rig(&clock);
     ProgramWindows::Register(rig.factory);
-    QVERIFY(QFile::link(QStringLiteral(PROGRAM_ITEM_HELPER),
-                        rig.experimentFolder() + u"/helper.exe"_s));
+    QVERIFY(QFile::link(QStringLiteral(PROGRAM_ITEM_HELPER), rig.experimentFolder() + u"/helper.exe"_s));
     QVariantMap program = SessionRig::entry(u"1"_s, 1, u"helper.exe"_s);
     program.insert(u"Parameters"_s, u"(cmax)"_s);
-    rig.createQuestionnaire(u"after.que"_s, {SessionRig::item(1, u"Scale Response"_s, u"after"_s,
-                                                              {{u"Parameters"_s, u"(p3)"_s}})});
+    rig.createQuestionnaire(u"after.que"_s,
+                            {SessionRig::item(1, u"Scale Response"_s, u"after"_s, {{u"Parameters"_s, u"(p3)"_s}})});
     rig.createExperiment(u"run.exp"_s, {program, SessionRig::entry(u"1"_s, 2, u"after.que"_s)});
     QVERIFY(rig.start(u"run.exp"_s, u"P7"_s, u"1"_s));
     QPointer<fExecutable> window = programWindow(rig);
@@ -288,8 +282,8 @@ void TestProgramItem::outsideExperimentProgramGetsScriptAndSubject()
     platform::ManualClock clock;
     SessionRig rig(&clock);
     ProgramWindows::Register(rig.factory);
-    rig.createQuestionnaire(u"run.que"_s, {SessionRig::item(1, u"Inquisit Session"_s, u"inq"_s,
-                                                            {{u"FileName"_s, u"stroop.exp"_s}})});
+    rig.createQuestionnaire(u"run.que"_s,
+                            {SessionRig::item(1, u"Inquisit Session"_s, u"inq"_s, {{u"FileName"_s, u"stroop.exp"_s}})});
     rig.createExperiment(u"run.exp"_s, {SessionRig::entry(u"1"_s, 1, u"run.que"_s)});
     QVERIFY(rig.start(u"run.exp"_s, u"P7"_s, u"1"_s));
     QPointer<fExecutable> window = programWindow(rig);

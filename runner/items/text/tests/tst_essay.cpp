@@ -123,12 +123,12 @@ void TestEssay::essayAndKeyFiles()
     QTest::keyClick(window->Text1(), Qt::Key_Escape);
 
     const QString head = u"'/studies/mood.exp', 'default.svp', "_s + f.stamp + u"\r\n"_s;
-    QCOMPARE(f.file(stem + u".txt"_s), u"'S01', '2', "_s + head + u"I am calm\r\ntoday\r\n"_s + u"'S02', '2', "_s
-                                           + head + u" tired\r\n"_s);
+    QCOMPARE(f.file(stem + u".txt"_s),
+             u"'S01', '2', "_s + head + u"I am calm\r\ntoday\r\n"_s + u"'S02', '2', "_s + head + u" tired\r\n"_s);
     const QString moment = u","_s + output::datafiles::DateText(output::datafiles::Now()) + u",09:05:07"_s;
-    QCOMPARE(f.file(stem + u"_keypress.csv"_s), u"S01,2,/studies/mood.exp,default.svp"_s + moment
-                                                    + u",400,750\r\nS02,2,/studies/mood.exp,default.svp"_s + moment
-                                                    + u",90\r\n"_s);
+    QCOMPARE(f.file(stem + u"_keypress.csv"_s), u"S01,2,/studies/mood.exp,default.svp"_s + moment +
+                                                    u",400,750\r\nS02,2,/studies/mood.exp,default.svp"_s + moment +
+                                                    u",90\r\n"_s);
 }
 
 void TestEssay::quotesCannotShiftTheHeader()
@@ -141,8 +141,8 @@ void TestEssay::quotesCannotShiftTheHeader()
     QTest::keyClicks(window->Text1(), u"it's fine"_s);
     QTest::keyClick(window->Text1(), Qt::Key_Escape);
     // Six quoted fields still; the essay text itself is written as typed.
-    QCOMPARE(f.file(u"mood.txt"_s), u"'O\"Brien', '2', '/studies/Bob\"s study.exp', 'default.svp', "_s + f.stamp
-                                         + u"\r\nit's fine\r\n"_s);
+    QCOMPARE(f.file(u"mood.txt"_s),
+             u"'O\"Brien', '2', '/studies/Bob\"s study.exp', 'default.svp', "_s + f.stamp + u"\r\nit's fine\r\n"_s);
     QVERIFY(!QFile::exists(QDir(f.dataFolder()).filePath(u"mood_keypress.csv"_s)));
 }
 
@@ -269,8 +269,7 @@ void TestEssay::charactersTheFilesCannotHoldAreRefused()
     QVERIFY(window->isUnloaded());
     QFile file(QDir(f.dataFolder()).filePath(u"mood.txt"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll().endsWith("\r\nHot  caf\xE9\r\n"),
-             "the essay is written in Windows-1252");
+    QVERIFY2(file.readAll().endsWith("\r\nHot  caf\xE9\r\n"), "the essay is written in Windows-1252");
 }
 
 void TestEssay::codeKeyWritesNoFile()

@@ -96,17 +96,15 @@ void TestFillBlank::answers_data()
     QTest::newRow("out of range") << QString() << 1.f << 7.f << u"8"_s << QString() << u"Between 1 to 7"_s;
     // Beyond single precision, and beyond a double's range: refused as out of range.
     QTest::newRow("beyond single precision")
-        << QString() << 1.f << 7.f << u"1"_s + QString(39, u'0') << QString()
-        << u"Between 1 to 7"_s;
-    QTest::newRow("309 digits") << QString() << 1.f << 7.f << QString(309, u'9') << QString()
-                                << u"Between 1 to 7"_s;
-    QTest::newRow("309 digits below") << QString() << -7.f << 7.f << u"-"_s + QString(309, u'9')
-                                      << QString() << u"Between -7 to 7"_s;
-    QTest::newRow("single-precision bounds") << QString() << 0.1f << 2.5f << u"3"_s << QString()
-                                             << u"Between 0.1 to 2.5"_s;
-    QTest::newRow("mask longer than the design's boxes") << QString(26, u'*') << 0.f << 0.f
-                                                         << u"abcdefghijklmnopqrstuvwxyz"_s
-                                                         << u"abcdefghijklmnopqrstuvwxyz"_s << QString();
+        << QString() << 1.f << 7.f << u"1"_s + QString(39, u'0') << QString() << u"Between 1 to 7"_s;
+    QTest::newRow("309 digits") << QString() << 1.f << 7.f << QString(309, u'9') << QString() << u"Between 1 to 7"_s;
+    QTest::newRow("309 digits below") << QString() << -7.f << 7.f << u"-"_s + QString(309, u'9') << QString()
+                                      << u"Between -7 to 7"_s;
+    QTest::newRow("single-precision bounds")
+        << QString() << 0.1f << 2.5f << u"3"_s << QString() << u"Between 0.1 to 2.5"_s;
+    QTest::newRow("mask longer than the design's boxes")
+        << QString(26, u'*') << 0.f << 0.f << u"abcdefghijklmnopqrstuvwxyz"_s << u"abcdefghijklmnopqrstuvwxyz"_s
+        << QString();
     QTest::newRow("fixed dash not in the number") << u"*-*"_s << 0.f << 99.f << u"12"_s << u"1-2"_s << QString();
 }
 
@@ -423,12 +421,9 @@ void TestFillBlank::charactersTheFilesCannotHoldAreRefused()
         typeAsKeys(focus, typed);
     }
     if (mask.isEmpty()) {
-        QWidget *box =
-            spacing > 1 ? static_cast<QWidget *>(window->txFillBlankML()) : window->txFillBlank();
+        QWidget *box = spacing > 1 ? static_cast<QWidget *>(window->txFillBlankML()) : window->txFillBlank();
         QCOMPARE(focused(), box);
-        QCOMPARE(spacing > 1 ? window->txFillBlankML()->toPlainText()
-                             : window->txFillBlank()->text(),
-                 stored);
+        QCOMPARE(spacing > 1 ? window->txFillBlankML()->toPlainText() : window->txFillBlank()->text(), stored);
     }
     QVERIFY(f.dialogs.prompts().isEmpty());
     if (spacing > 1)

@@ -1,7 +1,7 @@
 // A whole session of the three text windows from fixture documents, through
 // the real session window, sequencers and data output, to the files on disk.
-#include "support/SessionRig.h"
 #include "platform/testing/ManualClock.h"
+#include "support/SessionRig.h"
 
 #include "platform/TextCodec.h"
 #include "runner/items/text/TextWindows.h"
@@ -33,13 +33,12 @@ void TestTextSession::wholeSession()
     TextWindows::Register(rig.factory);
     rig.createQuestionnaire(
         u"words.que"_s,
-        {SessionRig::item(1, u"Instructions"_s, u"welcome"_s,
-                          {{u"QuestionWording"_s, u"Welcome. Type the word to begin."_s},
-                           {u"Parameters"_s, u"(xBegin)"_s}}),
-         SessionRig::item(2, u"Fill-in-the-Blank"_s, u"age"_s,
-                          {{u"QuestionWording"_s, u"Your age?"_s},
-                           {u"Parameters"_s, u"(r18-99)"_s},
-                           {u"FileName"_s, u"age.txt"_s}}),
+        {SessionRig::item(
+             1, u"Instructions"_s, u"welcome"_s,
+             {{u"QuestionWording"_s, u"Welcome. Type the word to begin."_s}, {u"Parameters"_s, u"(xBegin)"_s}}),
+         SessionRig::item(
+             2, u"Fill-in-the-Blank"_s, u"age"_s,
+             {{u"QuestionWording"_s, u"Your age?"_s}, {u"Parameters"_s, u"(r18-99)"_s}, {u"FileName"_s, u"age.txt"_s}}),
          SessionRig::item(3, u"Fill-in-the-Blank"_s, u"code"_s,
                           {{u"QuestionWording"_s, u"At <age>, your code:"_s}, {u"Parameters"_s, u"(m**-**,k1)"_s}}),
          SessionRig::item(4, u"Essay"_s, u"story"_s,

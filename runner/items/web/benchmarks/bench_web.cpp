@@ -53,8 +53,7 @@ void writePage(const QString &path)
 {
     QByteArray page = "<html><head><style>body{font-family:'<sv.font>';font-size:<sv.fontsize>}</"
                       "style></head><body>";
-    const char *tags[] = {"<sv.subject>", "<sv.condition>", "<sv.bgcolor>", "<sv.color>",
-                          "<sv.font2>"};
+    const char *tags[] = {"<sv.subject>", "<sv.condition>", "<sv.bgcolor>", "<sv.color>", "<sv.font2>"};
     for (int i = 0; i < 20; ++i)
         page += QByteArray("<p>") + tags[i % 5] + "</p>";
     page += "<p id='first'>first</p>";
@@ -78,10 +77,9 @@ double pageToFirstPaint(FrameworkFixture &fixture)
     QString paint;
     while (paint.isEmpty() || paint == u"0") {
         paint =
-            evaluate(window->browser(),
-                     QStringLiteral("(function(){var e=performance.getEntriesByName('first-paint');"
-                                    "return e.length && location.href.indexOf('_TEMP')>=0"
-                                    " ? performance.timeOrigin + e[0].startTime : 0;})()"));
+            evaluate(window->browser(), QStringLiteral("(function(){var e=performance.getEntriesByName('first-paint');"
+                                                       "return e.length && location.href.indexOf('_TEMP')>=0"
+                                                       " ? performance.timeOrigin + e[0].startTime : 0;})()"));
         if (elapsed.elapsed() > 20000)
             return -1;
     }
@@ -123,8 +121,7 @@ int main(int argc, char **argv)
     QFile text(QDir(folder).filePath(QStringLiteral("long.txt")));
     text.open(QIODevice::WriteOnly);
     for (int line = 0; line < 600; ++line)
-        text.write(QByteArray("Line ") + QByteArray::number(line) +
-                   " of a document of ten pages.\n");
+        text.write(QByteArray("Line ") + QByteArray::number(line) + " of a document of ten pages.\n");
     text.close();
     QProcess convert;
     QStringList arguments = LibreOffice::convertArguments(text.fileName(), folder);

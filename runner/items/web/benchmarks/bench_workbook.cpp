@@ -2,8 +2,8 @@
 // recalculated, column C read) on a workbook of 500 rows with formulas,
 // median of 200; and the engine's start, paid once per session.
 #include "platform/CalcSpreadsheet.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/output/ResponseWorkbook.h"
 
@@ -70,8 +70,7 @@ int main(int argc, char **argv)
     workbook.Load();
     const qint64 startMs = start.elapsed();
     if (!workbook.isOpen()) {
-        std::printf("the workbook did not open: %s\n",
-                    qPrintable(dialogs.prompts().join(QLatin1Char(' '))));
+        std::printf("the workbook did not open: %s\n", qPrintable(dialogs.prompts().join(QLatin1Char(' '))));
         return 1;
     }
     std::vector<double> updates;

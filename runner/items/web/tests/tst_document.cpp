@@ -1,6 +1,6 @@
 // The document item window: documents shown through LibreOffice and Qt PDF.
-#include "support/DocumentFixtures.h"
 #include "platform/testing/ManualClock.h"
+#include "support/DocumentFixtures.h"
 #include "support/FrameworkFixture.h"
 
 #include "runner/items/framework/ItemButtonBar.h"
@@ -44,8 +44,7 @@ private:
         std::unique_ptr<FrameworkFixture> fixture;
         QPointer<fDocument> window;
     };
-    Shown load(const QString &file, qint32 duration, bool editMode = false,
-               const std::function<void()> &before = {});
+    Shown load(const QString &file, qint32 duration, bool editMode = false, const std::function<void()> &before = {});
 
     QTemporaryDir m_documents;
 };
@@ -131,14 +130,12 @@ void TestDocument::failures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing")
-        << u"gone.doc"_s
-        << u"The file 'gone.doc' was requested but not found.  This item will be skipped."_s;
-    QTest::newRow("unreadable")
-        << u"broken.odt"_s
-        << u"There is a problem displaying the requested document broken.odt.  You might try "
-           "saving it an an HTML file and presenting it as an HTML item or file. This item "
-           "will be skipped."_s;
+    QTest::newRow("missing") << u"gone.doc"_s
+                             << u"The file 'gone.doc' was requested but not found.  This item will be skipped."_s;
+    QTest::newRow("unreadable") << u"broken.odt"_s
+                                << u"There is a problem displaying the requested document broken.odt.  You might try "
+                                   "saving it an an HTML file and presenting it as an HTML item or file. This item "
+                                   "will be skipped."_s;
 }
 
 void TestDocument::failures()
@@ -171,9 +168,8 @@ void TestDocument::editModeOpensOwnWindow()
     const QString stop = dir.filePath(u"close"_s);
     QFile script(dir.filePath(u"soffice"_s));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" +
-                 dir.filePath(u"args"_s).toUtf8() + "\"\nwhile [ ! -e \"" + stop.toUtf8() +
-                 "\" ]; do sleep 0.02; done\n");
+    script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + dir.filePath(u"args"_s).toUtf8() +
+                 "\"\nwhile [ ! -e \"" + stop.toUtf8() + "\" ]; do sleep 0.02; done\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -186,11 +182,9 @@ void TestDocument::editModeOpensOwnWindow()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(u"args"_s)), 30000);
     QFile args(dir.filePath(u"args"_s));
     QVERIFY(args.open(QIODevice::ReadOnly));
-    const QStringList arguments =
-        QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList arguments = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
     // The participant edits a copy in the runner's temporary folder.
-    QCOMPARE(arguments.last(),
-             QDir(LibreOffice::temporaryFolder()).filePath(u"edited/letter.odt"_s));
+    QCOMPARE(arguments.last(), QDir(LibreOffice::temporaryFolder()).filePath(u"edited/letter.odt"_s));
     QVERIFY(shown.window->documentShown());
     QVERIFY(!shown.window->container()->isVisible());
 
@@ -235,8 +229,7 @@ void TestDocument::pageFitsTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(shown.window && shown.window->documentShown(), 60000);
     fDocument *window = shown.window;
     QCOMPARE(window->size(), QSize(1024, 768));
-    const QRect container(window->container()->mapTo(window, QPoint(0, 0)),
-                          window->container()->size());
+    const QRect container(window->container()->mapTo(window, QPoint(0, 0)), window->container()->size());
     // The container stays where the item puts it, scaled with the window.
     QCOMPARE(container.topLeft(), QPoint(qRound(left * 1.6), qRound(top * 1.6)));
 
@@ -254,10 +247,8 @@ void TestDocument::pageFitsTheWindow()
             last = x;
         }
     }
-    QVERIFY2(first > container.left() && last < shot.width() - 1 &&
-                 shot.pixel(shot.width() - 1, y) != white,
-             qPrintable(u"page from %1 to %2 on a window %3 wide"_s.arg(first).arg(last).arg(
-                 shot.width())));
+    QVERIFY2(first > container.left() && last < shot.width() - 1 && shot.pixel(shot.width() - 1, y) != white,
+             qPrintable(u"page from %1 to %2 on a window %3 wide"_s.arg(first).arg(last).arg(shot.width())));
     QVERIFY2(last - first > (shot.width() - container.left()) * 8 / 10,
              qPrintable(u"page from %1 to %2"_s.arg(first).arg(last)));
 }
@@ -266,11 +257,9 @@ void TestDocument::conversionArguments()
 {
     const QStringList arguments = LibreOffice::convertArguments(u"/exp/a b.doc"_s, u"/tmp/out"_s);
     QVERIFY(arguments.first().startsWith(u"-env:UserInstallation=file://"_s));
-    QCOMPARE(arguments.mid(1),
-             (QStringList{u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s,
-                          u"--outdir"_s, u"/tmp/out"_s, u"/exp/a b.doc"_s}));
-    QCOMPARE(LibreOffice::convertedPath(u"/exp/v1.2/a.b.doc"_s, u"/tmp/out"_s),
-             u"/tmp/out/a.b.pdf"_s);
+    QCOMPARE(arguments.mid(1), (QStringList{u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"pdf"_s,
+                                            u"--outdir"_s, u"/tmp/out"_s, u"/exp/a b.doc"_s}));
+    QCOMPARE(LibreOffice::convertedPath(u"/exp/v1.2/a.b.doc"_s, u"/tmp/out"_s), u"/tmp/out/a.b.pdf"_s);
 }
 
 QTEST_MAIN(TestDocument)

@@ -93,8 +93,7 @@ void TestFormFields::capturesIntoTheCurrentItem()
     FrameworkFixture fixture;
     layColumns();
     fixture.present(2);
-    const FormFields::Result result =
-        FormFields::capture(u"Q1=a+b%2B%41&other=x&q2=+%20y+"_s, QString(), 250);
+    const FormFields::Result result = FormFields::capture(u"Q1=a+b%2B%41&other=x&q2=+%20y+"_s, QString(), 250);
     QVERIFY(result.captured);
     QCOMPARE(result.stored, 2);
     const SessionState &s = Session();

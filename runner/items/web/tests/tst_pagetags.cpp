@@ -35,10 +35,7 @@ struct RecordingWorkbook final : DataOutputServices
 {
     RecordingWorkbook() { DataOutputServices::setInstance(this); }
     ~RecordingWorkbook() override { DataOutputServices::setInstance(nullptr); }
-    void ReplaceTextXLS(QString &text, bool html) override
-    {
-        texts << (html ? u"html:"_s : QString()) + text;
-    }
+    void ReplaceTextXLS(QString &text, bool html) override { texts << (html ? u"html:"_s : QString()) + text; }
     QStringList texts;
 };
 
@@ -84,8 +81,7 @@ void TestPageTags::copyNames()
 
 void TestPageTags::copyPathChangesOnlyTheFileName()
 {
-    QCOMPARE(PageTags::copyPath(u"/exp/intro.htm/Intro.htm"_s, u"   "_s),
-             u"/exp/intro.htm/Intro_TEMP   .htm"_s);
+    QCOMPARE(PageTags::copyPath(u"/exp/intro.htm/Intro.htm"_s, u"   "_s), u"/exp/intro.htm/Intro_TEMP   .htm"_s);
     QCOMPARE(PageTags::copyPath(u"/exp/intro/intro"_s, u"   "_s), QString());
 }
 
@@ -99,23 +95,20 @@ void TestPageTags::fixedTags_data()
     QTest::newRow("response font size") << u"<sv.fontsize2>"_s << u"12.5pt"_s;
     QTest::newRow("back colour") << u"<sv.bgcolor>"_s << u"#4080FF"_s;
     QTest::newRow("text colour") << u"<sv.color2>"_s << u"#000000"_s;
-    QTest::newRow("subject escaped")
-        << u"<input value=\"<sv.subject>\">"_s << u"<input value=\"&lt;b&gt;&amp;&quot;&#39;\">"_s;
+    QTest::newRow("subject escaped") << u"<input value=\"<sv.subject>\">"_s
+                                     << u"<input value=\"&lt;b&gt;&amp;&quot;&#39;\">"_s;
     QTest::newRow("condition") << u"<sv.condition>"_s << u"2"_s;
     QTest::newRow("label 1 and 10 apart") << u"<sv.text1>|<sv.text10>"_s << u"one|ten"_s;
-    QTest::newRow("point label, skip")
-        << u"<sv.label2>,<sv.skipto3>,<sv.skipto>"_s << u"mid,end,next"_s;
+    QTest::newRow("point label, skip") << u"<sv.label2>,<sv.skipto3>,<sv.skipto>"_s << u"mid,end,next"_s;
     QTest::newRow("sizes") << u"<sv.h>x<sv.w>@<sv.t>,<sv.l>;<sv.d>"_s << u"40x300@10,20;5000"_s;
-    QTest::newRow("background") << u"<sv.bg>:<sv.bg.t>,<sv.bg.l>,<sv.bg.w>,<sv.bg.h>"_s
-                                << u"back.jpg:1,2,3,4"_s;
+    QTest::newRow("background") << u"<sv.bg>:<sv.bg.t>,<sv.bg.l>,<sv.bg.w>,<sv.bg.h>"_s << u"back.jpg:1,2,3,4"_s;
     QTest::newRow("range, spacing") << u"<sv.r.lo>-<sv.r.hi>/<sv.s>"_s << u"0.1-7/1.5"_s;
     QTest::newRow("codes") << u"<sv.k>,<sv.o>,<sv.q>,<sv.m>,<sv.$>,<sv.c>,<sv.p>,<sv.ttl>"_s
                            << u"2,1,target,##,calm,cmd,(p5),1:888"_s;
     QTest::newRow("no password") << u"[<sv.x>]"_s << u"[]"_s;
     QTest::newRow("file, variable") << u"<sv.filename>/<sv.varname>"_s << u"page.htm/q7"_s;
     QTest::newRow("styles as written") << u"<sv.styles>"_s << u"<style>b{}</style>\n"_s;
-    QTest::newRow("wording with its answers escaped")
-        << u"<sv.wording>"_s << u"<b>Hi</b> &lt;i&gt;"_s;
+    QTest::newRow("wording with its answers escaped") << u"<sv.wording>"_s << u"<b>Hi</b> &lt;i&gt;"_s;
     QTest::newRow("fonts") << u"<sv.font>,<sv.font2>"_s << u"Arial,Courier"_s;
 }
 
@@ -143,8 +136,7 @@ void TestPageTags::fixedTags()
     r.Height = 40, r.Width = 300, r.Top = 10, r.Left = 20, r.Duration = 5000;
     r.BG = {u"back.jpg"_s, 1, 2, 3, 4};
     r.RangeLo = 0.1f, r.RangeHi = 7, r.Spacing = 1.5f;
-    r.Variables = 2, r.Onset = 1, r.Target = u"target"_s, r.Mask = u"##"_s,
-    r.QuickStyle = u"calm"_s;
+    r.Variables = 2, r.Onset = 1, r.Target = u"target"_s, r.Mask = u"##"_s, r.QuickStyle = u"calm"_s;
     r.ComLinePar = u"cmd"_s, r.ParVal = u"(p5)"_s, r.TTL = u"1:888"_s;
     r.Password = u"secret"_s;
     r.File = u"page.htm"_s;
@@ -181,13 +173,11 @@ void TestPageTags::substitutionBlock_data()
     QTest::newRow("nothing after '=', more text follows")
         << u"[gone]<!--sv.subs\nsv.sub \"gone\"=\nmore"_s << u"[]<!--sv.subs\nsv.sub \"\"=\nmore"_s;
     QTest::newRow("only a line end follows: not used")
-        << u"[kept]<!--sv.subs\nsv.sub \"kept\"=\r\n"_s
-        << u"[kept]<!--sv.subs\nsv.sub \"kept\"=\r\n"_s;
-    QTest::newRow("no line break: not used") << u"[kept]<!--sv.subs\nsv.sub \"kept\"=value"_s
-                                             << u"[kept]<!--sv.subs\nsv.sub \"kept\"=value"_s;
-    QTest::newRow("only the first block")
-        << u"a b<!--sv.subs\nsv.sub \"a\"=xyz\n<!--sv.subs\nsv.sub \"b\"=yyy\n"_s
-        << u"xyz b<!--sv.subs\nsv.sub \"xyz\"=xyz\n<!--sv.subs\nsv.sub \"b\"=yyy\n"_s;
+        << u"[kept]<!--sv.subs\nsv.sub \"kept\"=\r\n"_s << u"[kept]<!--sv.subs\nsv.sub \"kept\"=\r\n"_s;
+    QTest::newRow("no line break: not used")
+        << u"[kept]<!--sv.subs\nsv.sub \"kept\"=value"_s << u"[kept]<!--sv.subs\nsv.sub \"kept\"=value"_s;
+    QTest::newRow("only the first block") << u"a b<!--sv.subs\nsv.sub \"a\"=xyz\n<!--sv.subs\nsv.sub \"b\"=yyy\n"_s
+                                          << u"xyz b<!--sv.subs\nsv.sub \"xyz\"=xyz\n<!--sv.subs\nsv.sub \"b\"=yyy\n"_s;
     QTest::newRow("a value of two characters with its line end: not used")
         << u"[ab]<!--sv.subs\nsv.sub \"ab\"=x\n"_s << u"[ab]<!--sv.subs\nsv.sub \"ab\"=x\n"_s;
     QTest::newRow("no block") << u"plain page"_s << u"plain page"_s;
@@ -227,9 +217,8 @@ void TestPageTags::makePageCopy()
     RecordingWorkbook workbook;
     const QString page = QDir(fixture.folder.path()).filePath(u"Intro.htm"_s);
     // An entry named like a fixed tag wins; a value holding a tag has it replaced.
-    const QByteArray original =
-        "<p><sv.subject> <sv.condition> <mine></p>\n"
-        "<!--sv.subs\nsv.sub \"<sv.subject>\"=own\nsv.sub \"<mine>\"=<sv.condition>\n-->";
+    const QByteArray original = "<p><sv.subject> <sv.condition> <mine></p>\n"
+                                "<!--sv.subs\nsv.sub \"<sv.subject>\"=own\nsv.sub \"<mine>\"=<sv.condition>\n-->";
     writeBytes(page, original);
 
     const QString copy = PageTags::MakePageCopy(page);

@@ -46,9 +46,8 @@ void TestTrackingLog::browserLines_data()
     QTest::newRow("capital letter") << QStringList{u"Back true"_s} << QStringList{};
     QTest::newRow("no true") << QStringList{u"home"_s, u"refresh false"_s} << QStringList{};
     QTest::newRow("TRUE in capitals") << QStringList{u"stop TRUE"_s} << QStringList{};
-    QTest::newRow("toolbar order")
-        << QStringList{u"search:true"_s, u"stop=true"_s, u"home true refresh"_s}
-        << QStringList{u"Stop"_s, u"Refresh"_s, u"Home"_s, u"Search"_s};
+    QTest::newRow("toolbar order") << QStringList{u"search:true"_s, u"stop=true"_s, u"home true refresh"_s}
+                                   << QStringList{u"Stop"_s, u"Refresh"_s, u"Home"_s, u"Search"_s};
 }
 
 void TestTrackingLog::browserLines()
@@ -90,15 +89,14 @@ void TestTrackingLog::headerAndRows()
     const QString path = TrackingLog::path(folder.path(), u"site"_s, u"   "_s);
     QVERIFY(TrackingLog::ensureHeader(path));
     const QDate day(2026, 3, 4);
-    const TrackingLog::Row row{u"S1"_s, u"2"_s, u"file:///exp/a.htm"_s,
-                               QDateTime(day, QTime(9, 5, 7)), QDateTime(day, QTime(10, 0, 0))};
+    const TrackingLog::Row row{u"S1"_s, u"2"_s, u"file:///exp/a.htm"_s, QDateTime(day, QTime(9, 5, 7)),
+                               QDateTime(day, QTime(10, 0, 0))};
     QVERIFY(TrackingLog::appendRow(path, row));
     QVERIFY(TrackingLog::ensureHeader(path)); // an existing log keeps its rows
     QVERIFY(TrackingLog::appendRow(path, row));
     const QByteArray date = TrackingLog::dateText(day).toUtf8();
     const QByteArray line = "S1\t2\tfile:///exp/a.htm\t" + date + "\t9:5:7\t10:0:0\t3293\t\r\n";
-    QCOMPARE(readBytes(path),
-             "Subject\tCond\tURL\tDate\tTimeIn\tTimeOut\tViewTime\r\n" + line + line);
+    QCOMPARE(readBytes(path), "Subject\tCond\tURL\tDate\tTimeIn\tTimeOut\tViewTime\r\n" + line + line);
 }
 
 void TestTrackingLog::emptyFirstLineKeepsRows()
@@ -111,8 +109,7 @@ void TestTrackingLog::emptyFirstLineKeepsRows()
     file.write("\r\nS1\tkept\t\r\n");
     file.close();
     QVERIFY(TrackingLog::ensureHeader(path));
-    QCOMPARE(readBytes(path),
-             QByteArray("Subject\tCond\tURL\tDate\tTimeIn\tTimeOut\tViewTime\r\nS1\tkept\t\r\n"));
+    QCOMPARE(readBytes(path), QByteArray("Subject\tCond\tURL\tDate\tTimeIn\tTimeOut\tViewTime\r\nS1\tkept\t\r\n"));
 }
 
 void TestTrackingLog::refusedLog()
@@ -125,10 +122,9 @@ void TestTrackingLog::refusedLog()
     const QString path = TrackingLog::path(folder.path(), u"site"_s, u"   "_s);
     QVERIFY(!TrackingLog::ensureHeader(path));
     QVERIFY(!TrackingLog::appendRow(path, {}));
-    QCOMPARE(
-        TrackingLog::refusedMessage(path),
-        u"The file "_s + path +
-            u" is open for editing.  Data can not be written to this file unless it is closed."_s);
+    QCOMPARE(TrackingLog::refusedMessage(path),
+             u"The file "_s + path +
+                 u" is open for editing.  Data can not be written to this file unless it is closed."_s);
 }
 
 QTEST_MAIN(TestTrackingLog)

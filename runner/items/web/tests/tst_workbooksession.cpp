@@ -2,8 +2,8 @@
 // the score, through the real session window, to the data and report files:
 // while another LibreOffice holds the workbook, and with Calc killed in the
 // middle of the session.
-#include "support/SessionRig.h"
 #include "platform/testing/ManualClock.h"
+#include "support/SessionRig.h"
 
 #include "platform/CalcSpreadsheet.h"
 #include "platform/ui/QtDialogService.h"
@@ -44,10 +44,9 @@ void makeWorkbook(const QString &path)
 {
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(
-        platform::CalcSpreadsheet::pythonProgram(),
-        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-         QString::fromUtf8(ScoresWorkbook).arg(path)});
+    python.start(platform::CalcSpreadsheet::pythonProgram(),
+                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+                  QString::fromUtf8(ScoresWorkbook).arg(path)});
     QVERIFY(python.waitForFinished(90000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
 }
@@ -56,12 +55,10 @@ void createStudy(SessionRig &rig)
 {
     makeWorkbook(QDir(rig.experimentFolder()).filePath(u"responses.xls"_s));
     rig.createQuestionnaire(
-        u"mood.que"_s,
-        {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-         SessionRig::item(2, u"Scale Response"_s, u"middle"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-         SessionRig::item(
-             3, u"Scale Response"_s, u"last"_s,
-             {{u"Parameters"_s, u"(p3)"_s}, {u"QuestionWording"_s, u"Score <score>"_s}})});
+        u"mood.que"_s, {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+                        SessionRig::item(2, u"Scale Response"_s, u"middle"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+                        SessionRig::item(3, u"Scale Response"_s, u"last"_s,
+                                         {{u"Parameters"_s, u"(p3)"_s}, {u"QuestionWording"_s, u"Score <score>"_s}})});
     rig.createExperiment(u"mood.exp"_s, {SessionRig::entry(u"1"_s, 1, u"mood.que"_s)});
 }
 
@@ -80,9 +77,8 @@ fScale *nextScale(SessionRig &rig, QWidget *previous)
 QByteArray digest(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-               : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 // The Calc that this process's workbook engine started ("soffice.bin" with
@@ -155,10 +151,9 @@ void TestWorkbookSession::scoredAndSkippedWhileAnotherCalcHoldsIt()
 
     QTemporaryDir holderProfile;
     QProcess holder;
-    holder.start(
-        platform::CalcSpreadsheet::officeProgram(),
-        {u"-env:UserInstallation="_s + QUrl::fromLocalFile(holderProfile.path()).toString(),
-         u"--headless"_s, u"--norestore"_s, u"--nologo"_s, workbook});
+    holder.start(platform::CalcSpreadsheet::officeProgram(),
+                 {u"-env:UserInstallation="_s + QUrl::fromLocalFile(holderProfile.path()).toString(), u"--headless"_s,
+                  u"--norestore"_s, u"--nologo"_s, workbook});
     auto stopHolder = qScopeGuard([&] {
         holder.terminate();
         if (!holder.waitForFinished(15000))

@@ -16,7 +16,7 @@ struct SavFile
         QString name;
         QString label;
         bool isString = false;
-        int width = 0;     // bytes of storage
+        int width = 0;  // bytes of storage
         QString format; // "A50", "F8.2"
     };
     bool ok = false;

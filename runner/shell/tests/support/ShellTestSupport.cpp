@@ -1,6 +1,6 @@
 #include "support/ShellTestSupport.h"
-#include "support/RecordingSessionLauncher.h"
 #include "platform/testing/ScriptedDialogService.h"
+#include "support/RecordingSessionLauncher.h"
 
 #include "platform/DialogService.h"
 #include "platform/PathHelper.h"
@@ -77,8 +77,7 @@ ProgramFolder::~ProgramFolder()
 }
 
 ShellFixture::ShellFixture()
-    : m_startFolder(QDir::currentPath()),
-      m_program(std::make_unique<ProgramFolder>()),
+    : m_startFolder(QDir::currentPath()), m_program(std::make_unique<ProgramFolder>()),
       m_dialogs(std::make_unique<platform::ScriptedDialogService>()),
       m_launcher(std::make_unique<RecordingSessionLauncher>())
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include "platform/testing/ScriptedDialogService.h"
 #include "support/RecordingSessionLauncher.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>

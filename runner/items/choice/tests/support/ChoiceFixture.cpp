@@ -163,8 +163,8 @@ void dragTo(QWidget *control, const QPoint &to)
     QMouseEvent move(QEvent::MouseMove, moved, control->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(control, &move);
-    QMouseEvent released(QEvent::MouseButtonRelease, moved, control->mapToGlobal(moved), Qt::LeftButton,
-                         Qt::NoButton, Qt::NoModifier);
+    QMouseEvent released(QEvent::MouseButtonRelease, moved, control->mapToGlobal(moved), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
     QApplication::sendEvent(control, &released);
 }
 

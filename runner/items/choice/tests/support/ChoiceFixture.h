@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/DialogService.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/ScriptedDialogService.h"
-#include "platform/DialogService.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/FrameworkServices.h"
 
@@ -50,8 +50,7 @@ public:
     void present(int index);
 
     // Creates and loads a window; the pointer empties when it goes.
-    template<typename Window>
-    QPointer<Window> load()
+    template <typename Window> QPointer<Window> load()
     {
         QPointer<Window> window = new Window;
         window->Load();

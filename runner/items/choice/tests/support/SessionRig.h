@@ -62,8 +62,7 @@ public:
     // Documents in the editor's layout; fields not named keep their defaults.
     void createQuestionnaire(const QString &name, const QList<QVariantMap> &rows);
     void createExperiment(const QString &name, const QList<QVariantMap> &rows);
-    static QVariantMap item(double number, const QString &type, const QString &variable,
-                            const QVariantMap &more = {});
+    static QVariantMap item(double number, const QString &type, const QString &variable, const QVariantMap &more = {});
     static QVariantMap entry(const QString &condition, double position, const QString &file);
 
     // Loads the session window and reads the experiment, which starts the

@@ -133,8 +133,9 @@ void TestBackgroundMedia::pictureNamesAreTestedExactly()
     QVERIFY(f->log.starting(u"MsgBox("_s).isEmpty());
     // "None" is looked for as a file, once, and the item goes on without it.
     BackgroundMedia::ShowBackgroundFile(u"None"_s, 0, top, width, height);
-    QCOMPARE(f->log.starting(u"MsgBox("_s),
-             QStringList{u"MsgBox(|The background file 'None' was requested but not found.  This item will be ignored.)"_s});
+    QCOMPARE(
+        f->log.starting(u"MsgBox("_s),
+        QStringList{u"MsgBox(|The background file 'None' was requested but not found.  This item will be ignored.)"_s});
     QVERIFY(form->image->pixmap().isNull());
 
     // A file that is not a picture is left out without a wait or a message.
@@ -149,8 +150,10 @@ void TestBackgroundMedia::backgroundSound()
     BackgroundMedia::PlayBackgroundSound(u"NONE"_s);
     QVERIFY(f->log.starting(u"MsgBox("_s).isEmpty());
     BackgroundMedia::PlayBackgroundSound(u"gone.wav"_s);
-    QCOMPARE(f->log.starting(u"MsgBox("_s),
-             QStringList{u"MsgBox(|The background file 'gone.wav' was requested but not found.  This item will be ignored.)"_s});
+    QCOMPARE(
+        f->log.starting(u"MsgBox("_s),
+        QStringList{
+            u"MsgBox(|The background file 'gone.wav' was requested but not found.  This item will be ignored.)"_s});
     f->WriteExperimentFile(u"hum.wav"_s);
     BackgroundMedia::PlayBackgroundSound(u"Hum.wav"_s);
     QCOMPARE(BackgroundMedia::LastBackgroundSound(), u"Hum.wav"_s);

@@ -50,17 +50,19 @@ void TestExperimenterKeys::itemKeys_data()
     QTest::addColumn<bool>("ended");
     QTest::addColumn<bool>("early");
 
-    QTest::newRow("ctrl skips the item") << int(Qt::ControlModifier) << QStringList{u"q1"_s, u"q2"_s, u"q3"_s} << false << false;
-    QTest::newRow("ctrl+shift skips the item") << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                              << QStringList{u"q1"_s, u"q2"_s, u"q3"_s} << false << false;
-    QTest::newRow("alt+shift skips the questionnaire") << int(Qt::AltModifier | Qt::ShiftModifier)
-                                                       << QStringList{u"q1"_s, u"q2"_s} << true << true;
-    QTest::newRow("ctrl+alt ends the session") << int(Qt::ControlModifier | Qt::AltModifier)
-                                              << QStringList{u"q1"_s, u"q2"_s} << true << true;
+    QTest::newRow("ctrl skips the item") << int(Qt::ControlModifier) << QStringList{u"q1"_s, u"q2"_s, u"q3"_s} << false
+                                         << false;
+    QTest::newRow("ctrl+shift skips the item")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << QStringList{u"q1"_s, u"q2"_s, u"q3"_s} << false << false;
+    QTest::newRow("alt+shift skips the questionnaire")
+        << int(Qt::AltModifier | Qt::ShiftModifier) << QStringList{u"q1"_s, u"q2"_s} << true << true;
+    QTest::newRow("ctrl+alt ends the session")
+        << int(Qt::ControlModifier | Qt::AltModifier) << QStringList{u"q1"_s, u"q2"_s} << true << true;
     QTest::newRow("ctrl+alt+shift ends the session") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)
-                                                    << QStringList{u"q1"_s, u"q2"_s} << true << true;
+                                                     << QStringList{u"q1"_s, u"q2"_s} << true << true;
     QTest::newRow("alt alone does nothing") << int(Qt::AltModifier) << QStringList{u"q1"_s, u"q2"_s} << false << false;
-    QTest::newRow("shift alone does nothing") << int(Qt::ShiftModifier) << QStringList{u"q1"_s, u"q2"_s} << false << false;
+    QTest::newRow("shift alone does nothing")
+        << int(Qt::ShiftModifier) << QStringList{u"q1"_s, u"q2"_s} << false << false;
     QTest::newRow("plain arrow does nothing") << int(Qt::NoModifier) << QStringList{u"q1"_s, u"q2"_s} << false << false;
 }
 
@@ -158,9 +160,10 @@ void TestExperimenterKeys::fileLevelKeys_data()
     QTest::addColumn<bool>("early");
 
     QTest::newRow("ctrl skips the file") << int(Qt::ControlModifier) << QStringList{u"a.jpg"_s, u"b.jpg"_s} << false;
-    QTest::newRow("ctrl+alt ends the session") << int(Qt::ControlModifier | Qt::AltModifier) << QStringList{u"a.jpg"_s} << true;
-    QTest::newRow("alt+shift does nothing at file level") << int(Qt::AltModifier | Qt::ShiftModifier)
-                                                          << QStringList{u"a.jpg"_s} << false;
+    QTest::newRow("ctrl+alt ends the session")
+        << int(Qt::ControlModifier | Qt::AltModifier) << QStringList{u"a.jpg"_s} << true;
+    QTest::newRow("alt+shift does nothing at file level")
+        << int(Qt::AltModifier | Qt::ShiftModifier) << QStringList{u"a.jpg"_s} << false;
 }
 
 void TestExperimenterKeys::fileLevelKeys()

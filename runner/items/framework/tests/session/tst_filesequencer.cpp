@@ -163,7 +163,8 @@ void TestFileSequencer::skippedFiles_data()
                                      << "The file 'gone.jpg' was requested but not found.  This item will be skipped."
                                      << "File not found";
     QTest::newRow("doc without Word") << "letter.doc" << true
-                                      << "A Word document has been requested, but Word can not be found." << "";
+                                      << "A Word document has been requested, but Word can not be found."
+                                      << "";
     QTest::newRow("unrecognised kind") << "notes.txt" << true
                                        << "Current file type is defined in the experiment as 'notes.txt.'  This file "
                                           "is not recognized as a valid file type."
@@ -223,12 +224,18 @@ void TestFileSequencer::timingProgram_data()
     QTest::addColumn<bool>("prefixed");
     QTest::addColumn<QString>("tail");
 
-    QTest::newRow("file: relative gets the experiment folder") << false << "run.csv" << "" << true << ",all";
-    QTest::newRow("file: parameters are not passed") << false << "run.csv" << "fast" << true << ",all";
-    QTest::newRow("item: relative") << true << "run.csv" << "" << true << ",all";
-    QTest::newRow("item: drive path as it stands") << true << "C:\\data\\run.csv" << "" << false << ",all";
-    QTest::newRow("item: absolute path as it stands") << true << "/data/run.csv" << "" << false << ",all";
-    QTest::newRow("item: parameters replace all") << true << "run.csv" << "-mouse block2" << true << ", block2";
+    QTest::newRow("file: relative gets the experiment folder") << false << "run.csv"
+                                                               << "" << true << ",all";
+    QTest::newRow("file: parameters are not passed") << false << "run.csv"
+                                                     << "fast" << true << ",all";
+    QTest::newRow("item: relative") << true << "run.csv"
+                                    << "" << true << ",all";
+    QTest::newRow("item: drive path as it stands") << true << "C:\\data\\run.csv"
+                                                   << "" << false << ",all";
+    QTest::newRow("item: absolute path as it stands") << true << "/data/run.csv"
+                                                      << "" << false << ",all";
+    QTest::newRow("item: parameters replace all") << true << "run.csv"
+                                                  << "-mouse block2" << true << ", block2";
 }
 
 void TestFileSequencer::timingProgram()

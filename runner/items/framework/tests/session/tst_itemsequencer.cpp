@@ -66,18 +66,30 @@ void TestItemSequencer::skips_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("presented");
 
-    QTest::newRow("+3 at position 2") << 7 << "q2" << "+3" << QStringList{u"q1"_s, u"q2"_s, u"q6"_s, u"q7"_s};
-    QTest::newRow("+1") << 4 << "q1" << "+1" << QStringList{u"q1"_s, u"q3"_s, u"q4"_s};
-    QTest::newRow("+0 acts like none") << 3 << "q1" << "+0" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
-    QTest::newRow("none") << 3 << "q1" << "none" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
-    QTest::newRow("empty") << 3 << "q1" << "" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
-    QTest::newRow("named, other case") << 5 << "q1" << "Q4" << QStringList{u"q1"_s, u"q4"_s, u"q5"_s};
-    QTest::newRow("earlier name passes over the rest") << 5 << "q3" << "q1" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
-    QTest::newRow("unknown name") << 4 << "q2" << "nowhere" << QStringList{u"q1"_s, u"q2"_s};
-    QTest::newRow("lone +") << 4 << "q1" << "+" << QStringList{u"q1"_s};
-    QTest::newRow("+x") << 4 << "q1" << "+x" << QStringList{u"q1"_s};
-    QTest::newRow("+-1") << 4 << "q1" << "+-1" << QStringList{u"q1"_s};
-    QTest::newRow("+1.5") << 4 << "q1" << "+1.5" << QStringList{u"q1"_s};
+    QTest::newRow("+3 at position 2") << 7 << "q2"
+                                      << "+3" << QStringList{u"q1"_s, u"q2"_s, u"q6"_s, u"q7"_s};
+    QTest::newRow("+1") << 4 << "q1"
+                        << "+1" << QStringList{u"q1"_s, u"q3"_s, u"q4"_s};
+    QTest::newRow("+0 acts like none") << 3 << "q1"
+                                       << "+0" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
+    QTest::newRow("none") << 3 << "q1"
+                          << "none" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
+    QTest::newRow("empty") << 3 << "q1"
+                           << "" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
+    QTest::newRow("named, other case") << 5 << "q1"
+                                       << "Q4" << QStringList{u"q1"_s, u"q4"_s, u"q5"_s};
+    QTest::newRow("earlier name passes over the rest") << 5 << "q3"
+                                                       << "q1" << QStringList{u"q1"_s, u"q2"_s, u"q3"_s};
+    QTest::newRow("unknown name") << 4 << "q2"
+                                  << "nowhere" << QStringList{u"q1"_s, u"q2"_s};
+    QTest::newRow("lone +") << 4 << "q1"
+                            << "+" << QStringList{u"q1"_s};
+    QTest::newRow("+x") << 4 << "q1"
+                        << "+x" << QStringList{u"q1"_s};
+    QTest::newRow("+-1") << 4 << "q1"
+                         << "+-1" << QStringList{u"q1"_s};
+    QTest::newRow("+1.5") << 4 << "q1"
+                          << "+1.5" << QStringList{u"q1"_s};
 }
 
 void TestItemSequencer::skips()
@@ -228,28 +240,94 @@ void TestItemSequencer::dispatch_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("input");
 
-    QTest::newRow("scale") << "scale response" << "" << "fScale" << "";
-    QTest::newRow("multiple") << "multiple response" << "" << "fMultResp" << "";
-    QTest::newRow("ranking") << "ranking" << "" << "fRank" << "";
-    QTest::newRow("thought listing") << "thought listing" << "" << "fThoughtListing" << "";
-    QTest::newRow("recall list") << "recall list" << "" << "fThoughtListing" << "";
-    QTest::newRow("fill") << "fill-in-the-blank" << "" << "fFillBlank" << "";
-    QTest::newRow("essay") << "essay" << "" << "fEssay" << "";
-    QTest::newRow("html") << "html" << "page.htm" << "fHtml" << "page.htm";
-    QTest::newRow("webtracker") << "webtracker" << "site.htm" << "fHtml" << "site.htm";
-    QTest::newRow("custom program") << "custom" << "task.exe" << "fCustom" << "";
-    QTest::newRow("custom page") << "custom" << "custom.htm" << "fHtml" << "custom.htm";
-    QTest::newRow("executable") << "executable" << "tool.exe" << "fExecutable" << "tool.exe ";
-    QTest::newRow("inquisit") << "inquisit session" << "script.exp" << "fExecutable" << "inquisit.exe script.exp";
-    QTest::newRow("instructions") << "instructions" << "" << "fInstruction" << "";
-    QTest::newRow("sound") << "sound file" << "tone.wav" << "fSound" << "tone.wav";
-    QTest::newRow("image") << "image file" << "face.jpg" << "fImage" << "face.jpg";
-    QTest::newRow("movie") << "movie" << "clip.avi" << "fMovie" << "";
-    QTest::newRow("voice") << "voice response" << "" << "fVoiceResponse" << "";
-    QTest::newRow("word") << "word document" << "letter.doc" << "fDocument" << "letter.doc";
-    QTest::newRow("wordperfect") << "wordperfect doc" << "letter.wpd" << "fDocument" << "letter.wpd";
-    QTest::newRow("thought rating of a listing with thoughts") << "thought rating" << "" << "fThoughtRate" << "";
-    QTest::newRow("mixed case type") << "Scale Response" << "" << "fScale" << "";
+    QTest::newRow("scale") << "scale response"
+                           << ""
+                           << "fScale"
+                           << "";
+    QTest::newRow("multiple") << "multiple response"
+                              << ""
+                              << "fMultResp"
+                              << "";
+    QTest::newRow("ranking") << "ranking"
+                             << ""
+                             << "fRank"
+                             << "";
+    QTest::newRow("thought listing") << "thought listing"
+                                     << ""
+                                     << "fThoughtListing"
+                                     << "";
+    QTest::newRow("recall list") << "recall list"
+                                 << ""
+                                 << "fThoughtListing"
+                                 << "";
+    QTest::newRow("fill") << "fill-in-the-blank"
+                          << ""
+                          << "fFillBlank"
+                          << "";
+    QTest::newRow("essay") << "essay"
+                           << ""
+                           << "fEssay"
+                           << "";
+    QTest::newRow("html") << "html"
+                          << "page.htm"
+                          << "fHtml"
+                          << "page.htm";
+    QTest::newRow("webtracker") << "webtracker"
+                                << "site.htm"
+                                << "fHtml"
+                                << "site.htm";
+    QTest::newRow("custom program") << "custom"
+                                    << "task.exe"
+                                    << "fCustom"
+                                    << "";
+    QTest::newRow("custom page") << "custom"
+                                 << "custom.htm"
+                                 << "fHtml"
+                                 << "custom.htm";
+    QTest::newRow("executable") << "executable"
+                                << "tool.exe"
+                                << "fExecutable"
+                                << "tool.exe ";
+    QTest::newRow("inquisit") << "inquisit session"
+                              << "script.exp"
+                              << "fExecutable"
+                              << "inquisit.exe script.exp";
+    QTest::newRow("instructions") << "instructions"
+                                  << ""
+                                  << "fInstruction"
+                                  << "";
+    QTest::newRow("sound") << "sound file"
+                           << "tone.wav"
+                           << "fSound"
+                           << "tone.wav";
+    QTest::newRow("image") << "image file"
+                           << "face.jpg"
+                           << "fImage"
+                           << "face.jpg";
+    QTest::newRow("movie") << "movie"
+                           << "clip.avi"
+                           << "fMovie"
+                           << "";
+    QTest::newRow("voice") << "voice response"
+                           << ""
+                           << "fVoiceResponse"
+                           << "";
+    QTest::newRow("word") << "word document"
+                          << "letter.doc"
+                          << "fDocument"
+                          << "letter.doc";
+    QTest::newRow("wordperfect") << "wordperfect doc"
+                                 << "letter.wpd"
+                                 << "fDocument"
+                                 << "letter.wpd";
+    QTest::newRow("thought rating of a listing with thoughts") << "thought rating"
+                                                               << ""
+                                                               << "fThoughtRate"
+                                                               << "";
+    QTest::newRow("mixed case type") << "Scale Response"
+                                     << ""
+                                     << "fScale"
+                                     << "";
 }
 
 void TestItemSequencer::dispatch()
@@ -321,9 +399,8 @@ void TestItemSequencer::windowNotAvailableIsReportedAndSkipped()
     // q2 has no window: the experimenter is told, its own skip (+1) applies.
     const QStringList boxes = f.log.starting(QStringLiteral("MsgBox("));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().contains(
-                 QStringLiteral("The document names an item kind that Sorvanta does not know "
-                                "(no item window 'fEssay' exists).  This item will be skipped.")),
+    QVERIFY2(boxes.first().contains(QStringLiteral("The document names an item kind that Sorvanta does not know "
+                                                   "(no item window 'fEssay' exists).  This item will be skipped.")),
              qPrintable(boxes.first()));
     QVERIFY(sessionEnded(f));
     QCOMPARE(onlyScale.loadedNames(), QStringList{u"q1"_s});
@@ -337,13 +414,28 @@ void TestItemSequencer::droppedItems_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("skipApplies");
 
-    QTest::newRow("missing sound") << "sound file" << "gone.wav" << "The file 'gone.wav' was requested but not found." << true;
-    QTest::newRow("missing movie") << "movie" << "gone.avi" << "The file 'gone.avi' was requested" << true;
-    QTest::newRow("missing slide show") << "powerpoint show" << "gone.pps" << "The file 'gone.pps' was requested" << true;
-    QTest::newRow("word without word") << "word document" << "letter.doc" << "A Word document has been requested" << false;
-    QTest::newRow("unknown type") << "questionnaire" << "" << "Current item type is defined in the questionnaire as 'questionnaire.'" << true;
-    QTest::newRow("rating of an unlisted thought listing") << "thought rating" << "" << "the variable lst is to be rated by the subject." << false;
-    QTest::newRow("short custom file") << "custom" << "none" << "" << false;
+    QTest::newRow("missing sound") << "sound file"
+                                   << "gone.wav"
+                                   << "The file 'gone.wav' was requested but not found." << true;
+    QTest::newRow("missing movie") << "movie"
+                                   << "gone.avi"
+                                   << "The file 'gone.avi' was requested" << true;
+    QTest::newRow("missing slide show") << "powerpoint show"
+                                        << "gone.pps"
+                                        << "The file 'gone.pps' was requested" << true;
+    QTest::newRow("word without word") << "word document"
+                                       << "letter.doc"
+                                       << "A Word document has been requested" << false;
+    QTest::newRow("unknown type") << "questionnaire"
+                                  << ""
+                                  << "Current item type is defined in the questionnaire as 'questionnaire.'" << true;
+    QTest::newRow("rating of an unlisted thought listing")
+        << "thought rating"
+        << ""
+        << "the variable lst is to be rated by the subject." << false;
+    QTest::newRow("short custom file") << "custom"
+                                       << "none"
+                                       << "" << false;
 }
 
 void TestItemSequencer::droppedItems()

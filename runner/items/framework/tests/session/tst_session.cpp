@@ -56,23 +56,20 @@ void TestSession::wholeSession()
     const QString folder = f.experimentFolder();
 
     // q1: skips of both kinds, an omitted item and a go-back.
-    FixtureDocuments::createQuestionnaire(folder + u"/q1.que"_s,
-                                          {scale(1, u"a1"_s), scale(2, u"a2"_s),
-                                           scale(3, u"a3"_s, {{u"OmitConditions"_s, u"(2,1)"_s}}),
-                                           scale(4, u"a4"_s), scale(5, u"a5"_s), scale(6, u"a6"_s),
-                                           scale(7, u"a7"_s, {{u"GoBack"_s, -1}})});
+    FixtureDocuments::createQuestionnaire(
+        folder + u"/q1.que"_s,
+        {scale(1, u"a1"_s), scale(2, u"a2"_s), scale(3, u"a3"_s, {{u"OmitConditions"_s, u"(2,1)"_s}}),
+         scale(4, u"a4"_s), scale(5, u"a5"_s), scale(6, u"a6"_s), scale(7, u"a7"_s, {{u"GoBack"_s, -1}})});
     // q2: three items shuffled within a group, the last one in its place.
-    FixtureDocuments::createQuestionnaire(folder + u"/q2.que"_s,
-                                          {scale(1, u"b1"_s, {{u"WGR"_s, u"1"_s}}),
-                                           scale(2, u"b2"_s, {{u"WGR"_s, u"1"_s}}),
-                                           scale(3, u"b3"_s, {{u"WGR"_s, u"1"_s}}), scale(4, u"b4"_s)});
+    FixtureDocuments::createQuestionnaire(
+        folder + u"/q2.que"_s, {scale(1, u"b1"_s, {{u"WGR"_s, u"1"_s}}), scale(2, u"b2"_s, {{u"WGR"_s, u"1"_s}}),
+                                scale(3, u"b3"_s, {{u"WGR"_s, u"1"_s}}), scale(4, u"b4"_s)});
     f.WriteExperimentFile(u"pic.jpg"_s);
     // The questionnaire and the picture are two blocks that may change places.
     FixtureDocuments::createExperiment(folder + u"/study one.exp"_s,
                                        {entry(u"1"_s, 1, u"q1.que"_s, {{u"BGR"_s, u"1"_s}}),
                                         entry(u"1"_s, 2, u"pic.jpg"_s, {{u"BGR"_s, u"2"_s}}),
-                                        entry(u"1"_s, 3, u"q2.que"_s),
-                                        entry(u"2"_s, 1, u"q2.que"_s)});
+                                        entry(u"1"_s, 3, u"q2.que"_s), entry(u"2"_s, 1, u"q2.que"_s)});
 
     SessionState &s = Session();
     s.Identity.ExperimentPath = folder + u"/study one.exp"_s;
@@ -95,7 +92,7 @@ void TestSession::wholeSession()
         else if (name == u"a4")
             reply.skipTarget = u"A6"_s; // a5 is passed over
         else if (name == u"a7" && times == 1)
-            reply.goBack = true;        // back to a6 once
+            reply.goBack = true; // back to a6 once
         window->Answer(reply);
     };
 
@@ -108,8 +105,8 @@ void TestSession::wholeSession()
 
     const QStringList loads = f.factory.loadedNames();
     // With these draws: the picture's block first, q2's group as b3, b1, b2.
-    QCOMPARE(loads, (QStringList{u"pic.jpg"_s, u"a1"_s, u"a4"_s, u"a6"_s, u"a7"_s, u"a6"_s, u"a7"_s, u"b3"_s,
-                                 u"b1"_s, u"b2"_s, u"b4"_s}));
+    QCOMPARE(loads, (QStringList{u"pic.jpg"_s, u"a1"_s, u"a4"_s, u"a6"_s, u"a7"_s, u"a6"_s, u"a7"_s, u"b3"_s, u"b1"_s,
+                                 u"b2"_s, u"b4"_s}));
     const qsizetype picture = loads.indexOf(u"pic.jpg"_s);
     QVERIFY(picture == 0 || picture == 6);
     QStringList q1 = loads.mid(picture == 0 ? 1 : 0, 6);
@@ -127,9 +124,9 @@ void TestSession::wholeSession()
     const QString record = readText(folder + u"/data/byquestionnaire/question_order.csv"_s);
     const QString time = u"\\d\\d:\\d\\d:\\d\\d"_s;
     const QString files = picture == 0 ? u"pic.jpg,q1.que,q2.que"_s : u"q1.que,pic.jpg,q2.que"_s;
-    const QRegularExpression expected(u"^S1,1,"_s + time + u',' + QRegularExpression::escape(files)
-                                      + u"\r\nS1,1,"_s + time + u",q1\\.que,a1,a4,a6,a7,a6,a7"_s
-                                      + u"\r\nS1,1,"_s + time + u",q2\\.que,"_s + shuffled.join(u',') + u",b4\r\n$"_s);
+    const QRegularExpression expected(u"^S1,1,"_s + time + u',' + QRegularExpression::escape(files) + u"\r\nS1,1,"_s +
+                                      time + u",q1\\.que,a1,a4,a6,a7,a6,a7"_s + u"\r\nS1,1,"_s + time +
+                                      u",q2\\.que,"_s + shuffled.join(u',') + u",b4\r\n$"_s);
     QVERIFY2(expected.match(record).hasMatch(), qPrintable(record));
 
     // The data output was asked to write, in order, then the state was cleared.
@@ -144,13 +141,14 @@ void TestSession::keysAndTimeLimit()
 {
     RoadFixture f;
     const QString folder = f.experimentFolder();
-    FixtureDocuments::createQuestionnaire(folder + u"/q1.que"_s, {scale(1, u"a1"_s), scale(2, u"a2"_s),
-                                                                  scale(3, u"a3"_s), scale(4, u"a4"_s)});
+    FixtureDocuments::createQuestionnaire(folder + u"/q1.que"_s,
+                                          {scale(1, u"a1"_s), scale(2, u"a2"_s), scale(3, u"a3"_s), scale(4, u"a4"_s)});
     FixtureDocuments::createQuestionnaire(folder + u"/q2.que"_s, {scale(1, u"b1"_s), scale(2, u"b2"_s)});
     FixtureDocuments::createQuestionnaire(folder + u"/q3.que"_s, {scale(1, u"c1"_s), scale(2, u"c2"_s)});
     // q2 has a time limit of five seconds.
     FixtureDocuments::createExperiment(folder + u"/keys.exp"_s,
-                                       {entry(u"1"_s, 1, u"q1.que"_s), entry(u"1"_s, 2, u"q2.que"_s, {{u"Parameters"_s, u"(d5)"_s}}),
+                                       {entry(u"1"_s, 1, u"q1.que"_s),
+                                        entry(u"1"_s, 2, u"q2.que"_s, {{u"Parameters"_s, u"(d5)"_s}}),
                                         entry(u"1"_s, 3, u"q3.que"_s)});
     SessionState &s = Session();
     s.Identity.ExperimentPath = folder + u"/keys.exp"_s;
@@ -166,24 +164,24 @@ void TestSession::keysAndTimeLimit()
 
     fMain::LoadSessionWindow(&f.factory);
     QVERIFY(ReadExperimentInfo(u"1"_s));
-    f.factory.current()->Answer(Reply{});                                               // a1
-    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::ControlModifier);           // a2 skipped
+    f.factory.current()->Answer(Reply{});                                                     // a1
+    QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::ControlModifier);                 // a2 skipped
     QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier); // rest of q1
     QCOMPARE(f.factory.loadedNames(), (QStringList{u"a1"_s, u"a2"_s, u"a3"_s, u"b1"_s}));
     f.clock.advance(5001);
-    fMain::instance()->Timer2_Timer();                                                  // q2's limit
+    fMain::instance()->Timer2_Timer(); // q2's limit
     QCOMPARE(f.log.starting(u"MsgBox(|Time is up.)"_s).size(), 1);
     QCOMPARE(f.factory.loadedNames().last(), u"c1"_s);
     QVERIFY(f.log.starting(u"MsgBox(Reset Autostart File?|"_s).isEmpty());
     QTest::keyClick(f.factory.current(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier); // end
-    QVERIFY(!f.log.starting(u"MsgBox(Reset Autostart File?|"_s).isEmpty());                  // ended early
+    QVERIFY(!f.log.starting(u"MsgBox(Reset Autostart File?|"_s).isEmpty());                     // ended early
     QVERIFY(f.log.indexOf(u"WriteDataByQuestionnaire"_s) >= 0);
 
     const QString record = readText(folder + u"/data/byquestionnaire/question_order.csv"_s);
     const QString time = u"\\d\\d:\\d\\d:\\d\\d"_s;
-    const QRegularExpression expected(u"^S2,1,"_s + time + u",q1\\.que,q2\\.que,q3\\.que\r\nS2,1,"_s + time
-                                      + u",q1\\.que,a1,a2,a3\r\nS2,1,"_s + time + u",q2\\.que,b1\r\nS2,1,"_s + time
-                                      + u",q3\\.que,c1\r\n$"_s);
+    const QRegularExpression expected(u"^S2,1,"_s + time + u",q1\\.que,q2\\.que,q3\\.que\r\nS2,1,"_s + time +
+                                      u",q1\\.que,a1,a2,a3\r\nS2,1,"_s + time + u",q2\\.que,b1\r\nS2,1,"_s + time +
+                                      u",q3\\.que,c1\r\n$"_s);
     QVERIFY2(expected.match(record).hasMatch(), qPrintable(record));
     QCOMPARE(s.Responses.isEmpty(), true); // the state is reset after the data were written
 }

@@ -66,10 +66,21 @@ void TestSessionEnd::stepsInOrder()
     endSession(f);
 
     const QStringList expected = {
-        u"WriteDataByQuestionnaire"_s, u"WriteDataByVariable"_s, u"UnloadResponsesXLS"_s, u"WriteProbeData"_s,
-        u"UnloadProbeWindow"_s, u"SaveComDump"_s, u"ShowPasswordWindow"_s, u"LoadPreferences()"_s,
-        u"ReadLastExperiment"_s, u"SetMainWindowState(2)"_s, u"MsgBox(Participant 7|Thank you.)"_s,
-        u"ClearDataOutputTables"_s, u"StatusBar(on)"_s, u"UnloadCodesDialog"_s, u"RemoveCopyDataHook"_s,
+        u"WriteDataByQuestionnaire"_s,
+        u"WriteDataByVariable"_s,
+        u"UnloadResponsesXLS"_s,
+        u"WriteProbeData"_s,
+        u"UnloadProbeWindow"_s,
+        u"SaveComDump"_s,
+        u"ShowPasswordWindow"_s,
+        u"LoadPreferences()"_s,
+        u"ReadLastExperiment"_s,
+        u"SetMainWindowState(2)"_s,
+        u"MsgBox(Participant 7|Thank you.)"_s,
+        u"ClearDataOutputTables"_s,
+        u"StatusBar(on)"_s,
+        u"UnloadCodesDialog"_s,
+        u"RemoveCopyDataHook"_s,
     };
     QStringList seen = f.log.entries;
     seen.removeIf([&](const QString &entry) { return !expected.contains(entry); });
@@ -102,9 +113,12 @@ void TestSessionEnd::questionOrderFile_data()
 {
     QTest::addColumn<QString>("station");
     QTest::addColumn<QString>("name");
-    QTest::newRow("no station code") << "   " << "question_order.csv";
-    QTest::newRow("station A") << "A  " << "question_order A.csv";
-    QTest::newRow("station A1") << "A1 " << "question_order A1.csv";
+    QTest::newRow("no station code") << "   "
+                                     << "question_order.csv";
+    QTest::newRow("station A") << "A  "
+                               << "question_order A.csv";
+    QTest::newRow("station A1") << "A1 "
+                                << "question_order A1.csv";
 }
 
 void TestSessionEnd::questionOrderFile()
@@ -120,7 +134,8 @@ void TestSessionEnd::questionOrderFile()
     s.ItemOrderText = u"\r\n7,1,10:00:01,q1.que,a,b\r\n7,1,10:00:09,q2.que,c"_s;
     const QString path = f.experimentFolder() + u"/data/byquestionnaire/"_s + name;
     endSession(f);
-    const QByteArray first = "7,1,10:00:00,q1.que,pic.jpg,q2.que\r\n7,1,10:00:01,q1.que,a,b\r\n7,1,10:00:09,q2.que,c\r\n";
+    const QByteArray first =
+        "7,1,10:00:00,q1.que,pic.jpg,q2.que\r\n7,1,10:00:01,q1.que,a,b\r\n7,1,10:00:09,q2.que,c\r\n";
     QCOMPARE(readFile(path), first);
     QVERIFY(s.FileOrderText.isEmpty());
     QVERIFY(s.ItemOrderText.isEmpty());

@@ -145,8 +145,8 @@ void TestSessionWindow::startExperiment()
     fMain *window = fMain::LoadSessionWindow(&f.factory);
     window->StartExperiment();
 
-    const QStringList expected = {u"LoadComPortWindow"_s, u"LoadPreferences()"_s, u"LoadResponsesXLS"_s,
-                                  u"StatusBar(off)"_s, u"SetMainWindowState(1)"_s, u"InstallCopyDataHook"_s};
+    const QStringList expected = {u"LoadComPortWindow"_s, u"LoadPreferences()"_s,     u"LoadResponsesXLS"_s,
+                                  u"StatusBar(off)"_s,    u"SetMainWindowState(1)"_s, u"InstallCopyDataHook"_s};
     QStringList seen = f.log.entries;
     seen.removeIf([&](const QString &entry) { return !expected.contains(entry); });
     QCOMPARE(seen, expected);

@@ -43,12 +43,18 @@ void TestStartup::commandLineStart_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<qint16>("autoContinue");
 
-    QTest::newRow("experiment with codes") << QStringList{u"Sorvanta"_s, u"\"/Lab/My Study.EXP\",12,3"_s}
-                                           << "mRunExperiment_Click" << "12" << "3" << qint16(0);
+    QTest::newRow("experiment with codes")
+        << QStringList{u"Sorvanta"_s, u"\"/Lab/My Study.EXP\",12,3"_s} << "mRunExperiment_Click"
+        << "12"
+        << "3" << qint16(0);
     QTest::newRow("blank inside the path, unquoted")
-        << QStringList{u"Sorvanta"_s, u"/lab/my"_s, u"study.exp,4"_s} << "mRunExperiment_Click" << "4" << "" << qint16(0);
-    QTest::newRow("questionnaire, start list") << QStringList{u"Sorvanta"_s, u"/lab/q1.que"_s}
-                                               << "mRunQuestionnaire_Click" << "" << "" << qint16(-1);
+        << QStringList{u"Sorvanta"_s, u"/lab/my"_s, u"study.exp,4"_s} << "mRunExperiment_Click"
+        << "4"
+        << "" << qint16(0);
+    QTest::newRow("questionnaire, start list")
+        << QStringList{u"Sorvanta"_s, u"/lab/q1.que"_s} << "mRunQuestionnaire_Click"
+        << ""
+        << "" << qint16(-1);
 }
 
 void TestStartup::commandLineStart()
@@ -66,8 +72,7 @@ void TestStartup::commandLineStart()
     s.ScreenHeight = 14400;
     RunnerStartup::Run(arguments);
 
-    QCOMPARE(f.log.entries,
-             (QStringList{u"LoadMainWindow"_s, u"SetMainWindowPlacement(1,1,19200,14400,2)"_s, run}));
+    QCOMPARE(f.log.entries, (QStringList{u"LoadMainWindow"_s, u"SetMainWindowPlacement(1,1,19200,14400,2)"_s, run}));
     QCOMPARE(s.Identity.SubjectId, subject);
     QCOMPARE(s.Identity.ConditionCode, condition);
     QCOMPARE(s.AutoContinue, autoContinue);

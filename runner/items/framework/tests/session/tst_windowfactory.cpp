@@ -66,8 +66,7 @@ void TestWindowFactory::spareGoesToTheNextItemOnce()
 {
     ItemWindowFactory factory;
     Counted scale;
-    factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
-                           ItemWindowFactory::Ahead::Build);
+    factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
     factory.BuildSpare(QStringLiteral("fScale"));
     factory.BuildSpare(QStringLiteral("fScale")); // one is enough
     QCOMPARE(scale.made, 1);
@@ -110,8 +109,7 @@ void TestWindowFactory::spareNoLongerGoodIsNotHandedOut()
     QFETCH(int, what);
     ItemWindowFactory factory;
     Counted scale;
-    factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
-                           ItemWindowFactory::Ahead::Build);
+    factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
     factory.BuildSpare(QStringLiteral("fScale"));
     QVERIFY(factory.hasSpare(QStringLiteral("fScale")));
     QPointer<QWidget> spare = scale.last;
@@ -135,8 +133,7 @@ void TestWindowFactory::sparesGoWithTheFactory()
     {
         ItemWindowFactory factory;
         Counted scale;
-        factory.registerWindow(QStringLiteral("fScale"), scale.creator(),
-                               ItemWindowFactory::Ahead::Build);
+        factory.registerWindow(QStringLiteral("fScale"), scale.creator(), ItemWindowFactory::Ahead::Build);
         delete factory.create(QStringLiteral("fScale"))->formWidget();
         factory.BuildSpare(QStringLiteral("fScale"));
         spare = scale.last;

@@ -13,8 +13,8 @@
 using namespace runner::engine;
 using namespace runner::items;
 
-void RecordingServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top,
-                                           qint16 &width, qint16 &height)
+void RecordingServices::ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
+                                           qint16 &height)
 {
     calls << QStringLiteral("ShowBackgroundFile(%1,%2,%3,%4,%5)").arg(file).arg(left).arg(top).arg(width).arg(height);
 }

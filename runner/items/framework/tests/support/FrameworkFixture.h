@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/testing/ManualClock.h"
-#include "platform/testing/FakeProcessLauncher.h"
-#include "platform/testing/ScriptedDialogService.h"
 #include "platform/DialogService.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/testing/FakeProcessLauncher.h"
+#include "platform/testing/ManualClock.h"
+#include "platform/testing/ScriptedDialogService.h"
 #include "runner/engine/SessionShell.h"
 #include "runner/engine/SessionState.h"
 #include "runner/items/framework/FrameworkServices.h"
@@ -23,8 +23,7 @@ using namespace runner::items;
 class RecordingServices final : public FrameworkServices
 {
 public:
-    void ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width,
-                            qint16 &height) override;
+    void ShowBackgroundFile(const QString &file, qint16 &left, qint16 &top, qint16 &width, qint16 &height) override;
     void PlayBackgroundSound(const QString &file) override;
     void HandleExperimenterKeys(int &keyCode, int &shift) override;
     void NextQuestion() override;

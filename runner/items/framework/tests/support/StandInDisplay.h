@@ -59,10 +59,7 @@ public:
     }
 
     // The server's clock now.
-    std::uint32_t server() const
-    {
-        return m_clock.milliseconds() + std::uint32_t(serverAheadMs.value_or(0));
-    }
+    std::uint32_t server() const { return m_clock.milliseconds() + std::uint32_t(serverAheadMs.value_or(0)); }
 
     std::uint32_t roundTripMs = 0;
     std::optional<std::int32_t> serverAheadMs;
@@ -80,8 +77,7 @@ private:
 inline void serverKey(QWidget *widget, Qt::Key key, ulong timestamp)
 {
     const QPointer<QWindow> handle = widget->window()->windowHandle();
-    const QString text =
-        key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(u'0' + (key - Qt::Key_0))) : QString();
+    const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(u'0' + (key - Qt::Key_0))) : QString();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     press.setTimestamp(timestamp);
     QApplication::sendEvent(handle, &press);
@@ -98,8 +94,8 @@ inline void serverClick(QWidget *control, ulong pressStamp, ulong releaseStamp)
     QWidget *top = control->window();
     const QPointF local = control->mapTo(top, control->rect().center());
     const QPointF global = top->mapToGlobal(local);
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton,
-                        QEvent::MouseButtonPress, Qt::NoModifier, int(pressStamp));
-    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, Qt::NoModifier, int(releaseStamp));
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, int(pressStamp));
+    qt_handleMouseEvent(top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, int(releaseStamp));
 }

@@ -9,8 +9,8 @@ using namespace runner::items;
 TestItemWindow::TestItemWindow(const QString &name, bool continueButton)
     : ItemWindow(name), showContinue(continueButton)
 {
-    question = addLabel(Picture1(), QStringLiteral("lQuestion"), 600, 600, 8400, 1800,
-                        QStringLiteral("design caption"));
+    question =
+        addLabel(Picture1(), QStringLiteral("lQuestion"), 600, 600, 8400, 1800, QStringLiteral("design caption"));
 }
 
 void TestItemWindow::note(const char *step)

@@ -128,8 +128,7 @@ void TestHtmlPanes::labelsNamingPages()
         QCOMPARE(bool(view), c.pane);
         if (view) {
             QCOMPARE(view->parentWidget()->geometry(), QRect(40, 40, 560, 120));
-            QTRY_COMPARE_WITH_TIMEOUT(view->url().toLocalFile(), f.folder.filePath(QStringLiteral("intro.htm")),
-                                      20000);
+            QTRY_COMPARE_WITH_TIMEOUT(view->url().toLocalFile(), f.folder.filePath(QStringLiteral("intro.htm")), 20000);
         }
     }
 }

@@ -16,8 +16,8 @@ ChildLauncher::~ChildLauncher()
     }
 }
 
-bool ChildLauncher::start(const QString &program, const QStringList &arguments,
-                          const QString &workingFolder, Ended ended)
+bool ChildLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                          Ended ended)
 {
     auto child = std::make_unique<QProcess>();
     child->setProcessChannelMode(QProcess::MergedChannels);

@@ -15,12 +15,11 @@ public:
     ChildLauncher();
     ~ChildLauncher() override;
 
-    bool start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder = {}, Ended ended = {}) override;
+    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
+               Ended ended = {}) override;
     int startAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                      const QString &workingFolder) override;
-    std::unique_ptr<platform::OwnedProgram> startOwned(const QString &program,
-                                                       const QStringList &arguments,
+    std::unique_ptr<platform::OwnedProgram> startOwned(const QString &program, const QStringList &arguments,
                                                        platform::ProgramOutput output) override
     {
         return m_real.startOwned(program, arguments, output);
@@ -28,10 +27,7 @@ public:
     bool openWithDesktop(const QString &pathOrUrl) override;
     QString findProgram(const QString &name) const override;
 
-    QProcess *child(int index) const
-    {
-        return index < int(m_children.size()) ? m_children.at(index).get() : nullptr;
-    }
+    QProcess *child(int index) const { return index < int(m_children.size()) ? m_children.at(index).get() : nullptr; }
     int count() const { return int(m_children.size()); }
     // Everything child `index` wrote so far (output and errors).
     QString output(int index);

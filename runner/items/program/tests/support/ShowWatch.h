@@ -27,8 +27,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == m_name &&
-            watched->isWidgetType() &&
+        if (event->type() == QEvent::Show && watched->objectName() == m_name && watched->isWidgetType() &&
             (static_cast<QWidget *>(watched)->isWindow() ||
              ItemPresentation::IsHosted(static_cast<QWidget *>(watched)))) {
             times.append(platform::timeGetTime());

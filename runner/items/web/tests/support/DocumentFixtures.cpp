@@ -18,16 +18,13 @@ bool makeDocumentFixtures(const QString &path)
         return false;
     text.write("Dear participant,\nplease read this letter.\n");
     text.close();
-    const QString profile =
-        QStringLiteral("-env:UserInstallation=") +
-        QUrl::fromLocalFile(folder.filePath(QStringLiteral(".profile"))).toString();
+    const QString profile = QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(folder.filePath(QStringLiteral(".profile"))).toString();
     for (const QString type : {QStringLiteral("odt"), QStringLiteral("doc")}) {
         QProcess convert;
-        convert.start(LibreOffice::program(),
-                      {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), type,
-                       QStringLiteral("--outdir"), folder.path(), text.fileName()});
-        if (!convert.waitForFinished(120000) ||
-            !QFileInfo::exists(folder.filePath(QStringLiteral("letter.") + type)))
+        convert.start(LibreOffice::program(), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                               type, QStringLiteral("--outdir"), folder.path(), text.fileName()});
+        if (!convert.waitForFinished(120000) || !QFileInfo::exists(folder.filePath(QStringLiteral("letter.") + type)))
             return false;
     }
     QFile odt(folder.filePath(QStringLiteral("letter.odt")));

@@ -43,8 +43,8 @@ void click(fHtml *window, const QString &id)
 
 // Item 1 of the fixture shows `page` as an item of `type`, with the
 // response columns q1 and q2.
-QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page,
-                         qint32 duration = 0, int index = 1)
+QPointer<fHtml> loadItem(FrameworkFixture &fixture, const QString &type, const QString &page, qint32 duration = 0,
+                         int index = 1)
 {
     SessionState &s = Session();
     fixture.present(index);
@@ -133,8 +133,7 @@ void TestHtml::toolbar_data()
     QTest::addColumn<QByteArray>("browserTxt");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("no browser.txt") << QByteArray() << QStringList{};
-    QTest::newRow("back and forward")
-        << QByteArray("back forward true\r\n") << QStringList{u"Back"_s, u"Forward"_s};
+    QTest::newRow("back and forward") << QByteArray("back forward true\r\n") << QStringList{u"Back"_s, u"Forward"_s};
     QTest::newRow("capital letter") << QByteArray("Home true\r\n") << QStringList{};
 }
 
@@ -160,8 +159,7 @@ void TestHtml::toolbar()
     // top; with a toolbar it takes the window's whole width.
     QCOMPARE(window->browser()->y(), 10);
     if (!shown.isEmpty())
-        QCOMPARE(window->browser()->geometry(),
-                 QRect(0, 10, window->width(), window->Bar1()->y() - 10));
+        QCOMPARE(window->browser()->geometry(), QRect(0, 10, window->width(), window->Bar1()->y() - 10));
     window->Unload();
 }
 
@@ -182,9 +180,9 @@ void TestHtml::pageThatFailsToLoad()
     QPointer<fHtml> window = loadItem(fixture, u"html"_s, u"http://127.0.0.1:9/page.htm"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ended(fixture), 20000);
     QCOMPARE(fixture.dialogs.prompts().size(), 1);
-    QVERIFY2(fixture.dialogs.prompts().first().startsWith(
-                 u"The page 'http://127.0.0.1:9/page.htm' could not be shown"_s),
-             qPrintable(fixture.dialogs.prompts().first()));
+    QVERIFY2(
+        fixture.dialogs.prompts().first().startsWith(u"The page 'http://127.0.0.1:9/page.htm' could not be shown"_s),
+        qPrintable(fixture.dialogs.prompts().first()));
     QVERIFY(!Session().Responses(1, 1, 1).isValid());
 }
 
@@ -252,8 +250,7 @@ void TestHtml::trackedPages()
         QCOMPARE(fields.size(), 8);
         QCOMPARE(fields.at(0), QByteArray("S01"));
         QCOMPARE(fields.at(1), QByteArray("2"));
-        QCOMPARE(fields.at(2),
-                 QUrl::fromLocalFile(QDir(folder).filePath(pages.at(row - 1))).toString().toUtf8());
+        QCOMPARE(fields.at(2), QUrl::fromLocalFile(QDir(folder).filePath(pages.at(row - 1))).toString().toUtf8());
         QCOMPARE(fields.at(7), QByteArray("\r"));
     }
     QCOMPARE(Session().Responses(1, 1, 1).toString(), u"ok"_s);
@@ -289,8 +286,7 @@ void TestHtml::customPageAnswers()
     QCOMPARE(run(window, u"document.getElementById('who').textContent"_s), u"S<1>"_s);
     const QStringList copies = window->pageCopies();
 
-    run(window,
-        u"document.getElementById('q1').value = 'a b+A'; document.getElementById('q2').value = '<b>'; 1"_s);
+    run(window, u"document.getElementById('q1').value = 'a b+A'; document.getElementById('q2').value = '<b>'; 1"_s);
     fixture.clock.advance(700);
     click(window, u"go"_s);
     QTRY_VERIFY_WITH_TIMEOUT(ended(fixture), 10000);
@@ -309,10 +305,9 @@ void TestHtml::finishingField()
 {
     FrameworkFixture fixture;
     const QString folder = fixture.folder.path();
-    writePage(
-        folder, u"one.htm"_s,
-        u"<form method='post' action='elsewhere.htm'><input name='q1' value='first'>"
-        "<button type='submit' id='go1' name='b' value='1' formaction='two.htm'>go</button></form>"_s);
+    writePage(folder, u"one.htm"_s,
+              u"<form method='post' action='elsewhere.htm'><input name='q1' value='first'>"
+              "<button type='submit' id='go1' name='b' value='1' formaction='two.htm'>go</button></form>"_s);
     writePage(folder, u"two.htm"_s,
               u"<form method='post' action='two.htm'><input name='q2' value='second'>"
               "<input type='hidden' name='DONE' value='1'><input type='submit' id='go2'></form>"_s);
@@ -351,15 +346,12 @@ void TestHtml::keys_data()
     QTest::addColumn<int>("variables");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("result"); // "" nothing, "back", "experimenter"
-    QTest::newRow("custom page: Space does nothing")
-        << u"custom"_s << 0 << int(Qt::Key_Space) << QString();
-    QTest::newRow("custom page: Backspace goes back")
-        << u"custom"_s << 0 << int(Qt::Key_Backspace) << u"back"_s;
+    QTest::newRow("custom page: Space does nothing") << u"custom"_s << 0 << int(Qt::Key_Space) << QString();
+    QTest::newRow("custom page: Backspace goes back") << u"custom"_s << 0 << int(Qt::Key_Backspace) << u"back"_s;
     QTest::newRow("tracked page: Backspace does nothing")
         << u"webtracker"_s << 0 << int(Qt::Key_Backspace) << QString();
     QTest::newRow("right arrow") << u"html"_s << 0 << int(Qt::Key_Right) << u"experimenter"_s;
-    QTest::newRow("k -1: not even the right arrow")
-        << u"html"_s << -1 << int(Qt::Key_Right) << QString();
+    QTest::newRow("k -1: not even the right arrow") << u"html"_s << -1 << int(Qt::Key_Right) << QString();
     QTest::newRow("k -1: no Backspace") << u"html"_s << -1 << int(Qt::Key_Backspace) << QString();
 }
 
@@ -379,8 +371,7 @@ void TestHtml::keys()
     fixture.clock.advance(250);
     QTest::keyClick(window->browser()->focusProxy(), Qt::Key(key));
     const bool wentBack = Session().GoBackRequest == -1 && ended(fixture);
-    const bool experimenter =
-        fixture.services.calls.filter(u"HandleExperimenterKeys"_s).size() == 1;
+    const bool experimenter = fixture.services.calls.filter(u"HandleExperimenterKeys"_s).size() == 1;
     QCOMPARE(wentBack, result == u"back");
     QCOMPARE(experimenter, result == u"experimenter");
     if (wentBack)

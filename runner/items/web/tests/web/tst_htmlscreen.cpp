@@ -40,8 +40,7 @@ int inkPixels(const QImage &image, QColor ground)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            const int difference = std::abs(c.red() - ground.red()) +
-                                   std::abs(c.green() - ground.green()) +
+            const int difference = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
                                    std::abs(c.blue() - ground.blue());
             ink += difference > 200;
         }
@@ -91,20 +90,18 @@ void TestHtmlScreen::browserButtonsShowTheirCaptions()
 
     // The band (as far as the browser leaves it free) is not the window's
     // black, and each button's caption stands out from it.
-    const QRect free = QRect(QPoint(0, 0), toolbar->size())
-                           .intersected(QRect(0, 0, toolbar->width(), window->browser()->y()));
+    const QRect free =
+        QRect(QPoint(0, 0), toolbar->size()).intersected(QRect(0, 0, toolbar->width(), window->browser()->y()));
     QVERIFY(free.height() > toolbar->height() / 2);
     const QRect band(toolbar->mapToGlobal(QPoint(0, 0)), free.size());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        screenAt(band).pixelColor(band.width() - 2, band.height() / 2) != QColor(Qt::black), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(screenAt(band).pixelColor(band.width() - 2, band.height() / 2) != QColor(Qt::black), 3000);
     const QColor ground = screenAt(band).pixelColor(band.width() - 2, band.height() / 2);
     for (const QString &name : {u"Back"_s, u"Forward"_s}) {
         QAction *action = toolbar->findChild<QAction *>(name);
         QVERIFY(action && action->isVisible());
         QWidget *button = toolbar->widgetForAction(action);
         QVERIFY(button && button->isVisible());
-        const QImage shown =
-            screenAt(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersected(band));
+        const QImage shown = screenAt(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).intersected(band));
         QVERIFY2(inkPixels(shown, ground) >= 20, qPrintable(name));
     }
     window->Unload();

@@ -1,7 +1,7 @@
 // A whole session of web-page and document items, from fixture documents
 // through the real session window and sequencers to the data files.
-#include "support/DocumentFixtures.h"
 #include "platform/testing/ManualClock.h"
+#include "support/DocumentFixtures.h"
 #include "support/PageDriver.h"
 #include "support/SessionRig.h"
 
@@ -69,21 +69,19 @@ void TestSession::wholeSession()
     const QString folder = rig.experimentFolder();
     QVERIFY(makeDocumentFixtures(folder));
     writePage(folder, u"intro.htm"_s, u"<p id='intro'>Welcome</p>"_s);
-    writePage(
-        folder, u"form.htm"_s,
-        u"<p id='who'><sv.subject>/<sv.condition></p><form method='post' action='form.htm'>"
-        "<input name='ans_01' id='a1'><input name='ANS_02' id='a2'><input type='submit' id='go'></form>"_s);
+    writePage(folder, u"form.htm"_s,
+              u"<p id='who'><sv.subject>/<sv.condition></p><form method='post' action='form.htm'>"
+              "<input name='ans_01' id='a1'><input name='ANS_02' id='a2'><input type='submit' id='go'></form>"_s);
     writePage(folder, u"site.htm"_s, u"<a id='on' href='intro.htm'>on</a>"_s);
 
     rig.createQuestionnaire(
         u"pages.que"_s,
-        {SessionRig::item(1, u"Custom"_s, u"ans"_s,
-                          {{u"Filename"_s, u"form.htm"_s}, {u"Parameters"_s, u"(v2)"_s}}),
+        {SessionRig::item(1, u"Custom"_s, u"ans"_s, {{u"Filename"_s, u"form.htm"_s}, {u"Parameters"_s, u"(v2)"_s}}),
          SessionRig::item(2, u"Webtracker"_s, u"site"_s, {{u"Filename"_s, u"site.htm"_s}}),
          SessionRig::item(3, u"Word Document"_s, u"letter"_s, {{u"Filename"_s, u"letter.odt"_s}})});
-    rig.createExperiment(u"web.exp"_s, {SessionRig::entry(u"1"_s, 1, u"intro.htm"_s),
-                                        SessionRig::entry(u"1"_s, 2, u"pages.que"_s),
-                                        SessionRig::entry(u"1"_s, 3, u"letter.doc"_s)});
+    rig.createExperiment(u"web.exp"_s,
+                         {SessionRig::entry(u"1"_s, 1, u"intro.htm"_s), SessionRig::entry(u"1"_s, 2, u"pages.que"_s),
+                          SessionRig::entry(u"1"_s, 3, u"letter.doc"_s)});
     Session().DocumentProgramAvailable = -1;
     QVERIFY(rig.start(u"web.exp"_s, u"P<9>"_s, u"1"_s));
 
@@ -96,8 +94,7 @@ void TestSession::wholeSession()
     fHtml *form = windowOf<fHtml>(rig);
     QVERIFY(form && form != intro && pageWith(form, u"go"_s));
     QCOMPARE(form->kind(), fHtml::Kind::Custom);
-    QCOMPARE(runScript(form->browser(), u"document.getElementById('who').textContent"_s),
-             u"P<9>/1"_s);
+    QCOMPARE(runScript(form->browser(), u"document.getElementById('who').textContent"_s), u"P<9>/1"_s);
     runScript(form->browser(), u"document.getElementById('a1').value = 'yes + no'; "
                                "document.getElementById('a2').value = 'fine'; 1"_s);
     clock.advance(1200);

@@ -1,8 +1,8 @@
 // A "<showxls:" tag in a whole session: the item's background page opens
 // the copy of the workbook as filled so far, behind the item's wording,
 // through the real session window and a real LibreOffice Calc.
-#include "support/PageDriver.h"
 #include "platform/testing/ManualClock.h"
+#include "support/PageDriver.h"
 #include "support/SessionRig.h"
 
 #include "platform/CalcSpreadsheet.h"
@@ -58,17 +58,15 @@ void TestWorkbookPage::copyShownBehindTheWording()
     const QDir folder(rig.experimentFolder());
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    python.start(
-        platform::CalcSpreadsheet::pythonProgram(),
-        {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
-         QString::fromUtf8(ScoresWorkbook).arg(folder.filePath(u"responses.xls"_s))});
+    python.start(platform::CalcSpreadsheet::pythonProgram(),
+                 {QStringLiteral(SUITE_SOURCE_DIR "/runner/output/tests/data/make_response_workbook.py"),
+                  QString::fromUtf8(ScoresWorkbook).arg(folder.filePath(u"responses.xls"_s))});
     QVERIFY(python.waitForFinished(90000) && python.exitCode() == 0);
-    rig.createQuestionnaire(
-        u"mood.que"_s,
-        {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
-         SessionRig::item(2, u"Scale Response"_s, u"last"_s,
-                          {{u"Parameters"_s, u"(p3)"_s},
-                           {u"QuestionWording"_s, u"Your score is <score>.<showxls:scores>"_s}})});
+    rig.createQuestionnaire(u"mood.que"_s,
+                            {SessionRig::item(1, u"Scale Response"_s, u"mood"_s, {{u"Parameters"_s, u"(p5)"_s}}),
+                             SessionRig::item(2, u"Scale Response"_s, u"last"_s,
+                                              {{u"Parameters"_s, u"(p3)"_s},
+                                               {u"QuestionWording"_s, u"Your score is <score>.<showxls:scores>"_s}})});
     rig.createExperiment(u"mood.exp"_s, {SessionRig::entry(u"1"_s, 1, u"mood.que"_s)});
     // The screen's size, as the runner's shell takes it: a background page
     // without a size of its own fills the screen.
@@ -92,8 +90,7 @@ void TestWorkbookPage::copyShownBehindTheWording()
     const QString shown = folder.filePath(u"data/reports/P9_last.html"_s);
     QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl::fromLocalFile(shown), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(
-        runScript(page, u"document.body ? document.body.innerText : ''"_s).contains(u"score\t40"_s),
-        20000);
+        runScript(page, u"document.body ? document.body.innerText : ''"_s).contains(u"score\t40"_s), 20000);
     QVERIFY(QFile::exists(folder.filePath(u"data/reports/P9_last.xls"_s)));
     // The page lies behind the wording: what is on top where the wording
     // stands is the wording.

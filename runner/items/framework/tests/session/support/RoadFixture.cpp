@@ -25,7 +25,8 @@ QStringList RoadLog::starting(const QString &prefix) const
 
 void RoadShell::SetMainWindowPlacement(int left, int top, int width, int height, qint16 state)
 {
-    m_log.add(QStringLiteral("SetMainWindowPlacement(%1,%2,%3,%4,%5)").arg(left).arg(top).arg(width).arg(height).arg(state));
+    m_log.add(
+        QStringLiteral("SetMainWindowPlacement(%1,%2,%3,%4,%5)").arg(left).arg(top).arg(width).arg(height).arg(state));
 }
 
 void RoadShell::SetMainWindowState(qint16 state)

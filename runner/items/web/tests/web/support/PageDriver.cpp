@@ -32,9 +32,8 @@ bool pageWith(QWebEngineView *browser, const QString &id)
     QPointer<QWebEngineView> view = browser;
     for (int i = 0; i < 400 && view; ++i) {
         if (runScript(view,
-                      QStringLiteral(
-                          "document.readyState == 'complete' && !!document.getElementById('%1')")
-                          .arg(id)) == QLatin1String("true"))
+                      QStringLiteral("document.readyState == 'complete' && !!document.getElementById('%1')").arg(id)) ==
+            QLatin1String("true"))
             return true;
         QTest::qWait(25);
     }
