@@ -6,6 +6,7 @@
 #include "FuzzInput.h"
 #include "controls/customitem/QuestionFile.h"
 #include "platform/TextCodec.h"
+#include "runner/engine/SessionCode.h"
 #include "runner/items/program/CustomHandOver.h"
 
 #include <cmath>
@@ -86,8 +87,9 @@ void roundTrip(FuzzInput &input)
     QuestionFile::parse(platform::TextCodec::decode(CustomHandOver::ItemFileBytes(lines, token)), q, readToken);
 
     FUZZ_CHECK(readToken == token);
-    checkText(identity.SubjectId, q.Subject);
-    checkText(identity.ConditionCode, q.Condition);
+    // The codes go in on one line, their control characters as blanks.
+    checkText(runner::engine::SessionCode(identity.SubjectId).oneLine(), q.Subject);
+    checkText(runner::engine::SessionCode(identity.ConditionCode).oneLine(), q.Condition);
     checkText(item.Type, q.Type);
     checkText(look.QuestionFont.Name, q.Style.QuesFontName);
     FUZZ_CHECK(q.Style.QuesBackColour == look.QuestionBackColour);
