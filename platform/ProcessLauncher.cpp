@@ -22,26 +22,41 @@ bool isAddress(const QString &text)
 // Waited for after a kill: the kernel ends a killed program at once.
 constexpr int KillWaitMs = 2000;
 
+// A program talks to the terminal as it would if started by hand (or to
+// this program, `channels`); it never waits on input that nobody will give.
+void prepare(QProcess &process, const QString &program, const QStringList &arguments, const QString &workingFolder,
+             QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(channels);
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
+// A program's exit code, or -1 when it crashed.
+int exitCodeOf(int exitCode, QProcess::ExitStatus status)
+{
+    return status == QProcess::NormalExit ? exitCode : -1;
+}
+
 class QtOwnedProgram final : public OwnedProgram
 {
 public:
-    explicit QtOwnedProgram(ProgramOutput output)
+    QtOwnedProgram()
     {
-        if (output == ProgramOutput::Captured)
-            m_process.setProcessChannelMode(QProcess::MergedChannels);
-        else
-            m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.setStandardInputFile(QProcess::nullDevice());
         QObject::connect(&m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-            emit ended(status == QProcess::NormalExit ? exitCode : -1);
+            emit ended(exitCodeOf(exitCode, status));
         });
     }
     // ~QProcess kills a program that still runs and waits for it.
     ~QtOwnedProgram() override { m_process.disconnect(this); }
 
-    bool start(const QString &program, const QStringList &arguments)
+    bool start(const QString &program, const QStringList &arguments, ProgramOutput output)
     {
-        m_process.start(program, arguments);
+        prepare(m_process, program, arguments, {},
+                output == ProgramOutput::Captured ? QProcess::MergedChannels : QProcess::ForwardedChannels);
+        m_process.start();
         return m_process.waitForStarted(-1);
     }
 
@@ -84,11 +99,7 @@ bool QtProcessLauncher::start(const QString &program, const QStringList &argumen
     // The process object has no parent and goes only once the program has
     // ended: destroying it earlier would stop the program.
     auto *process = new QProcess;
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->setWorkingDirectory(workingFolder);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
+    prepare(*process, program, arguments, workingFolder);
     process->start();
     if (!process->waitForStarted(-1)) {
         delete process;
@@ -97,7 +108,7 @@ bool QtProcessLauncher::start(const QString &program, const QStringList &argumen
     QObject::connect(process, &QProcess::finished, process,
                      [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         ended(status == QProcess::NormalExit ? exitCode : -1);
+                         ended(exitCodeOf(exitCode, status));
                      });
     return true;
 }
@@ -108,13 +119,7 @@ int QtProcessLauncher::startAndWait(const QString &program, const QStringList &a
     if (program.isEmpty())
         return -1;
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    // The program talks to the terminal as it would if started by hand; it
-    // never waits on input that nobody will give.
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
+    prepare(process, program, arguments, workingFolder);
     process.start();
     if (!process.waitForStarted(-1))
         return -1;
@@ -125,9 +130,7 @@ int QtProcessLauncher::startAndWait(const QString &program, const QStringList &a
         process.waitForFinished(-1);
         return -1;
     }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+    return exitCodeOf(process.exitCode(), process.exitStatus());
 }
 
 std::unique_ptr<OwnedProgram> QtProcessLauncher::startOwned(const QString &program, const QStringList &arguments,
@@ -135,8 +138,8 @@ std::unique_ptr<OwnedProgram> QtProcessLauncher::startOwned(const QString &progr
 {
     if (program.isEmpty())
         return nullptr;
-    auto started = std::make_unique<QtOwnedProgram>(output);
-    if (!started->start(program, arguments))
+    auto started = std::make_unique<QtOwnedProgram>();
+    if (!started->start(program, arguments, output))
         return nullptr;
     return started;
 }

@@ -27,7 +27,7 @@ public:
     // The loaded session window, loading one when none is (a reader that runs
     // without the codes dialog, which loads it before the experiment is read).
     static SessionWindow &currentOrLoad();
-    // How a session window is loaded; the session window's own code installs it.
+    // How a session window is loaded; the program's wiring installs it.
     static void setLoader(std::function<SessionWindow *()> loader);
 
     virtual void StartExperiment() = 0;

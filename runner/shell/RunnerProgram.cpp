@@ -3,6 +3,7 @@
 #include "platform/ParallelPorts.h"
 #include "runner/engine/RunnerStartup.h"
 #include "runner/items/choice/ChoiceWindows.h"
+#include "runner/items/framework/fMain.h"
 #include "runner/items/framework/fSplash.h"
 #include "runner/items/measure/MeasureWindows.h"
 #include "runner/items/media/MediaWindows.h"
@@ -35,10 +36,12 @@ RunnerProgram::RunnerProgram() : m_devices(platform::ParallelPorts::instance())
     engine::SessionShell::setInstance(&m_shell);
     SessionLauncher::setInstance(&m_launcher);
     engine::RunnerStartup::SetSplash(&items::fSplash::Start);
+    engine::SessionWindow::setLoader([] { return items::fMain::LoadSessionWindow(); });
 }
 
 RunnerProgram::~RunnerProgram()
 {
+    engine::SessionWindow::setLoader(nullptr);
     engine::RunnerStartup::SetSplash(nullptr);
     SessionLauncher::setInstance(nullptr);
     engine::SessionShell::setInstance(nullptr);

@@ -34,28 +34,18 @@ namespace runner::items {
 
 namespace {
 
-QPointer<fMain> loadedWindow;
-
 QString experimentFile(const QString &name)
 {
     return Session().Identity.ExperimentFolder + u'\\' + name;
 }
 
-// The engine loads a session window through this when it needs one and
-// none is loaded.
-const bool loaderInstalled = [] {
-    SessionWindow::setLoader([]() -> SessionWindow * { return fMain::LoadSessionWindow(); });
-    return true;
-}();
-
 } // namespace
 
 fMain *fMain::LoadSessionWindow(ItemWindowFactory *factory)
 {
-    if (loadedWindow)
-        loadedWindow->UnloadSessionWindow();
+    if (fMain *loaded = instance())
+        loaded->UnloadSessionWindow();
     auto *window = new fMain(factory ? factory : &ItemWindowFactory::instance());
-    loadedWindow = window;
     setCurrent(window);
     window->Load();
     return window;
@@ -63,7 +53,8 @@ fMain *fMain::LoadSessionWindow(ItemWindowFactory *factory)
 
 fMain *fMain::instance()
 {
-    return loadedWindow.data();
+    // The session window the engine knows is this one: fMain is the runner's.
+    return static_cast<fMain *>(current());
 }
 
 fMain::fMain(ItemWindowFactory *factory)
@@ -159,10 +150,8 @@ void fMain::UnloadSessionWindow()
     m_timer2.stop();
     m_tachyraTimer.stop();
     DeviceServices::instance().RemoveCopyDataHook();
-    if (loadedWindow == this) {
-        loadedWindow.clear();
+    if (current() == this)
         setCurrent(nullptr);
-    }
     hide();
     platform::DeferredDeletion::deleteLater(this);
 }

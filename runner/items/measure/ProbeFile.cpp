@@ -27,8 +27,7 @@ qint32 ProbeRecord::wholeParameter(int n, qint32 low, qint32 high) const
 
 qint32 ProbeRecord::responseWindow() const
 {
-    const double window = parameter(4);
-    return window > 0 ? qint32(std::min(NumberRules::RoundHalfEven(window), 2147483647.0)) : 3000;
+    return parameter(4) > 0 ? wholeParameter(4, 0, INT32_MAX) : 3000;
 }
 
 const ProbeSet *ProbeFileContent::set(int number) const

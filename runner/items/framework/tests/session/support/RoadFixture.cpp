@@ -91,6 +91,7 @@ RoadFixture::RoadFixture() : m_startFolder(QDir::currentPath())
     DataOutputServices::setInstance(&output);
     DeviceServices::setInstance(&devices);
     RunnerStartup::SetSplash(&fSplash::Start);
+    SessionWindow::setLoader([] { return fMain::LoadSessionWindow(); });
 
     SessionState &s = Session();
     s = SessionState();
@@ -113,6 +114,7 @@ RoadFixture::~RoadFixture()
     DataOutputServices::setInstance(nullptr);
     DeviceServices::setInstance(nullptr);
     RunnerStartup::SetSplash(nullptr);
+    SessionWindow::setLoader(nullptr);
     platform::SettingsStore::setRoot(QString());
     platform::PathHelper::setProgramFolder(QString());
     platform::ProcessLauncher::setInstance(nullptr);
